@@ -1,0 +1,40 @@
+// Parses the command line and dispatches to the game or a tool command.
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include "app/GameRunner.h"
+
+namespace BrickVolley {
+
+namespace {
+constexpr int kUsageError = 2;
+
+void AddRunOptions(CLI::App& app, RunOptions& options) {
+    app.add_option("--scene", options.scene, "Open this scene directly");
+    app.add_option("--level", options.level, "Level index to open");
+    app.add_option("--data-dir", options.dataDir, "Folder for saved data and preferences");
+    app.add_option("--seed", options.seed, "Seed of the shared random generator");
+    app.add_flag("--headless", options.headless, "Run without a window, with fixed frame times");
+    app.add_option("--frames", options.frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
+    app.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file");
+    app.add_flag("--log-off", options.logOff, "Switch the debug log off");
+}
+}  // namespace
+
+int RunCommandLine(int argc, char** argv) {
+    CLI::App app{"Brick Volley: aim, fire a volley of balls, break the numbered blocks.", "brickvolley"};
+    RunOptions options;
+    AddRunOptions(app, options);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return kUsageError;
+    }
+    return RunGame(options);
+}
+
+}  // namespace BrickVolley

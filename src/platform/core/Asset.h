@@ -1,0 +1,69 @@
+// Configuration assets: named, alive for the whole run, shared by every component wired to them.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/TypeName.h"
+
+namespace Platform {
+
+class Asset : public Object {
+public:
+    explicit Asset(std::string name = {}) : Object(std::move(name)) {}
+};
+
+// Owns every asset of the run, by name; the scene builders fill it from the configuration.
+class AssetRegistry {
+public:
+    template <class T, class... Args>
+    T& Add(const std::string& name, Args&&... args) {
+        auto asset = std::make_unique<T>(std::forward<Args>(args)...);
+        asset->SetName(name);
+        T& ref = *asset;
+        _assets[name] = std::move(asset);
+        return ref;
+    }
+    Object& AddObject(const std::string& name, std::unique_ptr<Object> object) {
+        Object& ref = *object;
+        ref.SetName(name);
+        _assets[name] = std::move(object);
+        return ref;
+    }
+    // Null, with an error logged, when missing or of another class.
+    template <class T>
+    T* Get(const std::string& name) const {
+        auto it = _assets.find(name);
+        if (it == _assets.end()) {
+            Log::Error("Asset '" + name + "' is missing");
+            return nullptr;
+        }
+        T* typed = dynamic_cast<T*>(it->second.get());
+        if (!typed) Log::Error("Asset '" + name + "' is not a " + ShortTypeName<T>());
+        return typed;
+    }
+    template <class T>
+    T* Find(const std::string& name) const {
+        auto it = _assets.find(name);
+        return it == _assets.end() ? nullptr : dynamic_cast<T*>(it->second.get());
+    }
+    template <class T>
+    std::vector<T*> All() const {
+        std::vector<T*> found;
+        for (const auto& [name, asset] : _assets) {
+            if (auto* typed = dynamic_cast<T*>(asset.get())) found.push_back(typed);
+        }
+        return found;
+    }
+    bool Contains(const std::string& name) const { return _assets.contains(name); }
+    size_t Count() const { return _assets.size(); }
+
+private:
+    std::map<std::string, std::unique_ptr<Object>> _assets;  // by name
+};
+
+}  // namespace Platform

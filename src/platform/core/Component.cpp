@@ -1,0 +1,89 @@
+// The component lifecycle: creation step, enabling, starting and destruction.
+#include "platform/core/Component.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+
+namespace Platform {
+
+Component::Component() = default;
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return _owner->GetTransform(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled || IsDestroyed()) return;
+    _enabled = enabled;
+    RefreshEnabled();
+}
+
+void Component::EnsureAwake() {
+    if (_awakened || IsDestroyed() || !_owner->ActiveInHierarchy()) return;
+    _awakened = true;
+    Awake();
+}
+
+void Component::RefreshEnabled() {
+    const bool should = _enabled && !IsDestroyed() && _awakened && _owner->ActiveInHierarchy();
+    if (should == _enabledNow) return;
+    _enabledNow = should;
+    Engine& engine = Engine::Current();
+    if (should) {
+        engine.RegisterEnabled(*this);
+        if (!_started) engine.QueueStart(*this);
+        OnEnable();
+    } else {
+        engine.UnregisterEnabled(*this);
+        OnDisable();
+    }
+}
+
+void Component::RunStart() {
+    if (_started || !_enabledNow) return;
+    _started = true;
+    Start();
+}
+
+RoutineHandle Component::StartRoutine(FrameRoutine routine) {
+    if (IsDestroyed() || !_owner->ActiveInHierarchy()) {
+        Log::Error("Routine couldn't be started because the object is inactive", this);
+        return {};
+    }
+    return Engine::Current().Routines().Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) { Engine::Current().Routines().Stop(handle); }
+
+void Component::StopAllRoutines() {
+    if (Engine* engine = Engine::TryCurrent()) engine->Routines().StopAll(*this);
+}
+
+void Component::DestroyNow() {
+    if (IsDestroyed()) return;
+    const bool wasEnabled = _enabledNow;
+    MarkDestroyed();
+    if (wasEnabled) {
+        _enabledNow = false;
+        Engine::Current().UnregisterEnabled(*this);
+        OnDisable();
+    }
+    StopAllRoutines();
+    if (_awakened) OnDestroy();
+}
+
+void Component::Destroy() {
+    if (IsDestroyed()) return;
+    DestroyNow();
+    auto& list = _owner->_components;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == this) {
+            std::unique_ptr<Component> self = std::move(*it);
+            list.erase(it);
+            Engine::Current().Bury(std::move(self));
+            return;
+        }
+    }
+}
+
+}  // namespace Platform

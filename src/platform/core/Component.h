@@ -1,0 +1,71 @@
+// Behaviour attached to one scene object, with the lifecycle the engine drives.
+//
+// Lifecycle, in order: Awake (once, when the object is first active), OnEnable, Start (before
+// the first Update), Update and LateUpdate each frame, OnDisable, OnDestroy. OnEnable/OnDisable
+// follow the component's own switch and the object's activity in the hierarchy. Deactivating the
+// object stops the component's routines; disabling only the component does not.
+#pragma once
+
+#include "platform/core/FrameRoutine.h"
+#include "platform/core/Object.h"
+
+namespace Platform {
+
+class SceneObject;
+class Transform;
+
+class Component : public Object {
+public:
+    Component();
+    ~Component() override;
+
+    SceneObject& Owner() const { return *_owner; }
+    Transform& GetTransform() const;
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled and its object active in the hierarchy: OnEnable has run and OnDisable has not.
+    bool IsActiveAndEnabled() const { return _enabledNow; }
+    bool HasStarted() const { return _started; }
+
+    // Runs the routine at once up to its first wait. Refused (logged, empty handle) while the
+    // object is inactive.
+    RoutineHandle StartRoutine(FrameRoutine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    // Destroys this component alone (its object stays).
+    void Destroy();
+
+    // Called by the engine.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    // The object's UI rectangle changed size.
+    virtual void OnRectTransformDimensionsChange() {}
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    friend class RoutineScheduler;
+
+    void EnsureAwake();
+    void RefreshEnabled();
+    void RunStart();
+    void DestroyNow();
+
+    SceneObject* _owner = nullptr;  // set once when attached
+    bool _enabled = true;           // the component's own switch
+    bool _enabledNow = false;       // OnEnable ran and OnDisable has not
+    bool _awakened = false;         // Awake has run
+    bool _started = false;          // Start has run
+    int _updateSlot = -1;           // index in the engine's update list while enabled
+    int _routineCount = 0;          // live routines owned, so stopping none is free
+};
+
+}  // namespace Platform

@@ -1,0 +1,157 @@
+// The frame loop and the engine-wide component lists.
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+
+#include "platform/core/Component.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+
+namespace Platform {
+
+namespace {
+Engine* g_current = nullptr;
+}  // namespace
+
+Engine::Engine() : _previous(g_current) {
+    g_current = this;
+    _keptScene = std::make_unique<Scene>("KeptAcrossLoads");
+    _activeScene = std::make_unique<Scene>("Untitled");
+}
+
+Engine::~Engine() {
+    _activeScene->DestroyAll();
+    _keptScene->DestroyAll();
+    FreeGraveyard();
+    _activeScene.reset();
+    _keptScene.reset();
+    g_current = _previous;
+}
+
+Engine& Engine::Current() { return *g_current; }
+Engine* Engine::TryCurrent() { return g_current; }
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { _builders[name] = std::move(builder); }
+
+bool Engine::HasScene(const std::string& name) const { return _builders.contains(name); }
+
+void Engine::LoadScene(const std::string& name) {
+    if (!HasScene(name)) {
+        Log::Error("Scene '" + name + "' couldn't be loaded because it is not registered");
+        return;
+    }
+    _pendingLoad = name;
+}
+
+bool Engine::LoadSceneNow(const std::string& name) {
+    auto it = _builders.find(name);
+    if (it == _builders.end()) {
+        Log::Error("Scene '" + name + "' couldn't be loaded because it is not registered");
+        return false;
+    }
+    _activeScene->DestroyAll();
+    FreeGraveyard();
+    _activeScene = std::make_unique<Scene>(name);
+    _activeScene->BeginBuilding();
+    it->second(*_activeScene);
+    _activeScene->EndBuilding();
+    OnSceneLoaded.Invoke(*_activeScene);
+    return true;
+}
+
+std::vector<Scene*> Engine::LoadedScenes() const { return {_activeScene.get(), _keptScene.get()}; }
+
+void Engine::AddSystem(EngineSystem& system) { _systems.push_back(&system); }
+
+void Engine::RemoveSystem(EngineSystem& system) { std::erase(_systems, &system); }
+
+void Engine::RegisterEnabled(Component& component) {
+    component._updateSlot = static_cast<int>(_updateList.size());
+    _updateList.push_back(&component);
+}
+
+void Engine::UnregisterEnabled(Component& component) {
+    if (component._updateSlot >= 0 && component._updateSlot < static_cast<int>(_updateList.size()) &&
+        _updateList[component._updateSlot] == &component) {
+        _updateList[component._updateSlot] = nullptr;
+    }
+    component._updateSlot = -1;
+}
+
+void Engine::QueueStart(Component& component) { _startQueue.emplace_back(&component); }
+
+void Engine::Bury(std::unique_ptr<SceneObject> object) { _deadObjects.push_back(std::move(object)); }
+void Engine::Bury(std::unique_ptr<Component> component) { _deadComponents.push_back(std::move(component)); }
+
+void Engine::NotifyPause(bool paused) {
+    const size_t count = _updateList.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (Component* c = _updateList[i]; c && c->_enabledNow) c->OnApplicationPause(paused);
+    }
+}
+
+void Engine::RunStarts() {
+    // Components enabled by a Start are started in the same pass.
+    for (size_t i = 0; i < _startQueue.size(); ++i) {
+        Component* c = _startQueue[i].Get();
+        if (c) c->RunStart();
+    }
+    // Those disabled before starting are queued again when they are enabled.
+    _startQueue.clear();
+}
+
+void Engine::RunUpdates(bool late) {
+    const size_t count = _updateList.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = _updateList[i];
+        if (!c || !c->_started) continue;
+        if (late) c->LateUpdate();
+        else c->Update();
+    }
+}
+
+void Engine::CompactUpdateList() {
+    size_t write = 0;
+    for (size_t read = 0; read < _updateList.size(); ++read) {
+        Component* c = _updateList[read];
+        if (!c) continue;
+        c->_updateSlot = static_cast<int>(write);
+        _updateList[write++] = c;
+    }
+    _updateList.resize(write);
+}
+
+void Engine::FreeGraveyard() {
+    // Freeing may run destructors that bury more; loop until nothing is left.
+    while (!_deadObjects.empty() || !_deadComponents.empty()) {
+        auto objects = std::move(_deadObjects);
+        auto components = std::move(_deadComponents);
+        _deadObjects.clear();
+        _deadComponents.clear();
+    }
+}
+
+void Engine::PerformPendingLoad() {
+    if (_pendingLoad.empty()) return;
+    const std::string name = std::exchange(_pendingLoad, {});
+    LoadSceneNow(name);
+}
+
+void Engine::RunFrame(float realSeconds) {
+    Time::BeginFrame(realSeconds);
+    for (EngineSystem* s : _systems) s->PollInput();
+    for (EngineSystem* s : _systems) s->StepPhysics(Time::DeltaTime());
+    RunStarts();
+    RunUpdates(false);
+    _routines.ResumeWaiting();
+    RunUpdates(true);
+    for (EngineSystem* s : _systems) s->Layout();
+    for (EngineSystem* s : _systems) s->Draw();
+    _routines.ResumeEndOfFrame();
+    CompactUpdateList();
+    FreeGraveyard();
+    PerformPendingLoad();
+}
+
+}  // namespace Platform

@@ -1,0 +1,146 @@
+// The running game: loaded scenes, the component lists, routines and the frame order.
+//
+// Frame order: input and window events -> fixed physics steps with their contacts -> Start of new
+// components -> Update -> routines waiting for a frame, seconds or a condition -> LateUpdate ->
+// UI layout and drawing -> end-of-frame routines -> freeing destroyed objects -> a pending scene load.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Event.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+
+namespace Platform {
+
+class Component;
+class SceneObject;
+
+// A layer that takes part in every frame (input, physics, UI, drawing). Empty defaults.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void PollInput() {}
+    virtual void StepPhysics(float /*scaledSeconds*/) {}
+    virtual void Layout() {}
+    virtual void Draw() {}
+};
+
+class Engine {
+public:
+    using SceneBuilder = std::function<void(Scene&)>;
+
+    // Becomes the current engine; there is one at a time.
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    // Scenes.
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const;
+    // Replaces the active scene at the end of the frame; objects kept across loads stay.
+    void LoadScene(const std::string& name);
+    // Replaces the active scene now; only between frames (start-up, tests).
+    bool LoadSceneNow(const std::string& name);
+    bool HasPendingLoad() const { return !_pendingLoad.empty(); }
+    Scene& ActiveScene() { return *_activeScene; }
+    Scene& KeptScene() { return *_keptScene; }
+    std::vector<Scene*> LoadedScenes() const;
+    // Raised after a scene load finished building the new scene.
+    Event<Scene&> OnSceneLoaded;
+
+    // Frames.
+    void RunFrame(float realSeconds);
+    void AddSystem(EngineSystem& system);
+    void RemoveSystem(EngineSystem& system);
+    RoutineScheduler& Routines() { return _routines; }
+    // Calls OnApplicationPause on every enabled component.
+    void NotifyPause(bool paused);
+
+    // The first enabled component of class T on an object switched on all the way up, searching
+    // the active scene and then the kept one in tree order. Finds components whose object is
+    // still waiting for its creation step in a scene being activated.
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Scene* scene : LoadedScenes()) {
+            for (SceneObject* root : scene->Roots()) {
+                if (T* found = FindInTree<T>(*root)) return found;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindAllActive() const {
+        std::vector<T*> found;
+        for (Component* c : _updateList) {
+            if (auto* typed = c ? dynamic_cast<T*>(c) : nullptr) found.push_back(typed);
+        }
+        return found;
+    }
+
+private:
+    friend class Component;
+    friend class SceneObject;
+
+    template <class T>
+    static T* FindInTree(SceneObject& object);
+
+    void RegisterEnabled(Component& component);
+    void UnregisterEnabled(Component& component);
+    void QueueStart(Component& component);
+    void Bury(std::unique_ptr<SceneObject> object);
+    void Bury(std::unique_ptr<Component> component);
+    void RunStarts();
+    void RunUpdates(bool late);
+    void CompactUpdateList();
+    void FreeGraveyard();
+    void PerformPendingLoad();
+
+    std::map<std::string, SceneBuilder> _builders;           // scene builders by name
+    std::unique_ptr<Scene> _keptScene;                       // objects kept across loads
+    std::unique_ptr<Scene> _activeScene;                     // the scene last loaded
+    std::string _pendingLoad;                                // loaded at the end of the frame
+    std::vector<Component*> _updateList;                     // enabled components; null = removed
+    std::vector<ObjectPtr<Component>> _startQueue;           // enabled and not yet started
+    std::vector<std::unique_ptr<SceneObject>> _deadObjects;  // freed at the end of the frame
+    std::vector<std::unique_ptr<Component>> _deadComponents; // same
+    std::vector<EngineSystem*> _systems;                     // in the order added
+    RoutineScheduler _routines;                              // every component's routines
+    Engine* _previous;                                       // restored as current when this ends
+};
+
+template <class T>
+T* Engine::FindInTree(SceneObject& object) {
+    if (object.IsDestroyed() || !object.ActiveSelf()) return nullptr;
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component& c = object.ComponentAt(i);
+        if (c.IsDestroyed() || !c.Enabled()) continue;
+        if (auto* typed = dynamic_cast<T*>(&c)) return typed;
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        if (T* found = FindInTree<T>(object.Child(i))) return found;
+    }
+    return nullptr;
+}
+
+// The scene list, for game code: builders by name, loads, the active scene's name.
+class Scenes {
+public:
+    static void Register(const std::string& name, Engine::SceneBuilder builder) {
+        Engine::Current().RegisterScene(name, std::move(builder));
+    }
+    static void LoadScene(const std::string& name) { Engine::Current().LoadScene(name); }
+    static const std::string& ActiveSceneName() { return Engine::Current().ActiveScene().Name(); }
+    static Scene& ActiveScene() { return Engine::Current().ActiveScene(); }
+};
+
+}  // namespace Platform

@@ -1,0 +1,173 @@
+// Starting, resuming and stopping frame routines.
+#include "platform/core/RoutineScheduler.h"
+
+#include <algorithm>
+
+#include "platform/core/Component.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+namespace Platform {
+
+namespace {
+// Seconds waits end when the clock reaches the target; float steps must not add a frame.
+constexpr double kTimeEpsilon = 1e-7;
+}  // namespace
+
+void FrameRoutine::promise_type::unhandled_exception() {
+    // Exceptions are not used for control; one that escapes a routine ends that routine only.
+    Log::Error("A frame routine ended with an unhandled exception");
+}
+
+bool RoutineHandle::IsRunning() const {
+    const auto record = _record.lock();
+    return record && !record->ended;
+}
+
+namespace RoutineWaits {
+void Suspend(FrameRoutine::Handle h, WaitState state) {
+    RoutineRecord* record = h.promise().record;
+    state.sinceFrame = Time::FrameCount();
+    record->leaf = h;
+    record->wait = std::move(state);
+}
+}  // namespace RoutineWaits
+
+namespace {
+WaitState Wait(WaitKind kind) {
+    WaitState state;
+    state.kind = kind;
+    return state;
+}
+}  // namespace
+
+Detail::WaitAwaiter NextFrame() { return {Wait(WaitKind::NextFrame)}; }
+
+Detail::WaitAwaiter WaitSeconds(float seconds) {
+    WaitState state = Wait(WaitKind::GameSeconds);
+    state.until = Time::GameTime() + seconds;
+    return {std::move(state)};
+}
+
+Detail::WaitAwaiter WaitRealSeconds(float seconds) {
+    WaitState state = Wait(WaitKind::RealSeconds);
+    state.until = Time::RealTime() + seconds;
+    return {std::move(state)};
+}
+
+Detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
+    const bool ready = predicate();
+    WaitState state = Wait(WaitKind::Until);
+    state.predicate = std::move(predicate);
+    return {std::move(state), ready};
+}
+
+Detail::WaitAwaiter WaitWhile(std::function<bool()> predicate) {
+    return WaitUntil([p = std::move(predicate)] { return !p(); });
+}
+
+Detail::WaitAwaiter WaitEndOfFrame() { return {Wait(WaitKind::EndOfFrame)}; }
+
+Detail::WaitAwaiter WaitFor(std::shared_ptr<const IAsyncOperation> operation) {
+    const bool ready = !operation || operation->IsDone();
+    WaitState state = Wait(WaitKind::Operation);
+    state.operation = std::move(operation);
+    return {std::move(state), ready};
+}
+
+RoutineScheduler::~RoutineScheduler() {
+    for (auto& record : _records) End(*record);
+}
+
+RoutineHandle RoutineScheduler::Start(Component& owner, FrameRoutine routine) {
+    if (!routine.IsValid()) return {};
+    auto record = std::make_shared<RoutineRecord>();
+    record->owner = &owner;
+    record->root = routine.Take();
+    record->root.promise().record = record.get();
+    record->leaf = record->root;
+    ++owner._routineCount;
+    _records.push_back(record);
+    Resume(*record);
+    return RoutineHandle(record);
+}
+
+void RoutineScheduler::Stop(const RoutineHandle& handle) {
+    if (const auto record = handle.Record().lock()) End(*record);
+}
+
+void RoutineScheduler::StopAll(const Component& owner) {
+    if (owner._routineCount == 0) return;
+    for (auto& record : _records) {
+        if (record->owner == &owner) End(*record);
+    }
+}
+
+void RoutineScheduler::Resume(RoutineRecord& record) {
+    if (record.ended) return;
+    record.running = true;
+    record.wait = {};
+    record.leaf.resume();
+    record.running = false;
+    // A stop from inside the routine is carried out here, once it has suspended.
+    if (record.ended || record.root.promise().finished) {
+        record.ended = false;
+        End(record);
+    }
+}
+
+void RoutineScheduler::End(RoutineRecord& record) {
+    if (record.ended) return;
+    record.ended = true;
+    if (record.running) return;  // Resume finishes the job
+    if (record.owner) --record.owner->_routineCount;
+    record.owner = nullptr;
+    if (record.root) std::exchange(record.root, {}).destroy();
+    record.leaf = {};
+    record.wait = {};
+}
+
+bool RoutineScheduler::IsReady(const WaitState& wait) {
+    if (wait.kind == WaitKind::None || wait.kind == WaitKind::EndOfFrame) return false;
+    if (Time::FrameCount() <= wait.sinceFrame) return false;
+    switch (wait.kind) {
+        case WaitKind::NextFrame: return true;
+        case WaitKind::GameSeconds: return Time::GameTime() + kTimeEpsilon >= wait.until;
+        case WaitKind::RealSeconds: return Time::RealTime() + kTimeEpsilon >= wait.until;
+        case WaitKind::Until: return wait.predicate();
+        case WaitKind::Operation: return !wait.operation || wait.operation->IsDone();
+        default: return false;
+    }
+}
+
+void RoutineScheduler::ResumeWaiting() {
+    // Routines started during this phase ran to their first wait already and are not ready.
+    const size_t count = _records.size();
+    for (size_t i = 0; i < count; ++i) {
+        const std::shared_ptr<RoutineRecord> record = _records[i];
+        if (!record->ended && IsReady(record->wait)) Resume(*record);
+    }
+    Compact();
+}
+
+void RoutineScheduler::ResumeEndOfFrame() {
+    const size_t count = _records.size();
+    const uint64_t frame = Time::FrameCount();
+    for (size_t i = 0; i < count; ++i) {
+        const std::shared_ptr<RoutineRecord> record = _records[i];
+        if (!record->ended && record->wait.kind == WaitKind::EndOfFrame && record->wait.sinceFrame <= frame)
+            Resume(*record);
+    }
+    Compact();
+}
+
+void RoutineScheduler::Compact() {
+    std::erase_if(_records, [](const std::shared_ptr<RoutineRecord>& r) { return r->ended; });
+}
+
+size_t RoutineScheduler::RunningCount() const {
+    return static_cast<size_t>(
+        std::count_if(_records.begin(), _records.end(), [](const auto& r) { return !r->ended; }));
+}
+
+}  // namespace Platform

@@ -1,0 +1,200 @@
+// Scene tree structure, activation propagation and destruction.
+#include "platform/core/SceneObject.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+namespace Platform {
+
+SceneObject::SceneObject(Scene& scene, std::string name)
+    : Object(std::move(name)), _scene(&scene), _transform(*this) {}
+
+SceneObject::~SceneObject() = default;
+
+SceneObject& SceneObject::Create(std::string name, SceneObject* parent) {
+    if (parent) {
+        std::unique_ptr<SceneObject> object(new SceneObject(*parent->_scene, std::move(name)));
+        SceneObject& ref = *object;
+        ref._parent = parent;
+        parent->_children.push_back(std::move(object));
+        ref._activeInHierarchy = ref.ComputeActiveInHierarchy();
+        return ref;
+    }
+    return CreateIn(Engine::Current().ActiveScene(), std::move(name));
+}
+
+SceneObject& SceneObject::CreateIn(Scene& scene, std::string name) {
+    std::unique_ptr<SceneObject> object(new SceneObject(scene, std::move(name)));
+    SceneObject& ref = *object;
+    scene._roots.push_back(std::move(object));
+    ref._activeInHierarchy = ref.ComputeActiveInHierarchy();
+    return ref;
+}
+
+Component& SceneObject::Attach(std::unique_ptr<Component> component) {
+    Component& ref = *component;
+    ref._owner = this;
+    ref.SetName(Name());
+    _components.push_back(std::move(component));
+    if (_activeInHierarchy) {
+        ref.EnsureAwake();
+        ref.RefreshEnabled();
+    }
+    return ref;
+}
+
+bool SceneObject::ComputeActiveInHierarchy() const {
+    if (!_activeSelf || _building || IsDestroyed()) return false;
+    if (_parent) return _parent->_activeInHierarchy;
+    return !_scene->IsBuilding();
+}
+
+void SceneObject::CollectFlagChanges(std::vector<SceneObject*>& changed) {
+    const bool now = ComputeActiveInHierarchy();
+    if (now == _activeInHierarchy) return;
+    _activeInHierarchy = now;
+    changed.push_back(this);
+    for (auto& child : _children) child->CollectFlagChanges(changed);
+}
+
+void SceneObject::RefreshHierarchy() {
+    std::vector<SceneObject*> changed;
+    CollectFlagChanges(changed);
+    if (changed.empty()) return;
+    // Callbacks may restructure the tree; hold weak references and re-check each object.
+    std::vector<ObjectPtr<SceneObject>> objects(changed.begin(), changed.end());
+    const bool activated = changed.front()->_activeInHierarchy;
+    for (const auto& weak : objects) {
+        SceneObject* object = weak.Get();
+        if (!object || object->_activeInHierarchy != activated) continue;
+        for (size_t i = 0; i < object->_components.size(); ++i) {
+            Component& c = *object->_components[i];
+            if (activated) {
+                c.EnsureAwake();
+            } else {
+                c.StopAllRoutines();
+            }
+            c.RefreshEnabled();
+            if (object->IsDestroyed() || object->_activeInHierarchy != activated) break;
+        }
+    }
+}
+
+void SceneObject::SetActive(bool active) {
+    if (_activeSelf == active || IsDestroyed()) return;
+    _activeSelf = active;
+    RefreshHierarchy();
+}
+
+SceneObject& SceneObject::Root() {
+    SceneObject* node = this;
+    while (node->_parent) node = node->_parent;
+    return *node;
+}
+
+std::vector<std::unique_ptr<SceneObject>>& SceneObject::SiblingList() {
+    return _parent ? _parent->_children : _scene->_roots;
+}
+
+std::unique_ptr<SceneObject> SceneObject::DetachFromSiblings() {
+    auto& list = SiblingList();
+    auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
+    if (it == list.end()) return nullptr;
+    std::unique_ptr<SceneObject> self = std::move(*it);
+    list.erase(it);
+    return self;
+}
+
+bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
+    for (const SceneObject* node = _parent; node; node = node->_parent) {
+        if (node == &ancestor) return true;
+    }
+    return false;
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
+    if (parent == _parent || IsDestroyed()) return;
+    if (parent == this || (parent && parent->IsChildOf(*this))) {
+        Log::Error("Cannot parent an object to itself or to one of its children", this);
+        return;
+    }
+    const Vector3 worldPosition = _transform.Position();
+    const Vector3 worldScale = _transform.LossyScale();
+    std::unique_ptr<SceneObject> self = DetachFromSiblings();
+    _parent = parent;
+    if (parent && parent->_scene != _scene) MoveToScene(*parent->_scene);
+    SiblingList().push_back(std::move(self));
+    if (keepWorldPosition) {
+        _transform.SetPosition(worldPosition);
+        const Vector3 parentScale = parent ? parent->_transform.LossyScale() : Vector3{1, 1, 1};
+        auto divide = [](float v, float by) { return by == 0 ? v : v / by; };
+        _transform.SetLocalScale({divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                                  divide(worldScale.z, parentScale.z)});
+    }
+    RefreshHierarchy();
+}
+
+SceneObject* SceneObject::FindChild(const std::string& name) const {
+    for (const auto& child : _children) {
+        if (child->Name() == name) return child.get();
+    }
+    return nullptr;
+}
+
+int SceneObject::SiblingIndex() const {
+    const auto& list = const_cast<SceneObject*>(this)->SiblingList();
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].get() == this) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void SceneObject::SetSiblingIndex(int index) {
+    std::unique_ptr<SceneObject> self = DetachFromSiblings();
+    if (!self) return;
+    auto& list = SiblingList();
+    const size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(self));
+}
+
+void SceneObject::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size())); }
+
+void SceneObject::MoveToScene(Scene& scene) {
+    _scene = &scene;
+    for (auto& child : _children) child->MoveToScene(scene);
+}
+
+void SceneObject::KeepAcrossLoads() {
+    SceneObject& root = Root();
+    Scene& kept = Engine::Current().KeptScene();
+    if (root._scene == &kept || root.IsDestroyed()) return;
+    std::unique_ptr<SceneObject> self = root.DetachFromSiblings();
+    root.MoveToScene(kept);
+    kept._roots.push_back(std::move(self));
+}
+
+void SceneObject::DestroySubtree() {
+    if (IsDestroyed()) return;
+    MarkDestroyed();
+    // Children first see their object gone, then every component is disabled and destroyed.
+    std::vector<SceneObject*> changed;
+    CollectFlagChanges(changed);
+    for (size_t i = 0; i < _components.size(); ++i) _components[i]->DestroyNow();
+    for (size_t i = 0; i < _children.size(); ++i) _children[i]->DestroySubtree();
+}
+
+void SceneObject::Destroy() {
+    if (IsDestroyed()) return;
+    DestroySubtree();
+    if (std::unique_ptr<SceneObject> self = DetachFromSiblings()) Engine::Current().Bury(std::move(self));
+}
+
+void SceneObject::EndBuild() {
+    _building = false;
+    RefreshHierarchy();
+}
+
+}  // namespace Platform

@@ -1,0 +1,32 @@
+// The key-value preference store: ints, floats and strings in a JSON file in the data folder.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace Platform {
+
+class Prefs {
+public:
+    static constexpr const char* kFileName = "prefs.json";
+
+    // Loads the store from the data folder (a damaged file is kept aside as prefs.json.damaged and
+    // the store starts empty) and saves it whenever the application pauses or quits.
+    static void Open(const std::filesystem::path& folder);
+    static void Close();
+
+    // A missing key, or one holding another kind, reads as the default.
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static float GetFloat(const std::string& key, float defaultValue = 0);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = {});
+    static void SetInt(const std::string& key, int value);
+    static void SetFloat(const std::string& key, float value);
+    static void SetString(const std::string& key, const std::string& value);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    // Writes the file now (atomically); false when it could not be written.
+    static bool Save();
+};
+
+}  // namespace Platform

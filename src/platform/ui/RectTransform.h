@@ -1,0 +1,72 @@
+// The rectangle of a UI object: anchors in its parent's rectangle, pivot, position and size delta.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace Platform {
+
+struct Rect {
+    float x = 0;       // left edge
+    float y = 0;       // bottom edge
+    float width = 0;
+    float height = 0;
+    Vector2 Min() const { return {x, y}; }
+    Vector2 Max() const { return {x + width, y + height}; }
+    Vector2 Size() const { return {width, height}; }
+    Vector2 Center() const { return {x + width / 2, y + height / 2}; }
+    bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    bool operator==(const Rect&) const = default;
+};
+
+class RectTransform : public Component {
+public:
+    static constexpr Vector2 kReferenceResolution{1080, 1920};
+
+    Vector2 AnchorMin() const { return _anchorMin; }
+    Vector2 AnchorMax() const { return _anchorMax; }
+    Vector2 Pivot() const { return _pivot; }
+    Vector2 AnchoredPosition() const { return _anchoredPosition; }
+    Vector2 SizeDelta() const { return _sizeDelta; }
+    void SetAnchorMin(Vector2 v) { _anchorMin = v; }
+    void SetAnchorMax(Vector2 v) { _anchorMax = v; }
+    void SetAnchors(Vector2 min, Vector2 max) { _anchorMin = min; _anchorMax = max; }
+    void SetPivot(Vector2 v) { _pivot = v; }
+    void SetAnchoredPosition(Vector2 v) { _anchoredPosition = v; }
+    void SetSizeDelta(Vector2 v) { _sizeDelta = v; }
+
+    // Lower-left corner relative to the lower-left anchor; upper-right relative to the upper-right.
+    Vector2 OffsetMin() const;
+    Vector2 OffsetMax() const;
+    void SetOffsetMin(Vector2 v);
+    void SetOffsetMax(Vector2 v);
+
+    // The rectangle relative to the pivot, in reference units.
+    Rect GetRect() const;
+    // The rectangle in the parent's rectangle space (origin at the parent's lower-left corner).
+    Rect RectInParent() const;
+    // The rectangle in canvas space (origin at the canvas's lower-left corner).
+    Rect CanvasRect() const;
+    // The parent's size: its RectTransform's, or the canvas's at the top.
+    Vector2 ParentSize() const;
+
+    // Canvas size at the top of every UI tree; the UI layer sets it from the screen.
+    static Vector2 CanvasSize();
+    static void SetCanvasSize(Vector2 size);
+
+    // Calls OnRectTransformDimensionsChange on the object's components when the size changed
+    // since the last check. The UI layout phase runs it every frame.
+    void CheckDimensions();
+
+private:
+    const RectTransform* ParentRect() const;
+
+    Vector2 _anchorMin{0.5f, 0.5f};      // lower-left anchor, fraction of the parent
+    Vector2 _anchorMax{0.5f, 0.5f};      // upper-right anchor, fraction of the parent
+    Vector2 _pivot{0.5f, 0.5f};          // the rectangle's own origin, fraction of its size
+    Vector2 _anchoredPosition;           // pivot relative to the anchors' reference point
+    Vector2 _sizeDelta{100, 100};        // size beyond the anchors' span
+    Vector2 _lastSize{-1, -1};           // for CheckDimensions
+};
+
+}  // namespace Platform

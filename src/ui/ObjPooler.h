@@ -1,0 +1,48 @@
+// Pooled views: shown and hidden again instead of being destroyed and made anew.
+#pragma once
+
+#include <functional>
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+
+namespace Platform {
+class SceneObject;
+}
+
+namespace Packs::PoolerPack {
+
+enum class ObjPoolerStatus {
+    DontKnow = 0,  // just made by the pool; neither shown through the pool nor hidden
+    Active = 1,    // in use
+    Inactive = 2,  // hidden and free for reuse
+};
+
+// What a pool needs of a view.
+class IObjPooler {
+public:
+    virtual ~IObjPooler() = default;
+    virtual void Active() = 0;
+    virtual void Inactive() = 0;
+    virtual Platform::SceneObject& GetSceneObject() = 0;
+    virtual ObjPoolerStatus GetPoolerStatus() const = 0;
+    virtual void SetPoolerStatus(ObjPoolerStatus status) = 0;
+};
+
+class ObjPooler : public Platform::Component, public IObjPooler {
+public:
+    Platform::SceneObject& GetSceneObject() override;
+    ObjPoolerStatus GetPoolerStatus() const override { return PoolerStatus; }
+    void SetPoolerStatus(ObjPoolerStatus status) override { PoolerStatus = status; }
+    // Derived views add their own hiding and showing work and call these.
+    void Inactive() override;
+    void Active() override;
+    // Only block views raise it; the base keeps the list.
+    virtual Platform::EventToken SubscribeOnBlockDecreaseHealth(std::function<void()> callback);
+    virtual void UnsubscribeOnBlockDecreaseHealth(Platform::EventToken token);
+
+    ObjPoolerStatus PoolerStatus = ObjPoolerStatus::DontKnow;  // see ObjPoolerStatus
+    Platform::Event<> OnBlockDecreaseHealth;                   // a block view lost health
+};
+
+}  // namespace Packs::PoolerPack
