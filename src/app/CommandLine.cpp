@@ -4,11 +4,17 @@
 #include <CLI/CLI.hpp>
 
 #include "app/GameRunner.h"
+#include "app/ToolCommand.h"
 
 namespace BrickVolley {
 
 namespace {
 constexpr int kUsageError = 2;
+
+// Every tool subcommand; each lives in its own file of this folder.
+constexpr AddToolCommand kToolCommands[] = {
+    nullptr,
+};
 
 void AddRunOptions(CLI::App& app, RunOptions& options) {
     app.add_option("--scene", options.scene, "Open this scene directly");
@@ -26,14 +32,21 @@ int RunCommandLine(int argc, char** argv) {
     CLI::App app{"Brick Volley: aim, fire a volley of balls, break the numbered blocks.", "brickvolley"};
     RunOptions options;
     AddRunOptions(app, options);
+    ToolAction chosen;
+    for (AddToolCommand add : kToolCommands) {
+        if (add) add(app, chosen);
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);
         return kUsageError;
     }
+    if (chosen) return chosen();
     return RunGame(options);
 }
 

@@ -1,0 +1,18 @@
+// How tool subcommands (maps, data, play, bench) join the command line.
+#pragma once
+
+#include <functional>
+
+namespace CLI {
+class App;
+}
+
+namespace BrickVolley {
+
+// A subcommand sets this when it is chosen; it runs after parsing and returns the exit status.
+using ToolAction = std::function<int()>;
+
+// Each adds its subcommand to app; the chosen one stores its action in chosen.
+using AddToolCommand = void (*)(CLI::App& app, ToolAction& chosen);
+
+}  // namespace BrickVolley
