@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/BenchCommand.h"
 #include "app/GameRunner.h"
 #include "app/ToolCommand.h"
 
@@ -13,7 +14,7 @@ constexpr int kUsageError = 2;
 
 // Every tool subcommand; each lives in its own file of this folder.
 constexpr AddToolCommand kToolCommands[] = {
-    nullptr,
+    AddBenchCommand,
 };
 
 void AddRunOptions(CLI::App& app, RunOptions& options) {

@@ -1,0 +1,28 @@
+// The list of benchmark scenarios and the runner over them.
+#include "BenchFigure.h"
+
+namespace Bench {
+
+namespace {
+struct NamedScenario {
+    const char* name;
+    BenchScenario run;
+};
+
+// Add a scenario here: {"name", FunctionReturningFigures}.
+constexpr NamedScenario kScenarios[] = {
+    {nullptr, nullptr},
+};
+}  // namespace
+
+std::vector<BenchFigure> RunAllBenchmarks(const std::string& filter) {
+    std::vector<BenchFigure> figures;
+    for (const NamedScenario& scenario : kScenarios) {
+        if (!scenario.run) continue;
+        if (!filter.empty() && std::string(scenario.name).find(filter) == std::string::npos) continue;
+        for (BenchFigure& figure : scenario.run()) figures.push_back(std::move(figure));
+    }
+    return figures;
+}
+
+}  // namespace Bench

@@ -1,0 +1,27 @@
+// brickvolley bench: runs the benchmark scenarios and prints "name: value unit" lines.
+#include "app/BenchCommand.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <memory>
+
+#include "BenchFigure.h"
+#include "platform/core/Log.h"
+
+namespace BrickVolley {
+
+void AddBenchCommand(CLI::App& app, ToolAction& chosen) {
+    auto filter = std::make_shared<std::string>();
+    CLI::App* bench = app.add_subcommand("bench", "Run the benchmarks and print their figures");
+    bench->add_option("filter", *filter, "Only scenarios whose name contains this");
+    bench->callback([&chosen, filter] {
+        chosen = [filter] {
+            Platform::Log::SetEnabled(false);
+            for (const Bench::BenchFigure& figure : Bench::RunAllBenchmarks(*filter))
+                std::printf("%s: %.6g %s\n", figure.name.c_str(), figure.value, figure.unit.c_str());
+            return 0;
+        };
+    });
+}
+
+}  // namespace BrickVolley
