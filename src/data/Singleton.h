@@ -14,9 +14,9 @@ public:
     static T* Ins() {
         if (m_ins.Get()) return m_ins.Get();
         Platform::Engine& engine = Platform::Engine::Current();
-        m_ins = engine.template FindObjectOfType<T>();
+        m_ins = engine.FindObjectOfType<T>();
         if (!m_ins.Get()) {
-            auto& object = Platform::SceneObject::Create(Platform::ShortTypeName<T>());
+            Platform::SceneObject& object = Platform::SceneObject::Create(Platform::ShortTypeName<T>());
             m_ins = &object.AddComponent<T>();
         }
         return m_ins.Get();

@@ -1,0 +1,203 @@
+// Frame routines: when each wait ends, nesting, and stopping with the owner.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/FrameRoutine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "support/TestWorld.h"
+
+using namespace Platform;
+
+namespace {
+
+class Host : public Component {};
+
+struct Trace {
+    std::vector<std::string> steps;
+    void Note(const std::string& step) { steps.push_back(step + "@" + std::to_string(Time::FrameCount())); }
+};
+
+FrameRoutine FrameWaiter(Trace& trace) {
+    trace.Note("begin");
+    co_await NextFrame();
+    trace.Note("frame");
+    co_await WaitEndOfFrame();
+    trace.Note("end-of-frame");
+}
+
+TEST(FrameRoutine, RunsAtOnceUpToItsFirstWait) {
+    TestSupport::TestWorld world;
+    Trace trace;
+    auto& host = world.Create("host").AddComponent<Host>();
+    RoutineHandle handle = host.StartRoutine(FrameWaiter(trace));
+    EXPECT_EQ(trace.steps, (std::vector<std::string>{"begin@0"}));
+    EXPECT_TRUE(handle.IsRunning());
+    world.Step();
+    EXPECT_EQ(trace.steps, (std::vector<std::string>{"begin@0", "frame@1", "end-of-frame@1"}));
+    EXPECT_FALSE(handle.IsRunning());
+}
+
+FrameRoutine GameSecondsWaiter(bool& done) {
+    co_await WaitSeconds(1.0f);
+    done = true;
+}
+
+FrameRoutine RealSecondsWaiter(bool& done) {
+    co_await WaitRealSeconds(1.0f);
+    done = true;
+}
+
+TEST(FrameRoutine, GameSecondsStandStillAtTimeScaleZeroRealSecondsDoNot) {
+    TestSupport::TestWorld world;
+    auto& host = world.Create("host").AddComponent<Host>();
+    bool gameDone = false;
+    bool realDone = false;
+    host.StartRoutine(GameSecondsWaiter(gameDone));
+    host.StartRoutine(RealSecondsWaiter(realDone));
+    Time::SetTimeScale(0);
+    world.Step(120);
+    EXPECT_FALSE(gameDone);
+    EXPECT_TRUE(realDone);
+    Time::SetTimeScale(1);
+    world.Step(59);
+    EXPECT_FALSE(gameDone);
+    world.Step(1);
+    EXPECT_TRUE(gameDone);
+}
+
+FrameRoutine Child(Trace& trace) {
+    trace.Note("child-begin");
+    co_await NextFrame();
+    trace.Note("child-end");
+}
+
+FrameRoutine Parent(Trace& trace) {
+    trace.Note("parent-begin");
+    co_await Child(trace);
+    trace.Note("parent-after-child");
+    co_await Child(trace);
+    trace.Note("parent-end");
+}
+
+TEST(FrameRoutine, NestedRoutineRunsToItsEndBeforeTheParentGoesOn) {
+    TestSupport::TestWorld world;
+    Trace trace;
+    auto& host = world.Create("host").AddComponent<Host>();
+    host.StartRoutine(Parent(trace));
+    world.Step(3);
+    EXPECT_EQ(trace.steps, (std::vector<std::string>{"parent-begin@0", "child-begin@0", "child-end@1",
+                                                     "parent-after-child@1", "child-begin@1", "child-end@2",
+                                                     "parent-end@2"}));
+}
+
+FrameRoutine Counter(int& count, std::shared_ptr<bool> alive) {
+    struct Guard {
+        std::shared_ptr<bool> flag;
+        ~Guard() { *flag = false; }
+    } guard{alive};
+    while (true) {
+        ++count;
+        co_await NextFrame();
+    }
+}
+
+TEST(FrameRoutine, StopsWhenItsObjectIsDeactivatedOrDestroyedNotWhenTheComponentIsDisabled) {
+    TestSupport::TestWorld world;
+    auto& object = world.Create("host");
+    auto& host = object.AddComponent<Host>();
+    int count = 0;
+    auto alive = std::make_shared<bool>(true);
+    host.StartRoutine(Counter(count, alive));
+    host.SetEnabled(false);
+    world.Step(2);
+    EXPECT_EQ(count, 3);
+    object.SetActive(false);
+    EXPECT_FALSE(*alive);  // the frame and its locals are gone
+    world.Step(2);
+    EXPECT_EQ(count, 3);
+
+    object.SetActive(true);
+    int second = 0;
+    auto secondAlive = std::make_shared<bool>(true);
+    host.StartRoutine(Counter(second, secondAlive));
+    object.Destroy();
+    EXPECT_FALSE(*secondAlive);
+}
+
+TEST(FrameRoutine, RefusedOnAnInactiveObject) {
+    TestSupport::TestWorld world;
+    LogCapture capture;
+    auto& object = world.Create("host");
+    auto& host = object.AddComponent<Host>();
+    object.SetActive(false);
+    int count = 0;
+    RoutineHandle handle = host.StartRoutine(Counter(count, std::make_shared<bool>(true)));
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(capture.Contains("Routine couldn't be started because the object is inactive"));
+}
+
+FrameRoutine FlagSetter(bool& shooting, bool& release) {
+    shooting = true;
+    co_await WaitUntil([&release] { return release; });
+    shooting = false;
+}
+
+FrameRoutine SelfStopper(Component& host, RoutineHandle& self, int& after) {
+    co_await NextFrame();
+    host.StopRoutine(self);
+    ++after;  // runs on to the next wait, as a stop takes effect there
+    co_await NextFrame();
+    ++after;
+}
+
+TEST(FrameRoutine, UntilAndStopFromInside) {
+    TestSupport::TestWorld world;
+    auto& host = world.Create("host").AddComponent<Host>();
+    bool shooting = false;
+    bool release = false;
+    host.StartRoutine(FlagSetter(shooting, release));
+    EXPECT_TRUE(shooting);  // set before StartRoutine returned
+    world.Step(5);
+    EXPECT_TRUE(shooting);
+    release = true;
+    world.Step();
+    EXPECT_FALSE(shooting);
+
+    int after = 0;
+    RoutineHandle self;
+    self = host.StartRoutine(SelfStopper(host, self, after));
+    world.Step(3);
+    EXPECT_EQ(after, 1);
+    EXPECT_FALSE(self.IsRunning());
+}
+
+struct ManualOperation : IAsyncOperation {
+    bool done = false;
+    bool IsDone() const override { return done; }
+};
+
+FrameRoutine OperationWaiter(std::shared_ptr<const IAsyncOperation> op, bool& finished) {
+    co_await WaitFor(op);
+    finished = true;
+}
+
+TEST(FrameRoutine, WaitsForAnOperation) {
+    TestSupport::TestWorld world;
+    auto& host = world.Create("host").AddComponent<Host>();
+    auto op = std::make_shared<ManualOperation>();
+    bool finished = false;
+    host.StartRoutine(OperationWaiter(op, finished));
+    world.Step(3);
+    EXPECT_FALSE(finished);
+    op->done = true;
+    world.Step();
+    EXPECT_TRUE(finished);
+}
+
+}  // namespace
