@@ -1,6 +1,10 @@
 // Test world and temporary folders.
 #include "support/TestWorld.h"
 
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
 #include <random>
 #include <system_error>
 
@@ -43,6 +47,18 @@ void TestWorld::StepSeconds(float seconds) {
     const double until = Platform::Time::GameTime() + seconds - 1e-6;
     // Bounded so that a frozen clock cannot hang a test.
     for (int guard = 0; guard < 1000000 && Platform::Time::GameTime() < until; ++guard) Step();
+}
+
+int RunBrickVolley(const std::string& arguments, std::string* output) {
+    const std::string command = std::string(BV_BINARY) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    std::array<char, 4096> buffer{};
+    std::string text;
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) text.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    if (output) *output = std::move(text);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::filesystem::path TestDataPath(const std::string& relative) {

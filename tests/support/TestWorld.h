@@ -46,6 +46,10 @@ private:
     Platform::Engine _engine;
 };
 
+// Runs the built brickvolley with the arguments (shell words); its exit status, and what it
+// printed (standard output, then standard error) into output when given.
+int RunBrickVolley(const std::string& arguments, std::string* output = nullptr);
+
 // The path of a file under ../shared/testdata.
 std::filesystem::path TestDataPath(const std::string& relative);
 
