@@ -19,7 +19,7 @@
 #include "ui/FPSView.h"
 #include "ui/LargeIntFormat.h"
 #include "ui/ListUtilities.h"
-#include "ui/OpenInFileBrowser.h"
+#include "platform/device/OpenInFileBrowser.h"
 #include "ui/SafeAreaView.h"
 #include "ui/TextFormat.h"
 #include "ui/TextFormatView.h"

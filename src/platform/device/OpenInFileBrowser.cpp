@@ -1,5 +1,5 @@
 // File-browser commands per system, started without a shell.
-#include "ui/OpenInFileBrowser.h"
+#include "platform/device/OpenInFileBrowser.h"
 
 #include <spawn.h>
 #include <sys/utsname.h>

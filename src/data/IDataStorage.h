@@ -1,0 +1,31 @@
+// What every storage offers: load, save, delete, and typed reads and writes of entries.
+#pragma once
+
+#include <string>
+
+#include "data/DataDict.h"
+
+namespace Packs::DataManager {
+
+class IDataStorage {
+public:
+    virtual ~IDataStorage() = default;
+    // Writes the file when forced or when something was set since the last write.
+    virtual void SaveData(bool forceSave) = 0;
+    virtual void LoadData() = 0;
+    virtual void DeleteAllData() = 0;
+    virtual void DeleteData(const std::string& key) = 0;
+    virtual void SetData(const std::string& key, DataValue value) = 0;
+    // The dictionary the typed reads go to; null when it cannot be loaded.
+    virtual BaseDataStorage::DataDict* Dict() = 0;
+
+    // Reads one entry, recording the default when absent (see DataDict::GetData). Without a
+    // dictionary, the default.
+    template <class T>
+    T GetData(const std::string& dataKey, T defaultValue) {
+        BaseDataStorage::DataDict* dict = Dict();
+        return dict ? dict->GetData<T>(dataKey, std::move(defaultValue)) : defaultValue;
+    }
+};
+
+}  // namespace Packs::DataManager

@@ -1,0 +1,44 @@
+// {"_dict": {key: tagged value}} as the JSON data file.
+#include "data/JsonDataStorage.h"
+
+#include "data/RecordJson.h"
+
+namespace Packs::DataManager::BaseDataStorage {
+
+std::unique_ptr<DataDict> ParseJsonDataFile(const std::string& bytes, std::string& error) {
+    const nlohmann::json root = nlohmann::json::parse(bytes, nullptr, false);
+    if (root.is_discarded()) {
+        error = "not valid JSON";
+        return nullptr;
+    }
+    auto entries = root.is_object() ? root.find("_dict") : root.end();
+    if (entries == root.end() || !entries->is_object()) {
+        error = "no _dict object";
+        return nullptr;
+    }
+    auto dict = std::make_unique<DataDict>();
+    for (const auto& [key, value] : entries->items()) {
+        std::optional<DataValue> parsed = ValueFromTaggedJson(value, error);
+        if (!parsed) {
+            error = "'" + key + "': " + error;
+            return nullptr;
+        }
+        dict->SetData(key, std::move(*parsed));
+    }
+    return dict;
+}
+
+AbstractDataStorage::ReadResult JsonDataStorage::ParseDataFile(const std::string& bytes) const {
+    ReadResult result;
+    result.dict = ParseJsonDataFile(bytes, result.error);
+    return result;
+}
+
+std::optional<std::string> JsonDataStorage::Encode(const DataDict& currentData) const {
+    nlohmann::json entries = nlohmann::json::object();
+    for (const auto& [key, value] : currentData.Entries()) entries[key] = ValueToTaggedJson(value);
+    // Invalid UTF-8 in a string is replaced rather than failing the whole save.
+    return nlohmann::json{{"_dict", std::move(entries)}}.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace Packs::DataManager::BaseDataStorage

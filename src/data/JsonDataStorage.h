@@ -1,0 +1,19 @@
+// The storage whose data file is UTF-8 JSON that keeps each value's kind.
+#pragma once
+
+#include "data/AbstractDataStorage.h"
+
+namespace Packs::DataManager::BaseDataStorage {
+
+class JsonDataStorage : public AbstractDataStorage {
+protected:
+    ReadResult ParseDataFile(const std::string& bytes) const override;
+    std::optional<std::string> Encode(const DataDict& currentData) const override;
+    std::string LoadedText() const override { return "Json Loaded Data:"; }
+    std::string LoadedDefaultText() const override { return "Json Loaded Default Data!"; }
+};
+
+// The dictionary of a JSON data file; the reason in error when it cannot be read.
+std::unique_ptr<DataDict> ParseJsonDataFile(const std::string& bytes, std::string& error);
+
+}  // namespace Packs::DataManager::BaseDataStorage

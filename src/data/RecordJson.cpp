@@ -1,0 +1,201 @@
+// JSON visitors over saved records.
+#include "data/RecordJson.h"
+
+namespace Packs::DataManager {
+
+namespace {
+
+using nlohmann::json;
+
+class JsonWriter : public FieldVisitor {
+public:
+    explicit JsonWriter(json& out) : _out(out) {}
+    void Bool(const char* name, bool& v) override { _out[name] = v; }
+    void Int(const char* name, int32_t& v) override { _out[name] = v; }
+    void Float(const char* name, float& v) override { _out[name] = static_cast<double>(v); }
+    void Double(const char* name, double& v) override { _out[name] = v; }
+    void String(const char* name, std::string& v) override { _out[name] = v; }
+    void Record(const char* name, RecordSlot& slot) override {
+        SavedRecord* nested = slot.Get();
+        _out[name] = nested ? RecordToJson(*nested) : json(nullptr);
+    }
+    void RecordList(const char* name, RecordListSlot& list) override {
+        json items = json::array();
+        for (size_t i = 0; i < list.Size(); ++i) items.push_back(RecordToJson(list.At(i)));
+        _out[name] = std::move(items);
+    }
+
+private:
+    json& _out;
+};
+
+class JsonReader : public FieldVisitor {
+public:
+    JsonReader(const json& in, std::string& error) : _in(in), _error(error) {}
+    bool Ok() const { return _error.empty(); }
+
+    void Bool(const char* name, bool& v) override { Read(name, v, &json::is_boolean); }
+    void Int(const char* name, int32_t& v) override { Read(name, v, &json::is_number_integer); }
+    void Float(const char* name, float& v) override {
+        double d = 0;
+        if (Read(name, d, &json::is_number)) v = static_cast<float>(d);
+    }
+    void Double(const char* name, double& v) override { Read(name, v, &json::is_number); }
+    void String(const char* name, std::string& v) override { Read(name, v, &json::is_string); }
+    void Record(const char* name, RecordSlot& slot) override {
+        const json* field = Find(name);
+        if (!field) return;
+        if (field->is_null()) return slot.Clear();
+        if (!field->is_object()) return Fail(name, "an object");
+        if (!RecordFromJson(*field, slot.MakeNew(), _error)) return;
+    }
+    void RecordList(const char* name, RecordListSlot& list) override {
+        const json* field = Find(name);
+        if (!field) return;
+        if (!field->is_array()) return Fail(name, "an array");
+        list.Clear();
+        for (const json& item : *field) {
+            if (!item.is_object()) return Fail(name, "an array of objects");
+            if (!RecordFromJson(item, list.Append(), _error)) return;
+        }
+    }
+
+private:
+    const json* Find(const char* name) const {
+        if (!Ok()) return nullptr;
+        auto it = _in.find(name);
+        return it == _in.end() ? nullptr : &*it;
+    }
+    template <class T>
+    bool Read(const char* name, T& v, bool (json::*check)() const noexcept) {
+        const json* field = Find(name);
+        if (!field) return false;
+        if (!((*field).*check)()) {
+            Fail(name, "another kind");
+            return false;
+        }
+        if constexpr (std::is_same_v<T, int32_t>) {
+            const int64_t wide = field->get<int64_t>();
+            if (wide < INT32_MIN || wide > INT32_MAX) {
+                Fail(name, "a 32-bit integer");
+                return false;
+            }
+            v = static_cast<int32_t>(wide);
+        } else {
+            v = field->get<T>();
+        }
+        return true;
+    }
+    void Fail(const char* name, const std::string& expected) {
+        if (Ok()) _error = std::string("field '") + name + "' is not " + expected;
+    }
+
+    const json& _in;
+    std::string& _error;
+};
+
+}  // namespace
+
+json RecordToJson(SavedRecord& record) {
+    json out = json::object();
+    out["$type"] = record.TypeName();
+    if (auto* set = dynamic_cast<SavedStringSet*>(&record)) {
+        out["values"] = set->values;
+        return out;
+    }
+    JsonWriter writer(out);
+    record.VisitFields(writer);
+    return out;
+}
+
+bool RecordFromJson(const json& in, SavedRecord& record, std::string& error) {
+    if (auto* set = dynamic_cast<SavedStringSet*>(&record)) {
+        auto values = in.find("values");
+        if (values == in.end()) return true;
+        if (!values->is_array()) {
+            error = "field 'values' is not an array";
+            return false;
+        }
+        set->values.clear();
+        for (const json& v : *values) {
+            if (!v.is_string()) {
+                error = "field 'values' holds a non-string";
+                return false;
+            }
+            set->values.insert(v.get<std::string>());
+        }
+        return true;
+    }
+    JsonReader reader(in, error);
+    record.VisitFields(reader);
+    return reader.Ok();
+}
+
+json ValueToTaggedJson(const DataValue& value) {
+    struct Tagger {
+        json operator()(std::monostate) const { return nullptr; }
+        json operator()(bool v) const { return {{"Boolean", v}}; }
+        json operator()(int32_t v) const { return {{"Int32", v}}; }
+        json operator()(float v) const { return {{"Single", static_cast<double>(v)}}; }
+        json operator()(double v) const { return {{"Double", v}}; }
+        json operator()(const std::string& v) const { return {{"String", v}}; }
+        json operator()(const std::shared_ptr<SavedRecord>& r) const { return r ? RecordToJson(*r) : json(nullptr); }
+    };
+    return std::visit(Tagger{}, value);
+}
+
+std::optional<DataValue> ValueFromTaggedJson(const json& in, std::string& error) {
+    if (in.is_null()) return DataValue(std::monostate{});
+    if (!in.is_object() || in.empty()) {
+        error = "a value is neither null nor an object";
+        return std::nullopt;
+    }
+    if (auto type = in.find("$type"); type != in.end()) {
+        if (!type->is_string()) {
+            error = "a record's $type is not a string";
+            return std::nullopt;
+        }
+        std::shared_ptr<SavedRecord> record = SavedRecordTypes::Make(type->get<std::string>());
+        if (!record) {
+            error = "unknown record type " + type->get<std::string>();
+            return std::nullopt;
+        }
+        if (!RecordFromJson(in, *record, error)) return std::nullopt;
+        return DataValue(std::move(record));
+    }
+    const auto first = in.begin();
+    const std::string kind = first.key();
+    const json& v = first.value();
+    if (in.size() == 1) {
+        if (kind == "Boolean" && v.is_boolean()) return DataValue(v.get<bool>());
+        if (kind == "Int32" && v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX)
+            return DataValue(static_cast<int32_t>(v.get<int64_t>()));
+        if (kind == "Single" && v.is_number()) return DataValue(static_cast<float>(v.get<double>()));
+        if (kind == "Double" && v.is_number()) return DataValue(v.get<double>());
+        if (kind == "String" && v.is_string()) return DataValue(v.get<std::string>());
+    }
+    error = "a value has an unknown kind";
+    return std::nullopt;
+}
+
+json ValueToPlainJson(const DataValue& value) {
+    struct Plain {
+        json operator()(std::monostate) const { return nullptr; }
+        json operator()(bool v) const { return v; }
+        json operator()(int32_t v) const { return v; }
+        json operator()(float v) const { return static_cast<double>(v); }
+        json operator()(double v) const { return v; }
+        json operator()(const std::string& v) const { return v; }
+        json operator()(const std::shared_ptr<SavedRecord>& r) const {
+            if (!r) return nullptr;
+            json record = RecordToJson(*r);
+            // Lists and sets read as arrays.
+            if (dynamic_cast<SavedListBase*>(r.get())) return record["items"];
+            if (dynamic_cast<SavedStringSet*>(r.get())) return record["values"];
+            return record;
+        }
+    };
+    return std::visit(Plain{}, value);
+}
+
+}  // namespace Packs::DataManager
