@@ -5,6 +5,7 @@
 
 #include "app/BenchCommand.h"
 #include "app/GameRunner.h"
+#include "app/MapsCommand.h"
 #include "app/ToolCommand.h"
 
 namespace BrickVolley {
@@ -15,6 +16,7 @@ constexpr int kUsageError = 2;
 // Every tool subcommand; each lives in its own file of this folder.
 constexpr AddToolCommand kToolCommands[] = {
     AddBenchCommand,
+    AddMapsCommand,
 };
 
 void AddRunOptions(CLI::App& app, RunOptions& options) {
