@@ -21,6 +21,9 @@ public:
 
     SceneObject& Owner() const { return *_owner; }
     Transform& GetTransform() const;
+    // The first component of class T on the same object (defined in SceneObject.h).
+    template <class T>
+    T* GetComponent() const;
 
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);

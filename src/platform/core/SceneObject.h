@@ -143,4 +143,9 @@ std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const
     return found;
 }
 
+template <class T>
+T* Component::GetComponent() const {
+    return _owner->GetComponent<T>();
+}
+
 }  // namespace Platform

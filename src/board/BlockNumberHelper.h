@@ -1,0 +1,19 @@
+// Turns ball hits into health loss on a number block and breaks it at 0.
+#pragma once
+
+#include "board/BlockView.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+
+namespace Tolvaris::GameComponents::MapGenerator {
+
+class BlockNumberHelper : public Platform::Component {
+public:
+    // Health + delta; at 0 or below: back to the pool, OnBlockExplode, then actionOnInactive.
+    void ChangeHealth(int delta);
+
+    BlockView* blockView = nullptr;            // its block
+    Platform::BoundEvent<> actionOnInactive;   // after the block broke
+};
+
+}  // namespace Tolvaris::GameComponents::MapGenerator

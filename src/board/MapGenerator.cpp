@@ -1,0 +1,109 @@
+// Block placement, the active list, and the level process.
+#include "board/MapGenerator.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+
+namespace Tolvaris::GameComponents::MapGenerator {
+
+void MapGenerator::Generate(const MapData* mapData) { Generate(mapData ? &mapData->blockData : nullptr); }
+
+void MapGenerator::Generate(const std::vector<BlockData>* blocksData) {
+    _inputBlockData = blocksData ? *blocksData : std::vector<BlockData>();
+    if (processData) processData->MethodGenerate(*this);
+}
+
+std::vector<BlockView*> MapGenerator::ActiveBlocks() {
+    std::vector<BlockView*> active;
+    for (Packs::PoolerPack::PoolerStore* store : _pooler.GetListPoolerStore()) {
+        for (Packs::PoolerPack::IObjPooler* view : store->Views()) {
+            if (view->GetPoolerStatus() == Packs::PoolerPack::ObjPoolerStatus::Active)
+                active.push_back(static_cast<BlockView*>(view));
+        }
+    }
+    return active;
+}
+
+bool MapGenerator::HaveBlockWaitToGenerate() { return processData && processData->HaveBlockWaitToGenerate(*this); }
+
+void MapGenerator::UpdateShowBlock() {
+    if (processData) processData->UpdateShowBlock(*this);
+}
+
+Platform::EventToken MapGenerator::SubscribeOnBlockExplode(std::function<void(BlockView&)> callback) {
+    return OnBlockExplode.Subscribe(std::move(callback));
+}
+
+void MapGenerator::UnsubscribeOnBlockExplode(Platform::EventToken token) { OnBlockExplode.Unsubscribe(token); }
+
+Platform::EventToken MapGenerator::SubscribeOnBlockDecreaseHealth(std::function<void(BlockView&)> callback) {
+    return OnBlockDecreaseHealth.Subscribe(std::move(callback));
+}
+
+void MapGenerator::UnsubscribeOnBlockDecreaseHealth(Platform::EventToken token) { OnBlockDecreaseHealth.Unsubscribe(token); }
+
+void MapGenerator::GenerateBlockData(const BlockData& blockData) {
+    BlockView* blockTemplate = blockTypeToPrefabDefine ? blockTypeToPrefabDefine->GetBlockView(blockData.type) : nullptr;
+    if (!blockTemplate) {
+        Platform::Log::Error("Cannot Find Block Template For BlockType:" + std::to_string(blockData.type));
+        return;
+    }
+    BlockView* view = _pooler.GetObj(blockTemplate, blockStore.Get());
+    if (!view) return;
+    view->SetPosition(blockData.positionX, blockData.positionY);
+    view->SetHealth(blockData.health);
+    view->MaxHealth = blockData.health;
+    view->Active();
+    view->SetEventBlockExplode([this, view] { MyOnBlockExplode(*view); });
+    view->SetEventBlockDecreaseHealth([this, view] { MyOnBlockDecreaseHealth(*view); });
+}
+
+void MapGenerator::HideAllBlockLowerBottom() {
+    if (!mapMover) return;
+    const float cellHeight = blockViewConfig ? blockViewConfig->BlockSize().y : 1.0f;
+    const float limit = mapMover->WorldBottomY() + cellHeight;
+    const BlockAttribute* requireClear = blockAttributeDefine ? blockAttributeDefine->RequireClearAttribute() : nullptr;
+    for (BlockView* block : ActiveBlocks()) {
+        if (block->HasAttribute(requireClear)) continue;
+        if (block->WorldPosition().y < limit) block->Inactive();
+    }
+}
+
+void NormalGenerateProcess::MethodGenerate(MapGenerator& mapGenerator) {
+    mapGenerator.Pooler().InActiveAll();
+    std::vector<BlockData> waiting = mapGenerator.InputBlockData();
+    std::stable_sort(waiting.begin(), waiting.end(),
+                     [](const BlockData& a, const BlockData& b) { return a.positionY < b.positionY; });
+    mapGenerator.SetListBlockWaitToGenerate(std::move(waiting));
+    if (mapGenerator.processData) mapGenerator.processData->UpdateShowBlock(mapGenerator);
+}
+
+bool NormalGenerateProcess::HaveBlockWaitToGenerate(MapGenerator& mapGenerator) {
+    return !mapGenerator.ListBlockWaitToGenerate().empty();
+}
+
+void NormalGenerateProcess::UpdateShowBlock(MapGenerator& mapGenerator) {
+    if (!mapGenerator.processData || !mapGenerator.processData->HaveBlockWaitToGenerate(mapGenerator)) return;
+    std::vector<BlockData>& waiting = mapGenerator.ListBlockWaitToGenerate();
+    int baseRow = 0;
+    const std::vector<BlockView*> active = mapGenerator.ActiveBlocks();
+    if (!active.empty()) {
+        baseRow = active.front()->GridPosition().y;
+        for (const BlockView* block : active) baseRow = std::min(baseRow, block->GridPosition().y);
+    } else if (!waiting.empty()) {
+        baseRow = waiting.front().positionY;
+        for (const BlockData& data : waiting) baseRow = std::min(baseRow, data.positionY);
+    } else {
+        return;
+    }
+    const int limit = baseRow + mapGenerator.SafeDistanceWithBottomToGenerateBlock();
+    // Due entries leave the list before placing, so a placement that reads the list sees it settled.
+    std::vector<BlockData> due;
+    std::vector<BlockData> later;
+    for (const BlockData& data : waiting) (data.positionY <= limit ? due : later).push_back(data);
+    waiting = std::move(later);
+    for (const BlockData& data : due) mapGenerator.GenerateBlockData(data);
+}
+
+}  // namespace Tolvaris::GameComponents::MapGenerator
