@@ -14,6 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/io/Prefs.h"
 #include "platform/ui/UiLayoutSystem.h"
+#include "scenes/GameAssets.h"
 #include "scenes/SceneCatalog.h"
 
 namespace BrickVolley {
@@ -50,10 +51,12 @@ int RunGame(const RunOptions& options) {
     Time::Reset();
     Time::SetFixedFrameTime(fixedStep ? Time::kDefaultFixedFrameTime : 0.0f);
 
+    // Assets outlive every scene, so they are made before the engine and go after it.
+    GameAssets assets(GameAssets::DefaultFolder());
     Engine engine;
     UiLayoutSystem layout;
     engine.AddSystem(layout);
-    RegisterScenes(engine);
+    RegisterScenes(engine, assets);
     if (!engine.LoadSceneNow(options.scene)) {
         std::fprintf(stderr, "brickvolley: unknown scene '%s'\n", options.scene.c_str());
         Prefs::Close();

@@ -1,14 +1,26 @@
 // The scene builders: each creates its objects, sets their fields and wires their events.
 #include "scenes/SceneCatalog.h"
 
+#include "data/DataManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
+#include "scenes/GameAssets.h"
 
 namespace BrickVolley {
 
 namespace {
-void BuildMain(Platform::Scene& scene) {
+// The first scene's data manager loads every storage and saves them on pause and at quit.
+void AddDataManager(Platform::Scene& scene, GameAssets& assets) {
+    if (Platform::Engine::Current().FindObjectOfType<Packs::DataManager::DataManager>()) return;
+    auto& object = Platform::SceneObject::CreateIn(scene, "DataManager");
+    auto& manager = object.AddComponent<Packs::DataManager::DataManager>();
+    for (Platform::Object* storage : assets.Storages()) manager.dataSources.emplace_back(storage);
+    object.KeepAcrossLoads();
+}
+
+void BuildMain(Platform::Scene& scene, GameAssets& assets) {
+    AddDataManager(scene, assets);
     auto& cameraObject = Platform::SceneObject::CreateIn(scene, "Main Camera");
     cameraObject.GetTransform().SetPosition({0, 0, -10});
     auto& camera = cameraObject.AddComponent<Platform::Camera>();
@@ -16,6 +28,8 @@ void BuildMain(Platform::Scene& scene) {
 }
 }  // namespace
 
-void RegisterScenes(Platform::Engine& engine) { engine.RegisterScene(kMainSceneName, BuildMain); }
+void RegisterScenes(Platform::Engine& engine, GameAssets& assets) {
+    engine.RegisterScene(kMainSceneName, [&assets](Platform::Scene& scene) { BuildMain(scene, assets); });
+}
 
 }  // namespace BrickVolley

@@ -7,8 +7,11 @@ class Engine;
 
 namespace BrickVolley {
 
+class GameAssets;
+
 inline constexpr const char* kMainSceneName = "Main";
 
-void RegisterScenes(Platform::Engine& engine);
+// The builders keep a reference to the assets, which must outlive the engine.
+void RegisterScenes(Platform::Engine& engine, GameAssets& assets);
 
 }  // namespace BrickVolley
