@@ -1,0 +1,173 @@
+// The per-scene Box2D world: fixed steps, transform sync and contact dispatch.
+#include "platform/physics/PhysicsWorld2D.h"
+
+#include <box2d/b2_world.h>
+
+#include <cmath>
+#include <utility>
+
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Contact2D.h"
+#include "platform/physics/ContactCollector2D.h"
+#include "platform/physics/PhysicsBody2D.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace Platform {
+
+namespace {
+// Frame times are floats; without some slack 1/60 s frames would now and then run no step.
+constexpr double kStepSlack = 1e-6;
+
+struct Listener {
+    ObjectPtr<Component> component;
+    IContactListener2D* listener;
+};
+
+std::vector<Listener> ListenersOn(const SceneObject& object) {
+    std::vector<Listener> found;
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component& c = object.ComponentAt(i);
+        if (!c.IsActiveAndEnabled()) continue;
+        if (auto* listener = dynamic_cast<IContactListener2D*>(&c)) found.push_back({&c, listener});
+    }
+    return found;
+}
+
+Collision2D MakeCollision(const ContactEvent2D& e, bool sideA, Collider2D& self, Collider2D& other) {
+    Collision2D c;
+    c.collider = &other;
+    c.rigidbody = other.AttachedRigidbody();
+    c.otherCollider = &self;
+    c.otherRigidbody = self.AttachedRigidbody();
+    c.relativeVelocity = sideA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
+    c.contactCount = e.began ? e.pointCount : 0;
+    // Box2D's normal points from A to B; each side gets the one pointing at itself.
+    const Vector2 normal = sideA ? -e.normal : e.normal;
+    for (int i = 0; i < c.contactCount; ++i) c.contacts[i] = {e.points[i], normal};
+    return c;
+}
+
+// One side of a contact: every enabled listener on that object, while both sides still stand.
+void DeliverToSide(const ContactEvent2D& e, bool sideA) {
+    const ObjectPtr<Collider2D>& selfPtr = sideA ? e.colliderA : e.colliderB;
+    const ObjectPtr<Collider2D>& otherPtr = sideA ? e.colliderB : e.colliderA;
+    Collider2D* self = selfPtr.Get();
+    Collider2D* other = otherPtr.Get();
+    if (!self || !other || !self->Owner().ActiveInHierarchy()) return;
+    if (e.began && (!self->IsActiveAndEnabled() || !other->IsActiveAndEnabled())) return;
+    const std::vector<Listener> listeners = ListenersOn(self->Owner());
+    if (listeners.empty()) return;
+    const Collision2D collision = e.trigger ? Collision2D{} : MakeCollision(e, sideA, *self, *other);
+    for (const Listener& l : listeners) {
+        // An earlier listener may have switched off or destroyed either side.
+        Component* c = l.component.Get();
+        self = selfPtr.Get();
+        other = otherPtr.Get();
+        if (!c || !self || !other || !c->IsActiveAndEnabled()) continue;
+        if (e.began && !other->IsActiveAndEnabled()) return;
+        if (e.trigger) {
+            if (e.began) l.listener->OnTriggerEnter2D(*other);
+            else l.listener->OnTriggerExit2D(*other);
+        } else {
+            if (e.began) l.listener->OnCollisionEnter2D(collision);
+            else l.listener->OnCollisionExit2D(collision);
+        }
+    }
+}
+}  // namespace
+
+PhysicsWorld2D::PhysicsWorld2D(Scene& scene)
+    : _scene(scene), _contacts(std::make_unique<ContactCollector2D>()),
+      _world(std::make_unique<b2World>(b2Vec2(0, 0))) {
+    ApplySettings(*_world);
+    _world->SetContactListener(_contacts.get());
+}
+
+PhysicsWorld2D::~PhysicsWorld2D() {
+    // Bodies outliving the world (their components are not destroyed yet) must not touch it.
+    const std::vector<PhysicsBody2D*> bodies = std::move(_bodies);
+    _bodies.clear();
+    for (PhysicsBody2D* body : bodies) body->Orphan();
+    _world->SetContactListener(nullptr);
+    _world.reset();
+}
+
+void PhysicsWorld2D::ApplySettings(b2World& world) {
+    world.SetGravity(b2Vec2(0, 0));
+    // Nothing here rests for long, and a sleeping ball would miss a block moved onto it.
+    world.SetAllowSleeping(false);
+    world.SetContinuousPhysics(kContinuousCollision);
+    world.SetSubStepping(false);
+    world.SetWarmStarting(true);
+}
+
+bool PhysicsWorld2D::IsLocked() const { return _world->IsLocked(); }
+
+int PhysicsWorld2D::Advance(float scaledSeconds) {
+    if (!(scaledSeconds > 0) || !std::isfinite(scaledSeconds)) return 0;
+    _pendingSeconds += scaledSeconds;
+    int steps = 0;
+    while (_pendingSeconds + kStepSlack >= kFixedStep) {
+        if (steps == kMaxStepsPerFrame) {
+            _pendingSeconds = 0;
+            break;
+        }
+        _pendingSeconds -= kFixedStep;
+        Step();
+        ++steps;
+    }
+    return steps;
+}
+
+void PhysicsWorld2D::Step() {
+    PullTransforms();
+    _world->Step(kFixedStep, kVelocityIterations, kPositionIterations);
+    ++_stepCount;
+    PushTransforms();
+    DispatchContacts();
+}
+
+void PhysicsWorld2D::Register(PhysicsBody2D& body) {
+    body._slot = _bodies.size();
+    _bodies.push_back(&body);
+}
+
+void PhysicsWorld2D::Unregister(PhysicsBody2D& body) {
+    const size_t slot = body._slot;
+    if (slot >= _bodies.size() || _bodies[slot] != &body) return;
+    _bodies[slot] = _bodies.back();
+    _bodies[slot]->_slot = slot;
+    _bodies.pop_back();
+}
+
+void PhysicsWorld2D::PullTransforms() {
+    std::vector<IPhysicsBodyOwner2D*> moved;
+    for (PhysicsBody2D* body : _bodies) {
+        if (body->LeftWorldScene()) {
+            moved.push_back(&body->Owner());
+            continue;
+        }
+        if (body->IsEnabled()) body->PullTransform();
+    }
+    // Objects kept across loads or parented into another scene continue in that scene's world.
+    for (IPhysicsBodyOwner2D* owner : moved) owner->RebuildBody();
+}
+
+void PhysicsWorld2D::PushTransforms() {
+    for (PhysicsBody2D* body : _bodies) {
+        if (body->Type() != RigidbodyType2D::Static && body->IsEnabled()) body->PushTransform();
+    }
+}
+
+void PhysicsWorld2D::DispatchContacts() {
+    if (_contacts->IsEmpty()) return;
+    std::vector<ContactEvent2D> events;
+    _contacts->TakeEvents(events);
+    for (const ContactEvent2D& e : events) {
+        DeliverToSide(e, true);
+        DeliverToSide(e, false);
+    }
+}
+
+}  // namespace Platform
