@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/BenchCommand.h"
+#include "app/DataDumpCommand.h"
 #include "app/GameRunner.h"
 #include "app/MapsCommand.h"
 #include "app/ToolCommand.h"
@@ -16,6 +17,7 @@ constexpr int kUsageError = 2;
 // Every tool subcommand; each lives in its own file of this folder.
 constexpr AddToolCommand kToolCommands[] = {
     AddBenchCommand,
+    AddDataDumpCommand,
     AddMapsCommand,
 };
 
