@@ -5,11 +5,10 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
 
 namespace Platform {
-
-class Collider2D;
-class Rigidbody2D;
 
 struct ContactPoint2D {
     Vector2 point;   // world position, on the touching surfaces

@@ -85,12 +85,18 @@ PhysicsWorld2D::PhysicsWorld2D(Scene& scene)
 }
 
 PhysicsWorld2D::~PhysicsWorld2D() {
-    // Bodies outliving the world (their components are not destroyed yet) must not touch it.
+    // The scene's own objects are gone by now; what is left moved to another scene (kept across
+    // the load) before any step could move it over. Those carry on in that scene's world.
     const std::vector<PhysicsBody2D*> bodies = std::move(_bodies);
     _bodies.clear();
-    for (PhysicsBody2D* body : bodies) body->Orphan();
+    std::vector<IPhysicsBodyOwner2D*> moved;
+    for (PhysicsBody2D* body : bodies) {
+        if (body->LeftWorldScene() && !body->Object().IsDestroyed()) moved.push_back(&body->Owner());
+        body->Orphan();
+    }
     _world->SetContactListener(nullptr);
     _world.reset();
+    for (IPhysicsBodyOwner2D* owner : moved) owner->RebuildBody();
 }
 
 void PhysicsWorld2D::ApplySettings(b2World& world) {
