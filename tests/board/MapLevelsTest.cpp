@@ -1,0 +1,139 @@
+// The shipped level maps: every one reads, uses defined kinds, fits the board and has start balls.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+#include "app/MapsCommand.h"
+#include "board/MapStore.h"
+#include "platform/io/Files.h"
+#include "platform/io/TextAsset.h"
+
+using Tolvaris::GameComponents::MapStore::BlockData;
+using Tolvaris::GameComponents::MapStore::MapReadResult;
+using Tolvaris::GameComponents::MapStore::MapStore;
+
+namespace {
+
+constexpr int kColumns = 9;
+const std::filesystem::path kAssets = BV_ASSETS_DIR;
+
+nlohmann::json ReadJson(const std::filesystem::path& file) {
+    const std::optional<std::string> bytes = Platform::ReadFile(file);
+    EXPECT_TRUE(bytes) << file;
+    return nlohmann::json::parse(bytes.value_or("null"), nullptr, false);
+}
+
+// Kinds whose blocks must be cleared to win.
+std::set<int> RequireClearKinds() {
+    std::set<int> kinds;
+    const nlohmann::json config = ReadJson(kAssets / "config" / "blocks.json");
+    for (const nlohmann::json& entry : config["kinds"]) {
+        if (entry.value("requireClear", false)) kinds.insert(entry["kind"].get<int>());
+    }
+    return kinds;
+}
+
+class ShippedLevels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        auto loaded = Platform::LoadTextAssets(kAssets / "levels", ".txt", &error);
+        ASSERT_TRUE(loaded) << error;
+        texts = std::move(*loaded);
+        store.SetMapFiles(texts);
+    }
+
+    std::vector<std::unique_ptr<Platform::TextAsset>> texts;
+    MapStore store;
+};
+
+}  // namespace
+
+TEST_F(ShippedLevels, AtLeastAHundredNamedInLevelOrder) {
+    ASSERT_GE(texts.size(), 100u);
+    EXPECT_EQ(store.MapCount(), static_cast<int>(texts.size()));
+    for (size_t i = 0; i < texts.size(); ++i) {
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "level_%03zu", i + 1);
+        EXPECT_EQ(texts[i]->Name(), expected);
+    }
+}
+
+TEST_F(ShippedLevels, LinesEndInCarriageReturnLineFeedAndNothingTrails) {
+    for (const auto& text : texts) {
+        const std::string& bytes = text->Text();
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\n') EXPECT_TRUE(i > 0 && bytes[i - 1] == '\r') << text->Name() << " at byte " << i;
+            if (bytes[i] == '\r') EXPECT_TRUE(i + 1 < bytes.size() && bytes[i + 1] == '\n') << text->Name();
+        }
+        EXPECT_FALSE(bytes.ends_with("\n")) << text->Name();
+    }
+}
+
+TEST_F(ShippedLevels, EveryLevelReadsWithDefinedKindsInsideTheBoard) {
+    std::string error;
+    const std::optional<std::set<int>> kinds = BrickVolley::ReadBlockKinds(kAssets / "config" / "blocks.json", &error);
+    ASSERT_TRUE(kinds) << error;
+    const std::set<int> requireClear = RequireClearKinds();
+    ASSERT_FALSE(requireClear.empty());
+    for (int level = 0; level < store.MapCount(); ++level) {
+        const MapReadResult result = store.GetMapData(level);
+        ASSERT_FALSE(result.Failed()) << texts[level]->Name() << ": " << result.Error();
+        ASSERT_TRUE(result.HasMap());
+        int toClear = 0;
+        for (const BlockData& block : result.Map()->blockData) {
+            EXPECT_TRUE(kinds->contains(block.type)) << texts[level]->Name() << " " << block.ToString();
+            EXPECT_GE(block.positionX, 0);
+            EXPECT_LT(block.positionX, kColumns) << texts[level]->Name();
+            EXPECT_GE(block.positionY, 0);
+            EXPECT_GE(block.health, 1) << texts[level]->Name() << " " << block.ToString();
+            if (requireClear.contains(block.type)) ++toClear;
+        }
+        EXPECT_GT(toClear, 0) << texts[level]->Name() << " has nothing to clear";
+        EXPECT_GT(result.Map()->MaxScore(), 0) << texts[level]->Name() << " has no score target";
+    }
+}
+
+TEST_F(ShippedLevels, EveryLevelHasItsStartBalls) {
+    const nlohmann::json config = ReadJson(kAssets / "config" / "start_balls.json");
+    ASSERT_TRUE(config.contains("ballCountByLevel"));
+    const nlohmann::json& balls = config["ballCountByLevel"];
+    ASSERT_TRUE(balls.is_array());
+    EXPECT_EQ(balls.size(), texts.size());
+    for (const nlohmann::json& count : balls) {
+        ASSERT_TRUE(count.is_number_integer());
+        EXPECT_GE(count.get<int>(), 1);
+    }
+}
+
+TEST_F(ShippedLevels, FirstLevelsAreShortAndGentle) {
+    for (int level = 0; level < 5; ++level) {
+        const MapReadResult result = store.GetMapData(level);
+        ASSERT_TRUE(result.HasMap());
+        int rows = 0;
+        int maxHealth = 0;
+        for (const BlockData& block : result.Map()->blockData) {
+            rows = std::max(rows, block.positionY + 1);
+            maxHealth = std::max(maxHealth, block.health);
+        }
+        EXPECT_LE(rows, 6) << texts[level]->Name();
+        EXPECT_LE(maxHealth, 5) << texts[level]->Name();
+    }
+}
+
+TEST(BlockKinds, KindZeroIsEmptyAndKindsAreUnique) {
+    std::string error;
+    const std::optional<std::set<int>> kinds = BrickVolley::ReadBlockKinds(kAssets / "config" / "blocks.json", &error);
+    ASSERT_TRUE(kinds) << error;
+    EXPECT_FALSE(kinds->contains(0));
+    std::map<std::string, int> roles;
+    const nlohmann::json config = ReadJson(kAssets / "config" / "blocks.json");
+    for (const nlohmann::json& entry : config["kinds"])
+        ++roles[entry.value("role", std::string())];
+    EXPECT_EQ(roles["empty"], 1);
+    EXPECT_GE(roles["number"], 2);
+    EXPECT_GE(roles["item"], 7);
+}
