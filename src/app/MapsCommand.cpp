@@ -178,8 +178,7 @@ int RunMapsStats(const std::filesystem::path& assetsDir, std::ostream& out, std:
 
 void AddMapsCommand(CLI::App& app, ToolAction& chosen) {
     auto options = std::make_shared<MapsOptions>();
-    CLI::App* maps = app.add_subcommand("maps", "Check, show and inspect level map texts");
-    maps->require_subcommand(1);
+    CLI::App* maps = &SubcommandGroup(app, "maps", "Check, show and inspect level map texts");
 
     CLI::App* check = maps->add_subcommand("check", "Parse map texts; one line per file, ok or its failure");
     check->add_option("files", options->files, "Map text files");
