@@ -5,6 +5,7 @@
 
 #include "app/BenchCommand.h"
 #include "app/DataDumpCommand.h"
+#include "app/DataNrbfCommand.h"
 #include "app/GameRunner.h"
 #include "app/MapsCommand.h"
 #include "app/ToolCommand.h"
@@ -18,6 +19,7 @@ constexpr int kUsageError = 2;
 constexpr AddToolCommand kToolCommands[] = {
     AddBenchCommand,
     AddDataDumpCommand,
+    AddDataNrbfCommand,
     AddMapsCommand,
 };
 
