@@ -1,0 +1,148 @@
+// Firing, catching, recalling and tripling balls.
+#include "shooting/CanonView.h"
+
+#include "platform/core/Log.h"
+#include "platform/physics/Collider2D.h"
+
+namespace Tolvaris::GameComponents::CanonView {
+
+using Platform::Vector2;
+
+namespace {
+const char* Flag(bool value) { return value ? "True" : "False"; }
+float XOf(const Platform::ObjectPtr<Platform::SceneObject>& object, float fallback) {
+    return object ? object->GetTransform().Position().x : fallback;
+}
+}  // namespace
+
+void CanonView::Awake() {
+    if (ballView) ballView->Inactive();
+}
+
+void CanonView::OnEnable() {
+    if (!currentBallCount) return;
+    _countToken = currentBallCount->SubscribeOnDataChanged([this](int count) { ShowCount(count); });
+}
+
+void CanonView::OnDisable() {
+    if (currentBallCount) currentBallCount->UnsubscribeOnDataChanged(_countToken);
+}
+
+void CanonView::ShowCount(int count) {
+    if (Platform::SceneObject* label = ballNumberView.Get()) label->SetActive(count > 0);
+}
+
+void CanonView::SetHeldCount(int count) {
+    if (currentBallCount) currentBallCount->SetValue(count);
+}
+
+void CanonView::Setup(int ballCount) {
+    RecallBall();
+    SetHeldCount(ballCount);
+    const float x = XOf(centerAnchor, GetTransform().Position().x);
+    const float y = bottomAnchor ? bottomAnchor->GetTransform().Position().y : GetTransform().Position().y;
+    GetTransform().SetPosition({x, y, 0});
+}
+
+int CanonView::ActiveBallCount() const {
+    if (!ballView) return 0;
+    return static_cast<int>(_pooler.GetPooler(ballView).ListActive().size());
+}
+
+bool CanonView::Bouncing() const { return ActiveBallCount() > 0; }
+
+int CanonView::BallCountRemain() const { return HeldCount() + ActiveBallCount() + _ballCountWaitingToShoot; }
+
+Vector2 CanonView::WorldPosition() const { return GetTransform().Position().XY(); }
+
+void CanonView::SetWorldPosition(Vector2 position) { GetTransform().SetPosition({position.x, position.y, 0}); }
+
+Vector2 CanonView::ShootPoint() const {
+    return shootPoint ? shootPoint->GetTransform().Position().XY() : WorldPosition();
+}
+
+void CanonView::UpdateCanonPosition(float x) {
+    const Platform::Vector3 now = GetTransform().Position();
+    const float left = XOf(limitLeft, x);
+    const float right = XOf(limitRight, x);
+    GetTransform().SetPosition({Platform::Mathf::Clamp(x, std::min(left, right), std::max(left, right)), now.y, now.z});
+}
+
+void CanonView::Shoot(Vector2 direction) {
+    if (_shooting || Bouncing()) {
+        Platform::Log::Warning(std::string("Cannot Shoot Because Shooting:") + Flag(_shooting) + "; Bouncing:" +
+                               Flag(Bouncing()));
+        return;
+    }
+    _pooler.InActiveAll();
+    _everShot = true;
+    _coShoot = StartRoutine(IeShoot(direction));
+}
+
+Platform::FrameRoutine CanonView::IeShoot(Vector2 direction) {
+    const Vector2 shootPosition = ShootPoint();
+    if (needUpdateCanonPosition) needUpdateCanonPosition->SetValue(true);
+    _shooting = true;
+    const int n = HeldCount();
+    SetHeldCount(0);
+    ShowCount(0);
+    for (int i = 0; i < n; ++i) {
+        _ballCountWaitingToShoot = n - i - 1;
+        if (ballView) {
+            if (BallView::BallView* ball = _pooler.GetObj(ballView, ballStore.Get()))
+                ball->Shoot({shootPosition.x, shootPosition.y, 0}, direction);
+        }
+        co_await Platform::WaitSeconds(deltaTimeShootBall);
+    }
+    _shooting = false;
+}
+
+void CanonView::RecallBall() {
+    if (!_everShot) return;
+    StopRoutine(_coShoot);
+    int active = 0;
+    if (ballView) {
+        for (Packs::PoolerPack::IObjPooler* ball : _pooler.GetPooler(ballView).ListActive()) {
+            onBallRecallAtWorldPosition.Invoke(static_cast<BallView::BallView*>(ball)->WorldPosition());
+            ++active;
+        }
+    }
+    SetHeldCount(HeldCount() + active + _ballCountWaitingToShoot);
+    _pooler.InActiveAll();
+    _shooting = false;
+    _ballCountWaitingToShoot = 0;
+}
+
+void CanonView::TripleBall() {
+    if (_shooting || Bouncing()) {
+        Platform::Log::Warning(std::string("Cannot Triple Ball While Shooting:") + Flag(_shooting) + "; Bouncing:" +
+                               Flag(Bouncing()));
+        return;
+    }
+    SetHeldCount(HeldCount() * 3);
+    if (enableTripleBall) enableTripleBall->SetValue(true);
+    OnUseTripleBall();
+}
+
+void CanonView::TryResetTripleBall() {
+    if (!enableTripleBall || !enableTripleBall->Value()) return;
+    enableTripleBall->SetValue(false);
+    SetHeldCount(HeldCount() / 3);
+}
+
+void CanonView::AddBall(int bonus) { SetHeldCount(HeldCount() + bonus); }
+
+void BorderBottomView::TriggerWhenHaveTrigger(Platform::Collider2D& collider) {
+    Platform::Rigidbody2D* body = collider.AttachedRigidbody();
+    auto* ball = body ? body->Owner().GetComponent<BallView::BallView>() : nullptr;
+    if (!ball || body->Velocity().y >= 0) return;
+    onBallCollideBottomAtPosition.Invoke(ball->WorldPosition());
+    ball->Inactive();
+    if (currentBallCount) currentBallCount->AddInt(1);
+    if (needUpdateCanonPosition && needUpdateCanonPosition->Value()) {
+        needUpdateCanonPosition->SetValue(false);
+        if (canonView) canonView->UpdateCanonPosition(body->Position().x);
+    }
+}
+
+}  // namespace Tolvaris::GameComponents::CanonView
