@@ -1,6 +1,10 @@
 // Plain views of data files.
 #include "data/DataFileDump.h"
 
+#include "platform/io/nrbf/DataDictGraph.h"
+#include "platform/io/nrbf/GraphJson.h"
+#include "platform/io/nrbf/GraphReader.h"
+
 namespace Packs::DataManager {
 
 namespace {
@@ -14,6 +18,39 @@ json Untag(const json& value) {
     if (type.starts_with("System.Collections.Generic.List`1") && value.contains("items")) return value["items"];
     if (type.starts_with("System.Collections.Generic.HashSet`1") && value.contains("values")) return value["values"];
     return value;
+}
+
+// .NET collections read as arrays, as in the JSON file's dump, at any depth.
+json FlattenCollections(json node) {
+    if (node.is_array()) {
+        for (json& item : node) item = FlattenCollections(std::move(item));
+        return node;
+    }
+    if (!node.is_object()) return node;
+    const std::string type = node.contains("$type") && node["$type"].is_string() ? node["$type"].get<std::string>() : "";
+    if (type.starts_with("System.Collections.Generic.List`1") && node.contains("_items") && node["_items"].is_array()) {
+        json items = json::array();
+        const size_t size = node.contains("_size") && node["_size"].is_number_unsigned() ? node["_size"].get<size_t>() : 0;
+        for (size_t i = 0; i < size && i < node["_items"].size(); ++i) items.push_back(FlattenCollections(node["_items"][i]));
+        return items;
+    }
+    if (type.starts_with("System.Collections.Generic.HashSet`1") && node.contains("Elements"))
+        return FlattenCollections(node["Elements"]);
+    for (auto& [key, value] : node.items()) value = FlattenCollections(std::move(value));
+    return node;
+}
+
+// Primitives directly; objects through the graph's own JSON form, rooted at the object.
+json NrbfValueToJson(Platform::Nrbf::Graph& graph, const Platform::Nrbf::Value& value) {
+    if (value.IsNull()) return nullptr;
+    if (const auto* b = value.As<bool>()) return *b;
+    if (const auto* i = value.As<int32_t>()) return *i;
+    if (const auto* f = value.As<float>()) return static_cast<double>(*f);
+    if (const auto* d = value.As<double>()) return *d;
+    if (const std::string* text = graph.StringOf(value)) return *text;
+    if (!value.Object()) return "(unsupported primitive)";
+    graph.SetRoot(*value.Object());
+    return FlattenCollections(json::parse(Platform::Nrbf::GraphToJson(graph, false), nullptr, false));
 }
 
 bool LooksLikeJson(const std::string& bytes) {
@@ -40,10 +77,19 @@ std::optional<json> DumpJsonDataFile(const std::string& bytes, std::string& erro
     return out;
 }
 
+std::optional<json> DumpBinaryDataFile(const std::string& bytes, std::string& error) {
+    std::optional<Platform::Nrbf::Graph> graph = Platform::Nrbf::ReadGraph(bytes, &error);
+    if (!graph) return std::nullopt;
+    const auto entries = Platform::Nrbf::ReadDataDict(*graph, &error);
+    if (!entries) return std::nullopt;
+    json out = json::object();
+    for (const Platform::Nrbf::DictionaryEntry& entry : *entries) out[entry.key] = NrbfValueToJson(*graph, entry.value);
+    return out;
+}
+
 std::optional<json> DumpDataFile(const std::string& bytes, std::string& error) {
     if (LooksLikeJson(bytes)) return DumpJsonDataFile(bytes, error);
-    error = "neither a JSON data file nor a binary one";
-    return std::nullopt;
+    return DumpBinaryDataFile(bytes, error);
 }
 
 }  // namespace Packs::DataManager

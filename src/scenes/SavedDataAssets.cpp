@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/AbstractDataStorage.h"
+#include "data/BinaryDataStorage.h"
 #include "data/DataStorageBridge.h"
 #include "data/JsonDataStorage.h"
 #include "data/MoneyStoreObject.h"
@@ -24,6 +25,7 @@ namespace {
 // Storage classes by the name the configuration gives them.
 std::unique_ptr<AbstractDataStorage> MakeStorage(const std::string& className) {
     if (className == "JsonDataStorage") return std::make_unique<BaseDataStorage::JsonDataStorage>();
+    if (className == "BinaryDataStorage") return std::make_unique<BaseDataStorage::BinaryDataStorage>();
     return nullptr;
 }
 

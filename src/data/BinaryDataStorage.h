@@ -1,0 +1,25 @@
+// The storage whose data file is an MS-NRBF stream, as .NET's BinaryFormatter writes it.
+#pragma once
+
+#include "data/AbstractDataStorage.h"
+
+namespace Platform::Nrbf {
+class Graph;
+}
+
+namespace Packs::DataManager::BaseDataStorage {
+
+class BinaryDataStorage : public AbstractDataStorage {
+protected:
+    ReadResult ParseDataFile(const std::string& bytes) const override;
+    std::optional<std::string> Encode(const DataDict& currentData) const override;
+    std::string LoadedText() const override { return "Loaded Data:"; }
+    std::string LoadedDefaultText() const override { return "Loaded Default Data!"; }
+};
+
+// The dictionary of a binary data file; the reason in error when it cannot be read. A record of
+// a type the game does not know is an error, so that nothing is silently dropped.
+std::unique_ptr<DataDict> ParseBinaryDataFile(const std::string& bytes, std::string& error);
+std::optional<std::string> EncodeBinaryDataFile(const DataDict& data, std::string& error);
+
+}  // namespace Packs::DataManager::BaseDataStorage
