@@ -1,18 +1,29 @@
-// The frame loop of a run, headless or (with the window layer) on screen.
+// The frame loop of a run: a window (or an offscreen surface when headless), input, layout,
+// drawing, pause and quit, and the screenshot of the last frame.
 #include "app/GameRunner.h"
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <thread>
 
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
 #include "platform/io/Prefs.h"
+#include "platform/render/FontLibrary.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
 #include "platform/ui/UiLayoutSystem.h"
 #include "scenes/GameAssets.h"
 #include "scenes/SceneCatalog.h"
@@ -28,7 +39,21 @@ std::string ResolveDataDir(const std::string& requested) {
 }
 
 namespace {
-// Sleeps off what is left of the frame at the target rate (real-time runs only).
+constexpr int kHeadlessWidth = 540;
+constexpr int kHeadlessHeight = 960;
+
+std::atomic<bool> g_stopSignal{false};
+
+void OnStopSignal(int) { g_stopSignal = true; }
+
+// A headless run has no window to close; an interrupt ends it like a quit.
+void CatchStopSignals() {
+    for (int signal : {SIGINT, SIGTERM}) {
+        if (std::signal(signal, OnStopSignal) != SIG_DFL) std::signal(signal, SIG_DFL);
+    }
+}
+
+// Sleeps off what is left of the frame at the target rate.
 void PaceFrame(std::chrono::steady_clock::time_point frameStart) {
     const int fps = Platform::Application::TargetFrameRate();
     if (fps <= 0) return;
@@ -42,41 +67,97 @@ int RunGame(const RunOptions& options) {
     using namespace Platform;
     Log::SetEnabled(!options.logOff);
     if (options.seed) Random::Seed(*options.seed);
-    Application::SetHeadless(options.headless);
+
+    Window window;
+    bool headless = options.headless;
+    if (!headless) {
+        std::string error;
+        if (!window.Open({}, &error)) {
+            std::fprintf(stderr, "brickvolley: no display could be opened (%s), running headless\n", error.c_str());
+            headless = true;
+        }
+    }
+    if (headless) CatchStopSignals();
+    Application::SetHeadless(headless);
     Application::SetPersistentDataPath(ResolveDataDir(options.dataDir));
     Prefs::Open(Application::PersistentDataPath());
 
     // Fixed frames make headless runs deterministic and faster than real time.
-    const bool fixedStep = options.headless;
+    const bool fixedStep = headless;
     Time::Reset();
     Time::SetFixedFrameTime(fixedStep ? Time::kDefaultFixedFrameTime : 0.0f);
+    Input::Reset();
 
-    // Assets outlive every scene, so they are made before the engine and go after it.
-    GameAssets assets(GameAssets::DefaultFolder());
-    Engine engine;
-    UiLayoutSystem layout;
-    engine.AddSystem(layout);
-    RegisterScenes(engine, assets);
-    if (!engine.LoadSceneNow(options.scene)) {
-        std::fprintf(stderr, "brickvolley: unknown scene '%s'\n", options.scene.c_str());
-        Prefs::Close();
-        return 2;
+    std::unique_ptr<RenderDevice> offscreen;
+    if (headless) {
+        std::string error;
+        offscreen = RenderDevice::CreateOffscreen(kHeadlessWidth, kHeadlessHeight, &error);
+        if (!offscreen) std::fprintf(stderr, "brickvolley: no offscreen surface (%s), drawing nothing\n", error.c_str());
     }
+    RenderDevice* device = window.IsOpen() ? &window.Device() : offscreen.get();
+    AudioDevice audio;
+    if (!headless) audio.Open();
 
-    int frame = 0;
-    auto last = std::chrono::steady_clock::now();
-    while (!Application::IsQuitRequested() && (!options.frames || frame < *options.frames)) {
-        const auto start = std::chrono::steady_clock::now();
-        engine.RunFrame(std::chrono::duration<float>(start - last).count());
-        last = start;
-        ++frame;
-        if (!fixedStep) PaceFrame(start);
+    int status = 0;
+    {
+        // Assets outlive every scene, so they are made before the engine and go after it.
+        GameAssets assets(GameAssets::DefaultFolder());
+        Engine engine;
+        InputSystem input;
+        if (window.IsOpen()) input.AddSource(window);
+        UiLayoutSystem ui;
+        std::optional<RenderSystem> render;
+        if (device) render.emplace(*device);
+        engine.AddSystem(input);
+        engine.AddSystem(ui);
+        if (render) engine.AddSystem(*render);
+        RegisterScenes(engine, assets);
+        if (!engine.LoadSceneNow(options.scene)) {
+            std::fprintf(stderr, "brickvolley: unknown scene '%s'\n", options.scene.c_str());
+            Prefs::Close();
+            return 2;
+        }
+
+        // Without a frame count there is no hurry: even a headless run keeps real time.
+        const bool pace = !fixedStep || !options.frames;
+        int frame = 0;
+        auto last = std::chrono::steady_clock::now();
+        while (!Application::IsQuitRequested() && (!options.frames || frame < *options.frames)) {
+            if (g_stopSignal) {
+                Application::Quit();
+                break;
+            }
+            const auto start = std::chrono::steady_clock::now();
+            if (window.IsOpen() && Application::IsPaused() && !Application::RunInBackground()) {
+                // In the background the game stands still; only the window's events are read.
+                window.Poll();
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                last = std::chrono::steady_clock::now();
+                continue;
+            }
+            engine.RunFrame(std::chrono::duration<float>(start - last).count());
+            last = start;
+            ++frame;
+            if (pace) PaceFrame(start);
+        }
+
+        if (!options.screenshot.empty()) {
+            std::string error;
+            if (!render) {
+                std::fprintf(stderr, "brickvolley: no screenshot, nothing was drawn\n");
+                status = 1;
+            } else if (!render->SaveScreenshot(options.screenshot, &error)) {
+                std::fprintf(stderr, "brickvolley: cannot write the screenshot %s: %s\n", options.screenshot.c_str(),
+                             error.c_str());
+                status = 1;
+            }
+        }
+        Application::OnQuit().Invoke();
+        Application::ClearQuitRequest();
     }
-
-    Application::OnQuit().Invoke();
-    Application::ClearQuitRequest();
     Prefs::Close();
-    return 0;
+    FontLibrary::Shutdown();
+    return status;
 }
 
 }  // namespace BrickVolley

@@ -11,6 +11,9 @@ struct ScreenState {
     int height = 960;
     std::optional<PixelRect> safeArea;
     Event<> onSizeChanged;
+    bool fullScreen = false;
+    float pixelRatio = 1;
+    bool neverSleep = false;
 };
 
 ScreenState& State() {
@@ -46,5 +49,12 @@ void Screen::ResetSafeArea() {
 }
 
 Event<>& Screen::OnSizeChanged() { return State().onSizeChanged; }
+
+bool Screen::FullScreen() { return State().fullScreen; }
+void Screen::SetFullScreen(bool on) { State().fullScreen = on; }
+float Screen::PixelRatio() { return State().pixelRatio; }
+void Screen::SetPixelRatio(float ratio) { State().pixelRatio = ratio > 0 ? ratio : 1.0f; }
+bool Screen::NeverSleep() { return State().neverSleep; }
+void Screen::SetNeverSleep(bool on) { State().neverSleep = on; }
 
 }  // namespace Platform

@@ -24,6 +24,16 @@ public:
     static void SetSafeArea(const PixelRect& area);
     static void ResetSafeArea();
     static Event<>& OnSizeChanged();
+
+    // Full screen on or off; the window follows the request (F11 flips it).
+    static bool FullScreen();
+    static void SetFullScreen(bool on);
+    // Drawable pixels per window point (2 on a doubled high-DPI screen); set by the window layer.
+    static float PixelRatio();
+    static void SetPixelRatio(float ratio);
+    // Keeps the display from dimming or sleeping while the game runs.
+    static bool NeverSleep();
+    static void SetNeverSleep(bool on);
 };
 
 }  // namespace Platform

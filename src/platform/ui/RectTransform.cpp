@@ -2,6 +2,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 
 namespace Platform {
 
@@ -68,6 +69,58 @@ void RectTransform::CheckDimensions() {
     _lastSize = size;
     SceneObject& owner = Owner();
     for (size_t i = 0; i < owner.ComponentCount(); ++i) owner.ComponentAt(i).OnRectTransformDimensionsChange();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    const Vector2 parent = ParentSize();
+    if (axis == Axis::Horizontal) _sizeDelta.x = size - parent.x * (_anchorMax.x - _anchorMin.x);
+    else _sizeDelta.y = size - parent.y * (_anchorMax.y - _anchorMin.y);
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+    const bool horizontal = edge == Edge::Left || edge == Edge::Right;
+    const bool fromEnd = edge == Edge::Right || edge == Edge::Top;
+    const float anchor = fromEnd ? 1.0f : 0.0f;
+    if (horizontal) {
+        _anchorMin.x = _anchorMax.x = anchor;
+        _sizeDelta.x = size;
+        _anchoredPosition.x = fromEnd ? -inset - size * (1 - _pivot.x) : inset + size * _pivot.x;
+    } else {
+        _anchorMin.y = _anchorMax.y = anchor;
+        _sizeDelta.y = size;
+        _anchoredPosition.y = fromEnd ? -inset - size * (1 - _pivot.y) : inset + size * _pivot.y;
+    }
+}
+
+Vector2 RectTransform::LocalPivotPosition() const {
+    const Rect inParent = RectInParent();
+    const RectTransform* parent = ParentRect();
+    const Vector2 parentPivot = parent ? parent->_pivot : Vector2{0.5f, 0.5f};
+    const Vector2 pivotPoint = inParent.Min() + Mul(inParent.Size(), _pivot);
+    return pivotPoint - Mul(ParentSize(), parentPivot);
+}
+
+void RectTransform::SyncTransform() {
+    Transform& transform = GetTransform();
+    const Vector3 local = transform.LocalPosition();
+    if (_synced && (local.x != _syncedLocal.x || local.y != _syncedLocal.y)) {
+        // Where the pivot would be with a zero anchored position.
+        const Vector2 reference = LocalPivotPosition() - _anchoredPosition;
+        _anchoredPosition = local.XY() - reference;
+    }
+    _syncedLocal = LocalPivotPosition();
+    _synced = true;
+    transform.SetLocalPosition({_syncedLocal.x, _syncedLocal.y, local.z});
+}
+
+void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
+    const Transform& transform = GetTransform();
+    const Vector3 origin = transform.Position();
+    const Vector3 scale = transform.LossyScale();
+    const Rect rect = GetRect();
+    const Vector2 local[4] = {{rect.x, rect.y}, {rect.x, rect.y + rect.height}, {rect.x + rect.width, rect.y + rect.height},
+                              {rect.x + rect.width, rect.y}};
+    for (int i = 0; i < 4; ++i) corners[i] = origin + Vector3(local[i].x * scale.x, local[i].y * scale.y, 0);
 }
 
 }  // namespace Platform

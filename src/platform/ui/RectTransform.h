@@ -58,6 +58,26 @@ public:
     // since the last check. The UI layout phase runs it every frame.
     void CheckDimensions();
 
+    // Layout helpers (they only change the fields above).
+    enum class Axis { Horizontal = 0, Vertical = 1 };
+    enum class Edge { Left, Right, Top, Bottom };
+    Vector2 Size() const { return GetRect().Size(); }
+    // Sets the size along axis, keeping the anchors (size delta absorbs the difference).
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    // Anchors to one edge of the parent, inset from it, with the given size along that axis.
+    void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+    // Where the pivot sits relative to the parent's pivot, in the parent's units: the
+    // transform's local position under a canvas.
+    Vector2 LocalPivotPosition() const;
+
+    // The transform follows the rectangle: its local position becomes LocalPivotPosition. A move
+    // of the transform by other code since the last call is taken over first, as a new anchored
+    // position. The UI layout phase runs it for every object under a canvas.
+    void SyncTransform();
+    // World positions of the corners (bottom left, top left, top right, bottom right) from the
+    // transform, valid after the last sync.
+    void GetWorldCorners(Vector3 corners[4]) const;
+
 private:
     const RectTransform* ParentRect() const;
 
@@ -67,6 +87,8 @@ private:
     Vector2 _anchoredPosition;           // pivot relative to the anchors' reference point
     Vector2 _sizeDelta{100, 100};        // size beyond the anchors' span
     Vector2 _lastSize{-1, -1};           // for CheckDimensions
+    Vector2 _syncedLocal;                // the local position SyncTransform wrote last
+    bool _synced = false;                // SyncTransform has run
 };
 
 }  // namespace Platform

@@ -1,12 +1,51 @@
-// Size-change notifications for every active RectTransform.
+// Layout of every canvas, size-change notifications and the event system's turn.
 #include "platform/ui/UiLayoutSystem.h"
 
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTree.h"
 
 namespace Platform {
 
+namespace {
+// An object's own size first, then its children's places, then theirs.
+void ArrangeFromTop(SceneObject& object) {
+    if (ContentSizeFitter* fitter = object.GetComponent<ContentSizeFitter>(); fitter && fitter->Enabled()) fitter->Fit();
+    if (LayoutGroup* group = object.GetComponent<LayoutGroup>(); group && group->Enabled()) group->Arrange();
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        SceneObject& child = object.Child(i);
+        if (child.ActiveSelf() && !child.IsDestroyed()) ArrangeFromTop(child);
+    }
+}
+
+void ArrangeAll() {
+    Canvas::UpdateCanvasSize();
+    for (Canvas* canvas : UiTree::RootCanvases()) UiLayoutSystem::ArrangeCanvas(*canvas);
+}
+}  // namespace
+
+void UiLayoutSystem::ArrangeCanvas(Canvas& canvas) {
+    canvas.PlaceRoot();
+    ArrangeFromTop(canvas.Owner());
+    UiTree::SyncTransforms(canvas);
+}
+
+void UiLayoutSystem::PollInput() {
+    EventSystem* events = EventSystem::Current();
+    if (!events) return;
+    ArrangeAll();
+    events->Process();
+}
+
 void UiLayoutSystem::Layout() {
+    ArrangeAll();
     for (RectTransform* rect : Engine::Current().FindAllActive<RectTransform>()) rect->CheckDimensions();
+    // What the notices changed is drawn this frame.
+    for (Canvas* canvas : UiTree::RootCanvases()) UiTree::SyncTransforms(*canvas);
 }
 
 }  // namespace Platform

@@ -1,0 +1,40 @@
+// Short sounds described as tones and noise, and the game's stock recipes.
+#pragma once
+
+#include <vector>
+
+namespace Platform {
+
+enum class Waveform { Sine, Square, Triangle, Saw, Noise };
+
+// One tone (or burst of noise) in a sound.
+struct ToneSegment {
+    Waveform wave = Waveform::Sine;
+    float start = 0;            // seconds from the start of the sound
+    float duration = 0.1f;      // seconds
+    float frequency = 440;      // Hz at the start
+    float endFrequency = 0;     // Hz at the end, sliding smoothly; 0 keeps frequency
+    float volume = 0.5f;        // 0..1 before the envelope
+    float attack = 0.004f;      // seconds of fade-in
+    float release = 0.03f;      // seconds of fade-out at the end
+    float decay = 0;            // exponential fall per second over the tone (0: none)
+    float pan = 0;              // -1 left .. 1 right
+};
+
+struct SoundRecipe {
+    std::vector<ToneSegment> tones;
+    float length = 0;  // seconds; 0 ends with the last tone
+};
+
+// Stock sounds of the game.
+class SoundRecipes {
+public:
+    static SoundRecipe Click();       // a button press
+    static SoundRecipe Hit();         // a ball on a block
+    static SoundRecipe Break();       // a block breaking
+    static SoundRecipe Reward();      // diamonds, gifts, a won level
+    static SoundRecipe Lose();        // a lost game
+    static SoundRecipe MusicLoop();   // a calm four-bar loop that repeats seamlessly
+};
+
+}  // namespace Platform

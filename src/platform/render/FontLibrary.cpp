@@ -1,0 +1,143 @@
+// SDL_ttf fonts opened once per pixel size.
+#include "platform/render/FontLibrary.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "platform/core/Log.h"
+
+namespace Platform {
+
+namespace {
+struct Fonts {
+    bool initialised = false;
+    bool failed = false;
+    std::map<std::pair<bool, int>, TTF_Font*> open;  // by (bold, pixel size)
+};
+
+Fonts& State() {
+    static Fonts fonts;
+    return fonts;
+}
+
+TTF_Font* FontFor(int pixelSize, bool bold) {
+    Fonts& fonts = State();
+    if (fonts.failed) return nullptr;
+    if (!fonts.initialised) {
+        if (TTF_Init() != 0) {
+            Log::Error(std::string("Text cannot be drawn: ") + TTF_GetError());
+            fonts.failed = true;
+            return nullptr;
+        }
+        fonts.initialised = true;
+    }
+    pixelSize = std::clamp(pixelSize, FontLibrary::kMinPixelSize, FontLibrary::kMaxPixelSize);
+    TTF_Font*& slot = fonts.open[{bold, pixelSize}];
+    if (slot) return slot;
+    const char* path = bold ? FontLibrary::kBoldPath : FontLibrary::kRegularPath;
+    slot = TTF_OpenFont(path, pixelSize);
+    if (!slot) {
+        Log::Error(std::string("Font file cannot be opened: ") + path);
+        fonts.failed = true;
+        fonts.open.erase({bold, pixelSize});
+        return nullptr;
+    }
+    TTF_SetFontHinting(slot, TTF_HINTING_LIGHT);
+    TTF_SetFontKerning(slot, 1);
+    return slot;
+}
+}  // namespace
+
+bool FontLibrary::Available() { return FontFor(16, false) && FontFor(16, true); }
+
+Vector2Int FontLibrary::Measure(std::string_view text, int pixelSize, bool bold) {
+    TTF_Font* font = FontFor(pixelSize, bold);
+    if (!font) return {};
+    int w = 0;
+    int h = TTF_FontHeight(font);
+    if (!text.empty()) {
+        const std::string line(text);
+        TTF_SizeUTF8(font, line.c_str(), &w, &h);
+    }
+    return {w, h};
+}
+
+int FontLibrary::LineHeight(int pixelSize, bool bold) {
+    TTF_Font* font = FontFor(pixelSize, bold);
+    return font ? TTF_FontLineSkip(font) : 0;
+}
+
+int FontLibrary::Ascent(int pixelSize, bool bold) {
+    TTF_Font* font = FontFor(pixelSize, bold);
+    return font ? TTF_FontAscent(font) : 0;
+}
+
+PixelImage FontLibrary::RenderLine(std::string_view text, int pixelSize, bool bold) {
+    TTF_Font* font = FontFor(pixelSize, bold);
+    if (!font || text.empty()) return {};
+    const std::string line(text);
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!rendered) return {};
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (!rgba) return {};
+    PixelImage image(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(image.Data() + static_cast<size_t>(y) * rgba->w * 4,
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+std::vector<std::string> FontLibrary::WrapLines(std::string_view text, int pixelSize, bool bold, int maxWidth) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view paragraph = text.substr(start, end - start);
+        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
+        if (maxWidth <= 0 || Measure(paragraph, pixelSize, bold).x <= maxWidth) {
+            lines.emplace_back(paragraph);
+        } else {
+            std::string current;
+            size_t word = 0;
+            while (word < paragraph.size()) {
+                size_t next = paragraph.find(' ', word);
+                if (next == std::string_view::npos) next = paragraph.size();
+                const std::string_view piece = paragraph.substr(word, next - word);
+                const std::string candidate = current.empty() ? std::string(piece) : current + " " + std::string(piece);
+                if (!current.empty() && Measure(candidate, pixelSize, bold).x > maxWidth) {
+                    lines.push_back(std::move(current));
+                    current = std::string(piece);
+                } else {
+                    current = candidate;
+                }
+                word = next + 1;
+            }
+            lines.push_back(std::move(current));
+        }
+        if (end == text.size()) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+void FontLibrary::Shutdown() {
+    Fonts& fonts = State();
+    for (auto& [key, font] : fonts.open) TTF_CloseFont(font);
+    fonts.open.clear();
+    if (fonts.initialised) TTF_Quit();
+    fonts.initialised = false;
+    fonts.failed = false;
+}
+
+}  // namespace Platform

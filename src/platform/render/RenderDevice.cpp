@@ -1,0 +1,438 @@
+// SDL_Renderer drawing with texture and text-line caches keyed by picture identity.
+#include "platform/render/RenderDevice.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+
+#include "platform/render/FontLibrary.h"
+#include "platform/render/ProceduralSprites.h"
+#include "platform/render/Sprite.h"
+
+namespace Platform {
+
+namespace {
+// Pictures not drawn for this many frames give their textures back.
+constexpr uint64_t kImageIdleFrames = 600;
+constexpr uint64_t kTextIdleFrames = 120;
+constexpr size_t kMaxTextLines = 4096;
+
+struct TextureEntry {
+    SDL_Texture* texture = nullptr;
+    uint64_t lastFrame = 0;
+};
+
+struct TextKey {
+    std::string text;
+    int pixelSize;
+    bool bold;
+    bool operator==(const TextKey&) const = default;
+};
+
+struct TextKeyHash {
+    size_t operator()(const TextKey& k) const {
+        return std::hash<std::string>()(k.text) ^ (static_cast<size_t>(k.pixelSize) * 2654435761u) ^ (k.bold ? 0x9e37 : 0);
+    }
+};
+
+struct TextEntry {
+    PixelImage image;  // kept so that the texture can be made again after a device reset
+    TextureEntry texture;
+};
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255)); }
+
+SDL_Rect Snap(const ScreenRect& r) {
+    const int x0 = static_cast<int>(std::lround(r.x));
+    const int y0 = static_cast<int>(std::lround(r.y));
+    const int x1 = static_cast<int>(std::lround(r.x + r.width));
+    const int y1 = static_cast<int>(std::lround(r.y + r.height));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+}  // namespace
+
+ScreenRect ScreenRect::Intersect(const ScreenRect& o) const {
+    const float left = std::max(x, o.x);
+    const float top = std::max(y, o.y);
+    const float right = std::min(Right(), o.Right());
+    const float bottom = std::min(Bottom(), o.Bottom());
+    return {left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
+}
+
+struct RenderDevice::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;       // offscreen only
+    SDL_Texture* captureTarget = nullptr; // while capturing on a window
+    bool software = false;
+    std::string name;
+    uint64_t frame = 1;
+    RenderStats stats;
+    std::unordered_map<uint64_t, TextureEntry> images;                 // by PixelImage id
+    std::unordered_map<TextKey, TextEntry, TextKeyHash> texts;         // text lines
+    std::map<std::pair<int, int>, PixelImage> roundedPieces;           // (radius, thickness) in quarter pixels
+    std::vector<SDL_Rect> clips;                                       // intersected, innermost last
+
+    ~Impl() {
+        for (auto& [id, entry] : images) SDL_DestroyTexture(entry.texture);
+        for (auto& [key, entry] : texts) SDL_DestroyTexture(entry.texture.texture);
+        if (captureTarget) SDL_DestroyTexture(captureTarget);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+
+    SDL_Texture* Upload(const PixelImage& image) {
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.Width(), image.Height());
+        if (!texture) return nullptr;
+        std::vector<uint8_t> argb(static_cast<size_t>(image.Width()) * image.Height() * 4);
+        SDL_ConvertPixels(image.Width(), image.Height(), SDL_PIXELFORMAT_RGBA32, image.Data(), image.Width() * 4,
+                          SDL_PIXELFORMAT_ARGB8888, argb.data(), image.Width() * 4);
+        SDL_UpdateTexture(texture, nullptr, argb.data(), image.Width() * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        ++stats.textureUploads;
+        return texture;
+    }
+
+    SDL_Texture* TextureFor(const PixelImage& image) {
+        if (image.Empty()) return nullptr;
+        TextureEntry& entry = images[image.Id()];
+        if (!entry.texture) entry.texture = Upload(image);
+        entry.lastFrame = frame;
+        return entry.texture;
+    }
+
+    void Tint(SDL_Texture* texture, Color tint) {
+        SDL_SetTextureColorMod(texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+        SDL_SetTextureAlphaMod(texture, ToByte(tint.a));
+    }
+
+    void Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst, SDL_RendererFlip flip = SDL_FLIP_NONE) {
+        if (dst.w <= 0 || dst.h <= 0) return;
+        if (flip == SDL_FLIP_NONE) SDL_RenderCopy(renderer, texture, src, &dst);
+        else SDL_RenderCopyEx(renderer, texture, src, &dst, 0, nullptr, flip);
+        ++stats.drawCalls;
+    }
+
+    void Fill(const SDL_Rect& dst, Color color) {
+        if (dst.w <= 0 || dst.h <= 0 || color.a <= 0) return;
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+        SDL_RenderFillRect(renderer, &dst);
+        ++stats.drawCalls;
+    }
+
+    // Nine pieces of a picture whose borders are b pixels on every side; the middle stretches.
+    void NineSlice(const PixelImage& image, int b, const SDL_Rect& dst, Color tint, bool drawCenter) {
+        SDL_Texture* texture = TextureFor(image);
+        if (!texture) return;
+        Tint(texture, tint);
+        const int w = image.Width();
+        const int h = image.Height();
+        const int bx = std::min(b, dst.w / 2);
+        const int by = std::min(b, dst.h / 2);
+        const int sx[4] = {0, bx, w - bx, w};
+        const int sy[4] = {0, by, h - by, h};
+        const int dx[4] = {dst.x, dst.x + bx, dst.x + dst.w - bx, dst.x + dst.w};
+        const int dy[4] = {dst.y, dst.y + by, dst.y + dst.h - by, dst.y + dst.h};
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 3; ++col) {
+                if (row == 1 && col == 1 && !drawCenter) continue;
+                const SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+                const SDL_Rect out{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+                if (src.w <= 0 || src.h <= 0) continue;
+                Copy(texture, &src, out);
+            }
+        }
+    }
+
+    const PixelImage& RoundedPiece(float radius, float thickness) {
+        const std::pair<int, int> key{static_cast<int>(std::lround(radius * 4)), static_cast<int>(std::lround(thickness * 4))};
+        auto it = roundedPieces.find(key);
+        if (it != roundedPieces.end()) return it->second;
+        const int border = static_cast<int>(std::ceil(std::max(radius, thickness)));
+        const int size = 2 * border + 2;
+        return roundedPieces.emplace(key, ProceduralSprites::RoundedRect(size, size, radius, thickness)).first->second;
+    }
+
+    void ApplyClip() {
+        if (clips.empty()) SDL_RenderSetClipRect(renderer, nullptr);
+        else SDL_RenderSetClipRect(renderer, &clips.back());
+    }
+
+    void Evict() {
+        for (auto it = images.begin(); it != images.end();) {
+            if (frame - it->second.lastFrame > kImageIdleFrames) {
+                SDL_DestroyTexture(it->second.texture);
+                it = images.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        const bool crowded = texts.size() > kMaxTextLines;
+        for (auto it = texts.begin(); it != texts.end();) {
+            const uint64_t idle = frame - it->second.texture.lastFrame;
+            if (idle > kTextIdleFrames || (crowded && idle > 0)) {
+                SDL_DestroyTexture(it->second.texture.texture);
+                it = texts.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        stats.cachedTextures = static_cast<int>(images.size() + texts.size());
+    }
+};
+
+RenderDevice::RenderDevice(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+RenderDevice::~RenderDevice() = default;
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateOffscreen(int width, int height, std::string* error) {
+    auto impl = std::make_unique<Impl>();
+    impl->surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (impl->surface) impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+    if (!impl->renderer) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    impl->software = true;
+    impl->name = "offscreen software";
+    return std::unique_ptr<RenderDevice>(new RenderDevice(std::move(impl)));
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, bool vsync, std::string* error) {
+    auto impl = std::make_unique<Impl>();
+    impl->window = window;
+    const Uint32 sync = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | sync);
+    if (!impl->renderer) impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl->renderer) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(impl->renderer, &info);
+    impl->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    impl->name = info.name ? info.name : "unknown";
+    return std::unique_ptr<RenderDevice>(new RenderDevice(std::move(impl)));
+}
+
+int RenderDevice::Width() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(_impl->renderer, &w, &h);
+    return w;
+}
+
+int RenderDevice::Height() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(_impl->renderer, &w, &h);
+    return h;
+}
+
+bool RenderDevice::IsOffscreen() const { return _impl->surface != nullptr; }
+bool RenderDevice::IsSoftware() const { return _impl->software; }
+const std::string& RenderDevice::Name() const { return _impl->name; }
+const RenderStats& RenderDevice::Stats() const { return _impl->stats; }
+SDL_Renderer* RenderDevice::NativeRenderer() const { return _impl->renderer; }
+SDL_Texture* RenderDevice::TextureFor(const PixelImage& image) { return _impl->TextureFor(image); }
+
+void RenderDevice::BeginFrame(Color clear) {
+    ++_impl->frame;
+    _impl->stats.drawCalls = 0;
+    _impl->stats.textureUploads = 0;
+    _impl->clips.clear();
+    _impl->ApplyClip();
+    SDL_SetRenderDrawBlendMode(_impl->renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_impl->renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
+    SDL_RenderClear(_impl->renderer);
+}
+
+void RenderDevice::Present() {
+    if (_impl->window && !_impl->captureTarget) SDL_RenderPresent(_impl->renderer);
+    else SDL_RenderFlush(_impl->renderer);
+    _impl->Evict();
+}
+
+void RenderDevice::DrawImage(const PixelImage& image, const ScreenRect& dst, Color tint, const ScreenRect* src,
+                             bool flipX, bool flipY) {
+    SDL_Texture* texture = _impl->TextureFor(image);
+    if (!texture) return;
+    _impl->Tint(texture, tint);
+    SDL_Rect source{};
+    if (src) source = Snap(*src);
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    _impl->Copy(texture, src ? &source : nullptr, Snap(dst), static_cast<SDL_RendererFlip>(flip));
+}
+
+void RenderDevice::DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color tint, bool flipX, bool flipY) {
+    const SDL_Rect out = Snap(dst);
+    if (out.w <= 0 || out.h <= 0 || tint.a <= 0) return;
+    const PixelImage& image = sprite.PixelsFor(out.w, out.h);
+    SDL_Texture* texture = _impl->TextureFor(image);
+    if (!texture) return;
+    _impl->Tint(texture, tint);
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    _impl->Copy(texture, nullptr, out, static_cast<SDL_RendererFlip>(flip));
+}
+
+void RenderDevice::DrawSpriteSliced(const Sprite& sprite, const ScreenRect& dst, Color tint, float borderScale) {
+    const SpriteBorder& border = sprite.Border();
+    if (border.IsZero()) {
+        DrawSprite(sprite, dst, tint);
+        return;
+    }
+    const PixelImage& image = sprite.Pixels();
+    SDL_Texture* texture = _impl->TextureFor(image);
+    if (!texture) return;
+    _impl->Tint(texture, tint);
+    const float toImage = image.Width() / std::max(1.0f, sprite.Size().x);
+    const SDL_Rect out = Snap(dst);
+    const int sl = static_cast<int>(std::lround(border.left * toImage));
+    const int sr = static_cast<int>(std::lround(border.right * toImage));
+    const int st = static_cast<int>(std::lround(border.top * toImage));
+    const int sb = static_cast<int>(std::lround(border.bottom * toImage));
+    const int dl = std::min(static_cast<int>(std::lround(border.left * borderScale)), out.w / 2);
+    const int dr = std::min(static_cast<int>(std::lround(border.right * borderScale)), out.w / 2);
+    const int dt = std::min(static_cast<int>(std::lround(border.top * borderScale)), out.h / 2);
+    const int db = std::min(static_cast<int>(std::lround(border.bottom * borderScale)), out.h / 2);
+    const int sx[4] = {0, sl, image.Width() - sr, image.Width()};
+    const int sy[4] = {0, st, image.Height() - sb, image.Height()};
+    const int dx[4] = {out.x, out.x + dl, out.x + out.w - dr, out.x + out.w};
+    const int dy[4] = {out.y, out.y + dt, out.y + out.h - db, out.y + out.h};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            const SDL_Rect piece{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            if (src.w > 0 && src.h > 0) _impl->Copy(texture, &src, piece);
+        }
+    }
+}
+
+void RenderDevice::FillRect(const ScreenRect& dst, Color color) { _impl->Fill(Snap(dst), color); }
+
+void RenderDevice::FillRoundedRect(const ScreenRect& dst, float radius, Color color) {
+    const SDL_Rect out = Snap(dst);
+    if (out.w <= 0 || out.h <= 0 || color.a <= 0) return;
+    radius = std::min({radius, out.w / 2.0f, out.h / 2.0f});
+    if (radius < 0.75f) {
+        _impl->Fill(out, color);
+        return;
+    }
+    const PixelImage& piece = _impl->RoundedPiece(radius, 0);
+    const int b = (piece.Width() - 2) / 2;
+    // Corners from the picture; the straight parts are plain rectangles, which are cheaper.
+    SDL_Texture* texture = _impl->TextureFor(piece);
+    if (!texture) return;
+    _impl->Tint(texture, color);
+    const int bx = std::min(b, out.w / 2);
+    const int by = std::min(b, out.h / 2);
+    const int w = piece.Width();
+    const int h = piece.Height();
+    const SDL_Rect corners[4][2] = {
+        {{0, 0, bx, by}, {out.x, out.y, bx, by}},
+        {{w - bx, 0, bx, by}, {out.x + out.w - bx, out.y, bx, by}},
+        {{0, h - by, bx, by}, {out.x, out.y + out.h - by, bx, by}},
+        {{w - bx, h - by, bx, by}, {out.x + out.w - bx, out.y + out.h - by, bx, by}},
+    };
+    for (const auto& corner : corners) _impl->Copy(texture, &corner[0], corner[1]);
+    _impl->Fill({out.x + bx, out.y, out.w - 2 * bx, by}, color);
+    _impl->Fill({out.x, out.y + by, out.w, out.h - 2 * by}, color);
+    _impl->Fill({out.x + bx, out.y + out.h - by, out.w - 2 * bx, by}, color);
+}
+
+void RenderDevice::DrawRoundedOutline(const ScreenRect& dst, float radius, float thickness, Color color) {
+    const SDL_Rect out = Snap(dst);
+    if (out.w <= 0 || out.h <= 0 || color.a <= 0 || thickness <= 0) return;
+    radius = std::clamp(radius, 0.0f, std::min(out.w, out.h) / 2.0f);
+    thickness = std::min(thickness, std::min(out.w, out.h) / 2.0f);
+    const PixelImage& piece = _impl->RoundedPiece(radius, thickness);
+    _impl->NineSlice(piece, (piece.Width() - 2) / 2, out, color, false);
+}
+
+void RenderDevice::DrawGeometry(const std::vector<RenderVertex>& vertices, const std::vector<int>& indices,
+                                const PixelImage* texture) {
+    if (vertices.empty()) return;
+    SDL_Texture* tex = texture ? _impl->TextureFor(*texture) : nullptr;
+    if (tex) _impl->Tint(tex, {1, 1, 1, 1});
+    std::vector<SDL_Vertex> out;
+    out.reserve(vertices.size());
+    for (const RenderVertex& v : vertices) {
+        out.push_back({{v.position.x, v.position.y},
+                       {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
+                       {v.uv.x, v.uv.y}});
+    }
+    SDL_SetRenderDrawBlendMode(_impl->renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(_impl->renderer, tex, out.data(), static_cast<int>(out.size()),
+                       indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+    ++_impl->stats.drawCalls;
+}
+
+void RenderDevice::DrawTextLine(std::string_view text, int pixelSize, bool bold, Vector2 topLeft, Color color) {
+    if (text.empty() || color.a <= 0) return;
+    TextKey key{std::string(text), pixelSize, bold};
+    auto it = _impl->texts.find(key);
+    if (it == _impl->texts.end()) {
+        TextEntry entry;
+        entry.image = FontLibrary::RenderLine(text, pixelSize, bold);
+        it = _impl->texts.emplace(std::move(key), std::move(entry)).first;
+    }
+    TextEntry& entry = it->second;
+    if (entry.image.Empty()) return;
+    if (!entry.texture.texture) entry.texture.texture = _impl->Upload(entry.image);
+    entry.texture.lastFrame = _impl->frame;
+    if (!entry.texture.texture) return;
+    _impl->Tint(entry.texture.texture, color);
+    const SDL_Rect out{static_cast<int>(std::lround(topLeft.x)), static_cast<int>(std::lround(topLeft.y)),
+                       entry.image.Width(), entry.image.Height()};
+    _impl->Copy(entry.texture.texture, nullptr, out);
+}
+
+void RenderDevice::PushClip(const ScreenRect& clip) {
+    SDL_Rect rect = Snap(clip);
+    rect.w = std::max(0, rect.w);
+    rect.h = std::max(0, rect.h);
+    if (!_impl->clips.empty()) {
+        SDL_Rect both{};
+        if (!SDL_IntersectRect(&rect, &_impl->clips.back(), &both)) both = {rect.x, rect.y, 0, 0};
+        rect = both;
+    }
+    _impl->clips.push_back(rect);
+    _impl->ApplyClip();
+}
+
+void RenderDevice::PopClip() {
+    if (!_impl->clips.empty()) _impl->clips.pop_back();
+    _impl->ApplyClip();
+}
+
+PixelImage RenderDevice::ReadPixels() {
+    SDL_RenderFlush(_impl->renderer);
+    PixelImage image(Width(), Height());
+    if (image.Empty()) return image;
+    SDL_RenderReadPixels(_impl->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.Data(), image.Width() * 4);
+    return image;
+}
+
+void RenderDevice::BeginCapture() {
+    if (!_impl->window || _impl->captureTarget || !SDL_RenderTargetSupported(_impl->renderer)) return;
+    _impl->captureTarget =
+        SDL_CreateTexture(_impl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Width(), Height());
+    if (_impl->captureTarget) SDL_SetRenderTarget(_impl->renderer, _impl->captureTarget);
+}
+
+PixelImage RenderDevice::EndCapture() {
+    PixelImage image = ReadPixels();
+    if (_impl->captureTarget) {
+        SDL_SetRenderTarget(_impl->renderer, nullptr);
+        SDL_DestroyTexture(_impl->captureTarget);
+        _impl->captureTarget = nullptr;
+    }
+    return image;
+}
+
+}  // namespace Platform

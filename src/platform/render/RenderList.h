@@ -1,0 +1,44 @@
+// The renderers of one scene in drawing order.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Scene.h"
+
+namespace Platform {
+
+class Renderer;
+
+class RenderList : public SceneExtension {
+public:
+    explicit RenderList(Scene& scene) : _scene(scene) {}
+    // Renderers of objects that moved to another scene (kept across loads) join that scene's list.
+    ~RenderList() override;
+
+    void Add(Renderer& renderer);
+    void Remove(Renderer& renderer);
+    void MarkUnsorted() { _unsorted = true; }
+    size_t Count() const { return _count; }
+
+    // By queue, then sorting order, then the order they were added; renderers whose object has
+    // moved to another scene are handed to that scene's list first.
+    const std::vector<Renderer*>& Sorted();
+
+private:
+    struct Entry {
+        Renderer* renderer;  // null once removed
+        uint64_t sequence;   // when it was added
+    };
+
+    void Rebuild();
+
+    Scene& _scene;
+    std::vector<Entry> _entries;     // in the order added, with holes
+    std::vector<Renderer*> _sorted;  // see Sorted
+    uint64_t _nextSequence = 0;
+    size_t _count = 0;               // live entries
+    bool _unsorted = false;          // _sorted needs rebuilding
+};
+
+}  // namespace Platform

@@ -1,0 +1,43 @@
+// The drawing phase: every loaded scene's renderers in order, through the main camera.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/render/PixelImage.h"
+#include "platform/render/RenderDevice.h"
+
+namespace Platform {
+
+class RenderSystem : public EngineSystem {
+public:
+    // Becomes the current render system while it lives. The device must outlive it.
+    explicit RenderSystem(RenderDevice& device);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    static RenderSystem* Current();
+
+    // One frame: screen size from the device, clear with the camera's background, draw, present.
+    void Draw() override;
+    // Draws the scenes without clearing or presenting (captures and benchmarks).
+    void DrawScenes();
+    // The current state of the scenes as a picture (the last frame, on an offscreen device).
+    PixelImage Capture();
+    // Capture written as a PNG file.
+    bool SaveScreenshot(const std::filesystem::path& path, std::string* error = nullptr);
+
+    RenderDevice& Device() { return _device; }
+    uint64_t FramesDrawn() const { return _framesDrawn; }
+
+    static constexpr Color kDefaultBackground{0.063f, 0.075f, 0.122f, 1};  // #10131F
+
+private:
+    RenderDevice& _device;
+    uint64_t _framesDrawn = 0;      // Draw calls so far
+    RenderSystem* _previous;        // restored as current when this one ends
+};
+
+}  // namespace Platform

@@ -1,0 +1,196 @@
+// SDL window creation, the event pump and its translation into input and application state.
+#include "platform/render/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/core/Application.h"
+#include "platform/device/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/render/ProceduralSprites.h"
+
+namespace Platform {
+
+namespace {
+Key ToKey(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_F11: return Key::F11;
+        default: return Key::Unknown;
+    }
+}
+
+void SetIcon(SDL_Window* window) {
+    const PixelImage icon = ProceduralSprites::AppIcon(64);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.Data()), icon.Width(),
+                                                              icon.Height(), 32, icon.Width() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+}  // namespace
+
+Window::Window() = default;
+
+Window::~Window() {
+    _device.reset();
+    if (_window) SDL_DestroyWindow(_window);
+    if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::Open(const Options& options, std::string* error) {
+    if (_window) return true;
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        if (error) *error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    _videoStarted = true;
+    // SDL falls back to drivers that draw nowhere; for a window a person plays in, that is no display.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy" || SDL_GetNumVideoDisplays() < 1) {
+        if (error) *error = "the video driver '" + driver + "' has no screen";
+        return false;
+    }
+    int width = options.width;
+    int height = options.height;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && height > usable.h - 40) {
+        const float shrink = static_cast<float>(usable.h - 40) / static_cast<float>(height);
+        width = std::max(1, static_cast<int>(width * shrink));
+        height = std::max(1, static_cast<int>(height * shrink));
+    }
+    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_window) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(_window, 180, 320);
+    SetIcon(_window);
+    _device = RenderDevice::CreateForWindow(_window, options.vsync, error);
+    if (!_device) {
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+        return false;
+    }
+    UpdatePixelRatio();
+    Screen::SetSize(_device->Width(), _device->Height());
+    return true;
+}
+
+void Window::UpdatePixelRatio() {
+    int points = 0;
+    int unused = 0;
+    SDL_GetWindowSize(_window, &points, &unused);
+    _pixelRatio = points > 0 ? static_cast<float>(_device->Width()) / static_cast<float>(points) : 1.0f;
+    Screen::SetPixelRatio(_pixelRatio);
+}
+
+Vector2 Window::ToPixels(float x, float y) const { return {x * _pixelRatio, y * _pixelRatio}; }
+
+void Window::SetFullScreen(bool on) {
+    if (!_window || on == _fullScreen) return;
+    if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) _fullScreen = on;
+    Screen::SetFullScreen(_fullScreen);
+}
+
+void Window::HandleWindowEvent(int kind) {
+    switch (kind) {
+        case SDL_WINDOWEVENT_CLOSE: Application::Quit(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: _focused = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: _focused = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED: _minimized = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: _minimized = false; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            UpdatePixelRatio();
+            Screen::SetSize(_device->Width(), _device->Height());
+            break;
+        default: break;
+    }
+}
+
+void Window::Poll() {
+    if (!_window) return;
+    if (Screen::FullScreen() != _fullScreen) SetFullScreen(Screen::FullScreen());
+    if (Screen::NeverSleep() != _neverSleep) {
+        _neverSleep = Screen::NeverSleep();
+        if (_neverSleep) SDL_DisableScreenSaver();
+        else SDL_EnableScreenSaver();
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT: Application::Quit(); break;
+            case SDL_WINDOWEVENT: HandleWindowEvent(event.window.event); break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (event.key.repeat) break;
+                const Key key = ToKey(event.key.keysym.sym);
+                const bool down = event.type == SDL_KEYDOWN;
+                if (key == Key::F11 && down) SetFullScreen(!_fullScreen);
+                Input::QueueKey(key, down);
+                break;
+            }
+            case SDL_TEXTINPUT: Input::QueueText(event.text.text); break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                // Touches arrive as finger events too; the copies SDL makes of them are skipped.
+                if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+                Input::QueuePointer(event.type == SDL_MOUSEBUTTONDOWN ? PointerEventKind::Down : PointerEventKind::Up,
+                                    ToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+                Input::QueuePointer(PointerEventKind::Move,
+                                    ToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+                break;
+            case SDL_MOUSEWHEEL: {
+                const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                Input::QueueWheel({event.wheel.preciseX * flip, event.wheel.preciseY * flip});
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const long long finger = static_cast<long long>(event.tfinger.fingerId);
+                if (event.type == SDL_FINGERDOWN && _primaryFinger < 0) _primaryFinger = finger;
+                if (finger != _primaryFinger) break;
+                const Vector2 at{event.tfinger.x * _device->Width(), event.tfinger.y * _device->Height()};
+                const PointerEventKind kind = event.type == SDL_FINGERDOWN ? PointerEventKind::Down
+                                              : event.type == SDL_FINGERUP ? PointerEventKind::Up
+                                                                           : PointerEventKind::Move;
+                Input::QueuePointer(kind, at, true);
+                if (event.type == SDL_FINGERUP) _primaryFinger = -1;
+                break;
+            }
+            default: break;
+        }
+    }
+    // Only changes are told, so a pause set by the game itself is left alone.
+    const bool paused = _minimized || !_focused;
+    if (paused != _paused) {
+        _paused = paused;
+        Application::NotifyPause(paused);
+    }
+}
+
+}  // namespace Platform

@@ -1,0 +1,61 @@
+// The window a person plays in: SDL window, its renderer, and its events.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/input/InputSystem.h"
+#include "platform/render/RenderDevice.h"
+
+struct SDL_Window;
+
+namespace Platform {
+
+class Window : public IInputSource {
+public:
+    struct Options {
+        std::string title = "Brick Volley";
+        int width = 540;   // window points; shrunk to fit a smaller display, keeping the shape
+        int height = 960;
+        bool vsync = true;
+    };
+
+    Window();
+    ~Window() override;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Opens a resizable, high-DPI aware window with an accelerated renderer (software when
+    // there is none). False, with the reason in error, when no display can be opened.
+    bool Open(const Options& options, std::string* error = nullptr);
+    bool IsOpen() const { return _window != nullptr; }
+    RenderDevice& Device() { return *_device; }
+
+    // Reads the window's events: input is queued on Input, focus loss and minimising become
+    // Application pause notifications (and coming back resume), closing asks Application to
+    // quit, F11 toggles full screen. Also follows Screen's full-screen and sleep requests.
+    void Poll() override;
+
+    bool IsFullScreen() const { return _fullScreen; }
+    void SetFullScreen(bool on);
+    bool HasFocus() const { return _focused; }
+    bool IsMinimized() const { return _minimized; }
+
+private:
+    void HandleWindowEvent(int kind);
+    Vector2 ToPixels(float x, float y) const;
+    void UpdatePixelRatio();
+
+    SDL_Window* _window = nullptr;
+    std::unique_ptr<RenderDevice> _device;  // the window's renderer
+    bool _videoStarted = false;             // this window started SDL's video
+    bool _focused = true;
+    bool _minimized = false;
+    bool _paused = false;                   // focus lost or minimised, as last told to Application
+    bool _fullScreen = false;
+    bool _neverSleep = false;
+    long long _primaryFinger = -1;          // the touch that acts as the pointer, -1 for none
+    float _pixelRatio = 1;                  // drawable pixels per window point
+};
+
+}  // namespace Platform
