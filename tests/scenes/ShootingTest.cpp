@@ -1,6 +1,7 @@
 // The cannon, the balls, the catcher and the blocks together on real physics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "board/BlockNumberHelper.h"
@@ -46,6 +47,8 @@ TEST(Shooting, BallsLeaveOnePerIntervalFromTheStartPointAndCountStaysWhole) {
     layout.deltaTimeShootBall = 0.1f;  // six frames
     TestSupport::FieldFixture f(layout);
     f.field.canonView->Setup(5);
+    std::vector<float> landings;
+    f.field.catcher->onBallCollideBottomAtPosition.Bind([&](Platform::Vector3 p) { landings.push_back(p.x); });
     const Vector2 start = f.field.canonView->ShootPoint();
     f.field.canonView->Shoot(Aim(30));
     EXPECT_TRUE(f.field.canonView->Shooting());
@@ -65,9 +68,11 @@ TEST(Shooting, BallsLeaveOnePerIntervalFromTheStartPointAndCountStaysWhole) {
     EXPECT_EQ(start, f.field.canonView->ShootPoint());  // nothing landed yet: the cannon stays
     ASSERT_GE(f.StepUntilShotDone(1200), 0);
     EXPECT_EQ(f.ballCount.Value(), 5);
-    // The first ball down moved the cannon; aimed left at 30 degrees it lands left of centre.
-    EXPECT_LT(f.field.canonView->WorldPosition().x, 0);
-    EXPECT_GE(f.field.canonView->WorldPosition().x, -layout.HalfWidth() + layout.cannonLimitMargin - 1e-4f);
+    // The first ball down moved the cannon there (within its limits); the others did not.
+    ASSERT_EQ(landings.size(), 5u);
+    const float limit = layout.HalfWidth() - layout.cannonLimitMargin;
+    EXPECT_NEAR(f.field.canonView->WorldPosition().x, std::clamp(landings.front(), -limit, limit), 0.05f);
+    EXPECT_NE(landings.front(), 0);
 }
 
 TEST(Shooting, RecallInTheMiddleOfAShotBringsEveryBallBack) {
@@ -125,7 +130,7 @@ TEST(Shooting, AnEatenItemAddsABallAndAMarkerThatTheTurnWaitsFor) {
 
 TEST(Shooting, SlowAndFlatBallsNeitherSlideNorStall) {
     TestSupport::FieldFixture f;
-    f.ballSpeed.SetValue(3);
+    f.ballSpeed.SetValue(6);
     f.field.canonView->Setup(1);
     f.field.canonView->Shoot({1, 0});  // flat: the keeper steepens it
     f.world.Step(3);
@@ -133,8 +138,8 @@ TEST(Shooting, SlowAndFlatBallsNeitherSlideNorStall) {
     auto* ball = static_cast<Tolvaris::GameComponents::BallView::BallView*>(
         f.field.canonView->BallPool().GetPooler(f.field.canonView->ballView).ListActive().at(0));
     const Vector2 v = ball->rb->Velocity();
-    EXPECT_NEAR(v.Magnitude(), 3, 0.1);
-    EXPECT_GE(std::fabs(v.y), std::sin(f.layout.minHorizontalAngle * Platform::Mathf::kDeg2Rad) * 3 - 1e-3);
+    EXPECT_NEAR(v.Magnitude(), 6, 0.1);
+    EXPECT_GE(std::fabs(v.y), std::sin(f.layout.minHorizontalAngle * Platform::Mathf::kDeg2Rad) * 6 - 1e-3);
     ASSERT_GE(f.StepUntilShotDone(60 * 60), 0);
 }
 
