@@ -1,0 +1,143 @@
+// The field's glide toward its target distance, and block visibility under the top line.
+#include "board/MapMover.h"
+
+#include <limits>
+#include <set>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+namespace Tolvaris::GameComponents::MapMover {
+
+using MapGenerator::BlockView;
+using Platform::Vector3;
+
+void MapMover::SetTargetBottomSpace(int rows) {
+    targetBottomSpace = rows;
+    _needUpdateMove = true;
+}
+
+float MapMover::BlockHeight() const { return blockViewConfig ? blockViewConfig->BlockSize().y : 1.0f; }
+
+float MapMover::WorldBottomY() const {
+    const Platform::SceneObject* line = bottom.Get();
+    return line ? line->GetTransform().Position().y : 0.0f;
+}
+
+int MapMover::CurrentSpaceWithBottom() const {
+    const BlockView* anchor = BottomBlockRequireClear();
+    if (!anchor) return std::numeric_limits<int>::max();
+    const float h = BlockHeight();
+    return Platform::Mathf::RoundToInt((anchor->WorldPosition().y - (WorldBottomY() + h / 2)) / h);
+}
+
+void MapMover::SetCurrentSpaceWithBottom(int rows) {
+    targetBottomSpace = rows;
+    Platform::SceneObject* store = blockStore.Get();
+    if (!store) return;
+    store->GetTransform().SetPosition(GetBlockStorePositionToSetBottomSpace(rows));
+}
+
+int MapMover::OffsetMap() const {
+    const Platform::SceneObject* store = blockStore.Get();
+    if (!store) return 0;
+    const float h = BlockHeight();
+    return Platform::Mathf::RoundToInt((store->GetTransform().LocalPosition().y - h / 2) / h);
+}
+
+BlockView* MapMover::BottomBlockRequireClear() const {
+    if (!mapGenerator || !blockAttributeDefine) return nullptr;
+    const MapGenerator::BlockAttribute* requireClear = blockAttributeDefine->RequireClearAttribute();
+    if (!requireClear) return nullptr;
+    BlockView* lowest = nullptr;
+    for (BlockView* block : mapGenerator->ActiveBlocks()) {
+        if (!block->HasAttribute(requireClear)) continue;
+        if (!lowest || block->LocalPosition().y < lowest->LocalPosition().y) lowest = block;
+    }
+    return lowest;
+}
+
+Vector3 MapMover::GetBlockStorePositionToSetBottomSpace(int space) const {
+    const Platform::SceneObject* store = blockStore.Get();
+    const Vector3 current = store ? store->GetTransform().Position() : Vector3();
+    const BlockView* anchor = BottomBlockRequireClear();
+    if (!anchor) return current;
+    const float h = BlockHeight();
+    return {current.x, WorldBottomY() + h / 2 + static_cast<float>(space) * h - anchor->LocalPosition().y, 0};
+}
+
+void MapMover::UpdateBlockVisible() {
+    if (!mapGenerator) return;
+    const Platform::SceneObject* topLine = top.Get();
+    if (!topLine) return;
+    const float topY = topLine->GetTransform().Position().y;
+    const float halfHeight = BlockHeight() / 2;
+    for (BlockView* block : mapGenerator->ActiveBlocks()) block->SetVisible(block->WorldPosition().y + halfHeight < topY);
+    UpdateRowRemain();
+}
+
+void MapMover::UpdateRowRemain() {
+    if (!mapGenerator) return;
+    std::set<int> hiddenRows;
+    for (const BlockView* block : mapGenerator->ActiveBlocks()) {
+        const Platform::SceneObject* store = block->viewStore.Get();
+        if (store && !store->ActiveSelf()) hiddenRows.insert(block->GridPosition().y);
+    }
+    actionSetRowRemain.Invoke(static_cast<int>(hiddenRows.size()));
+}
+
+void MapMover::OnEnable() {
+    _moveLoop = StartRoutine(IeUpdateMove());
+    UpdateBlockVisible();
+}
+
+void MapMover::OnDisable() { StopRoutine(_moveLoop); }
+
+Platform::FrameRoutine MapMover::IeUpdateMove() {
+    // Enabling moves the field to its current target once.
+    _needUpdateMove = true;
+    while (true) {
+        if (_needUpdateMove) {
+            co_await IeMove();
+            // A request made while the move ran is answered by the move that just ended.
+            _needUpdateMove = false;
+        }
+        co_await Platform::NextFrame();
+    }
+}
+
+Platform::FrameRoutine MapMover::IeMove() {
+    _moving = true;
+    const Platform::SceneObject* start = blockStore.Get();
+    if (!start || !BottomBlockRequireClear()) {
+        _moving = false;
+        co_return;
+    }
+    const Vector3 p0 = start->GetTransform().Position();
+    const Vector3 p1 = GetBlockStorePositionToSetBottomSpace(targetBottomSpace);
+    const Vector3 path = p1 - p0;
+    const float length = path.Magnitude();
+    float duration = 0;
+    if (moveSpeed > 0) {
+        duration = length / moveSpeed;
+    } else if (length > 0) {
+        // A glide that never arrives would hold the turn forever.
+        Platform::Log::Error("MapMover moveSpeed must be above 0; the field is placed at once", this);
+    }
+    float t = 0;
+    while (t < duration) {
+        Platform::SceneObject* store = blockStore.Get();
+        if (!store) break;
+        store->GetTransform().SetPosition(p0 + path * Platform::Mathf::Clamp01(t / duration));
+        UpdateBlockVisible();
+        co_await Platform::NextFrame();
+        t += Platform::Time::DeltaTime();
+    }
+    if (Platform::SceneObject* store = blockStore.Get()) store->GetTransform().SetPosition(p1);
+    Platform::Log::Info("Done Move: Target:" + std::to_string(targetBottomSpace) +
+                        "; Current:" + std::to_string(CurrentSpaceWithBottom()));
+    _moving = false;
+}
+
+}  // namespace Tolvaris::GameComponents::MapMover
