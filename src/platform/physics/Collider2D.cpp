@@ -91,7 +91,7 @@ void Collider2D::OnDestroy() {
 }
 
 void Collider2D::RefreshShape() {
-    if (_fixture && _attachedTo) {
+    if (_attachedTo) {
         RefitFixture(*_attachedTo, _attachedTo->FixtureScale());
         return;
     }
@@ -128,7 +128,12 @@ void Collider2D::Reattach() {
 
 void Collider2D::BuildFixture(PhysicsBody2D& body, Vector2 scale) {
     const std::unique_ptr<b2Shape> shape = MakeShape(scale, {_offset.x * scale.x, _offset.y * scale.y});
-    if (!shape) return;
+    if (!shape) {
+        // Stays on the body, so that a later size or scale that works brings it in.
+        body.KeepWithoutFixture(*this);
+        _attachedTo = &body;
+        return;
+    }
     b2FixtureDef def;
     def.shape = shape.get();
     def.density = 1;
@@ -140,7 +145,7 @@ void Collider2D::BuildFixture(PhysicsBody2D& body, Vector2 scale) {
     def.filter.maskBits = _collidesWith;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     _fixture = body.CreateFixture(*this, def);
-    _attachedTo = _fixture ? &body : nullptr;
+    _attachedTo = &body;
 }
 
 void Collider2D::RefitFixture(PhysicsBody2D& body, Vector2 scale) {

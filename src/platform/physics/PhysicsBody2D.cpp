@@ -132,8 +132,12 @@ b2Fixture* PhysicsBody2D::CreateFixture(Collider2D& collider, const b2FixtureDef
         return nullptr;
     }
     b2Fixture* fixture = _body->CreateFixture(&def);
-    if (fixture) _colliders.push_back(&collider);
+    KeepWithoutFixture(collider);
     return fixture;
+}
+
+void PhysicsBody2D::KeepWithoutFixture(Collider2D& collider) {
+    if (std::find(_colliders.begin(), _colliders.end(), &collider) == _colliders.end()) _colliders.push_back(&collider);
 }
 
 void PhysicsBody2D::DestroyFixture(Collider2D& collider, b2Fixture* fixture) {

@@ -62,8 +62,10 @@ public:
     // Reaches target during the next step, meeting what lies on the way.
     void MovePosition(Vector2 target);
 
-    // For colliders: fixtures live on the body; the collider is told when they go.
+    // For colliders: fixtures live on the body; the collider is told when they go. A collider
+    // whose shape is invalid for now stays listed without a fixture, to be refitted later.
     b2Fixture* CreateFixture(Collider2D& collider, const b2FixtureDef& def);
+    void KeepWithoutFixture(Collider2D& collider);
     void DestroyFixture(Collider2D& collider, b2Fixture* fixture);
     // The object's world scale that fixtures are built for; when it changed, the fixtures
     // already on the body are rebuilt first.
@@ -91,7 +93,7 @@ private:
     IPhysicsBodyOwner2D& _owner;           // told when the object changes scenes
     Rigidbody2D* _rigidbody;               // the owning rigidbody, or null
     RigidbodyType2D _type;                 // mirrors the Box2D type
-    std::vector<Collider2D*> _colliders;   // colliders with a fixture on this body
+    std::vector<Collider2D*> _colliders;   // colliders that sit on this body
     Vector2 _syncedPosition;               // the transform's world position at the last sync
     Vector2 _syncedScale{1, 1};            // the transform's world scale the fixtures were built for
     std::optional<Vector2> _moveTarget;    // a pending MovePosition

@@ -48,24 +48,32 @@ Collision2D MakeCollision(const ContactEvent2D& e, bool sideA, Collider2D& self,
     return c;
 }
 
-// One side of a contact: every enabled listener on that object, while both sides still stand.
+// Whether a contact reaches anyone is settled once, before either side hears of it, so that
+// what the first side does (switching the other off, say) does not depend on Box2D's order.
+bool IsDeliverable(const ContactEvent2D& e) {
+    const Collider2D* a = e.colliderA.Get();
+    const Collider2D* b = e.colliderB.Get();
+    if (!a || !b) return false;
+    return !e.began || (a->IsActiveAndEnabled() && b->IsActiveAndEnabled());
+}
+
+// One side of a contact: its enabled listeners, until its own object is switched off or the
+// other side is destroyed (a switched-off other side still hears the rest).
 void DeliverToSide(const ContactEvent2D& e, bool sideA) {
     const ObjectPtr<Collider2D>& selfPtr = sideA ? e.colliderA : e.colliderB;
     const ObjectPtr<Collider2D>& otherPtr = sideA ? e.colliderB : e.colliderA;
     Collider2D* self = selfPtr.Get();
     Collider2D* other = otherPtr.Get();
     if (!self || !other || !self->Owner().ActiveInHierarchy()) return;
-    if (e.began && (!self->IsActiveAndEnabled() || !other->IsActiveAndEnabled())) return;
     const std::vector<Listener> listeners = ListenersOn(self->Owner());
     if (listeners.empty()) return;
     const Collision2D collision = e.trigger ? Collision2D{} : MakeCollision(e, sideA, *self, *other);
     for (const Listener& l : listeners) {
-        // An earlier listener may have switched off or destroyed either side.
         Component* c = l.component.Get();
         self = selfPtr.Get();
         other = otherPtr.Get();
-        if (!c || !self || !other || !c->IsActiveAndEnabled()) continue;
-        if (e.began && !other->IsActiveAndEnabled()) return;
+        if (!self || !other || !self->Owner().ActiveInHierarchy()) return;
+        if (!c || !c->IsActiveAndEnabled()) continue;
         if (e.trigger) {
             if (e.began) l.listener->OnTriggerEnter2D(*other);
             else l.listener->OnTriggerExit2D(*other);
@@ -171,6 +179,7 @@ void PhysicsWorld2D::DispatchContacts() {
     std::vector<ContactEvent2D> events;
     _contacts->TakeEvents(events);
     for (const ContactEvent2D& e : events) {
+        if (!IsDeliverable(e)) continue;
         DeliverToSide(e, true);
         DeliverToSide(e, false);
     }
