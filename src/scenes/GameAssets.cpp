@@ -1,17 +1,86 @@
-// Loading the configuration assets.
+// Loading the configuration assets and wiring the ones that refer to each other.
 #include "scenes/GameAssets.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Log.h"
+#include "platform/io/Files.h"
 #include "scenes/SavedDataAssets.h"
+#include "shooting/DotView.h"
 
 namespace BrickVolley {
 
+using namespace Tolvaris::GameComponents;
+
 std::filesystem::path GameAssets::DefaultFolder() { return BV_ASSETS_DIR; }
 
+template <class T>
+T* GameAssets::Value(const char* name) {
+    T* value = _registry.Find<T>(name);
+    if (!value) _errors.push_back(std::string("saved value '") + name + "' is missing");
+    return value;
+}
+
 GameAssets::GameAssets(const std::filesystem::path& assetsFolder) {
+    const std::filesystem::path config = assetsFolder / "config";
     RegisterSavedRecordTypes();
-    _storages = LoadSavedDataAssets(assetsFolder / "config" / "saved_data.json", _registry, _errors);
-    for (const std::string& error : _errors) Platform::Log::Error("Configuration: " + error);
+    _storages = LoadSavedDataAssets(config / "saved_data.json", _registry, _errors);
+
+    std::string error;
+    if (auto layout = FieldLayout::Load(config / "field.json", error)) _layout = *layout;
+    else _errors.push_back(error);
+
+    _fieldValues.currentBallCount = Value<Packs::DataManager::SavedDataIntObject>("CannonBallCount");
+    _fieldValues.needUpdateCanonPosition = Value<Packs::DataManager::SavedDataBoolObject>("NeedUpdateCanonPosition");
+    _fieldValues.enableTripleBall = Value<Packs::DataManager::SavedDataBoolObject>("EnableTripleBall");
+    _fieldValues.ballSpeed = Value<Packs::DataManager::SavedDataFloatObject>("BallSpeed");
+    _gameValues.levelIndex = Value<Packs::DataManager::SavedDataIntObject>("CurrentLevelIndex");
+    _gameValues.score = Value<Packs::DataManager::SavedDataIntObject>("Score");
+    _gameValues.scoreInProgress = Value<Packs::DataManager::SavedDataIntObject>("ScoreInProgress");
+    _gameValues.star = Value<Packs::DataManager::SavedDataIntObject>("Stars");
+    _gameValues.maxScore = Value<Packs::DataManager::SavedDataIntObject>("MaxScore");
+    _gameValues.bestScore = Value<Packs::DataManager::SavedDataIntObject>("BestScore");
+    _gameValues.savedGameStage = Value<GameStageDataObject::GameStageDataObject>("SavedGameStage");
+    _prefabs = std::make_unique<FieldPrefabs>(_layout, _fieldValues);
+
+    std::vector<BlockKind> kinds;
+    if (!LoadBlockKinds(config / "blocks.json", kinds, error)) _errors.push_back(error);
+    _blocks = std::make_unique<BlockTemplates>(kinds, _layout);
+    _normalWin.blockAttributeDefine = &_blocks->AttributeDefine();
+    _ball100Win.blockAttributeDefine = &_blocks->AttributeDefine();
+    // Items reach the running game through its holder.
+    _blocks->Actions().addBall = [this](int n) { _gameViewInstance.AddBall(n); };
+    _blocks->Actions().attackAllBlocks = [this] { _gameViewInstance.AttackAllBlocks(); };
+
+    LoadLevels(assetsFolder);
+    _dot = std::make_unique<Platform::Prefab>("Dot", [](Platform::SceneObject& root) {
+        root.AddComponent<RayCastView::DotView>();
+    });
+    _bigDot = std::make_unique<Platform::Prefab>("BigDot", [](Platform::SceneObject& root) {
+        root.AddComponent<RayCastView::DotView>();
+    });
+    for (const std::string& e : _errors) Platform::Log::Error("Configuration: " + e);
+}
+
+void GameAssets::LoadLevels(const std::filesystem::path& assetsFolder) {
+    std::string error;
+    auto texts = Platform::LoadTextAssets(assetsFolder / "levels", ".txt", &error);
+    if (!texts) {
+        _errors.push_back(error);
+    } else {
+        _levelTexts = std::move(*texts);
+        _mapStore.SetMapFiles(_levelTexts);
+    }
+    const auto text = Platform::ReadFile(assetsFolder / "config" / "start_balls.json");
+    const nlohmann::json root = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (root.is_object() && root.contains("ballCountByLevel") && root["ballCountByLevel"].is_array() &&
+        !root["ballCountByLevel"].empty()) {
+        _startBalls.ballCountByLevel.clear();
+        for (const auto& count : root["ballCountByLevel"])
+            _startBalls.ballCountByLevel.push_back(count.is_number_integer() ? std::max(1, count.get<int>()) : 1);
+    } else {
+        _errors.push_back("start_balls.json: no ballCountByLevel list");
+    }
 }
 
 }  // namespace BrickVolley

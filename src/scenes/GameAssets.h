@@ -2,16 +2,36 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "board/MapStore.h"
 #include "platform/core/Asset.h"
+#include "platform/io/TextAsset.h"
+#include "play/Checkers.h"
+#include "play/GameMode.h"
+#include "play/GameView.h"
+#include "scenes/BlockTemplates.h"
+#include "scenes/FieldLayout.h"
+#include "scenes/PlayField.h"
 
 namespace BrickVolley {
 
+// The saved values the play scenes wire to the game.
+struct GameValues {
+    Packs::DataManager::SavedDataIntObject* levelIndex = nullptr;
+    Packs::DataManager::SavedDataIntObject* score = nullptr;
+    Packs::DataManager::SavedDataIntObject* scoreInProgress = nullptr;
+    Packs::DataManager::SavedDataIntObject* star = nullptr;
+    Packs::DataManager::SavedDataIntObject* maxScore = nullptr;
+    Packs::DataManager::SavedDataIntObject* bestScore = nullptr;
+    Tolvaris::GameComponents::GameStageDataObject::GameStageDataObject* savedGameStage = nullptr;
+};
+
 class GameAssets {
 public:
-    // Loads the configuration folder; what cannot be read is reported in Errors() and logged.
+    // Loads the assets folder; what cannot be read is reported in Errors() and logged.
     explicit GameAssets(const std::filesystem::path& assetsFolder);
 
     Platform::AssetRegistry& Registry() { return _registry; }
@@ -19,13 +39,53 @@ public:
     // The storages, in the order DataManager loads and saves them.
     const std::vector<Platform::Object*>& Storages() const { return _storages; }
 
+    const FieldLayout& Layout() const { return _layout; }
+    const FieldValues& Field() const { return _fieldValues; }
+    const GameValues& Game() const { return _gameValues; }
+    const FieldPrefabs& Prefabs() const { return *_prefabs; }
+    BlockTemplates& Blocks() { return *_blocks; }
+    Tolvaris::GameComponents::MapStore::MapStore& Maps() { return _mapStore; }
+    const Tolvaris::GameComponents::MapGenerator::StartBallCountConfig& StartBalls() const { return _startBalls; }
+    Tolvaris::GameComponents::MapGenerator::NormalGenerateProcess& LevelProcess() { return _levelProcess; }
+    Tolvaris::GameComponents::GameView::GameViewInstance& GameViewHolder() { return _gameViewInstance; }
+    Tolvaris::GameComponents::BallAddEffectView::BallAddEffectGeneratorInstance& GainHolder() { return _gainInstance; }
+    Tolvaris::GameComponents::Checker::WinChecker::NormalGameWinChecker& NormalWin() { return _normalWin; }
+    Tolvaris::GameComponents::Checker::WinChecker::Ball100WinChecker& Ball100Win() { return _ball100Win; }
+    Tolvaris::GameComponents::Checker::WinChecker::ClassicWinChecker& ClassicWin() { return _classicWin; }
+    Tolvaris::GameComponents::Checker::LooseChecker::NormalGameLooseChecker& NormalLoose() { return _normalLoose; }
+    Tolvaris::GameComponents::Checker::LooseChecker::Ball100GameLooseChecker& Ball100Loose() { return _ball100Loose; }
+    const Platform::Prefab& DotPrefab() const { return *_dot; }
+    const Platform::Prefab& BigDotPrefab() const { return *_bigDot; }
+
     // The shipped assets folder (the source tree's in development builds).
     static std::filesystem::path DefaultFolder();
 
 private:
-    Platform::AssetRegistry _registry;         // owns every asset
+    template <class T>
+    T* Value(const char* name);
+    void LoadLevels(const std::filesystem::path& assetsFolder);
+
+    Platform::AssetRegistry _registry;         // owns the saved values and storages
     std::vector<std::string> _errors;          // what could not be made
     std::vector<Platform::Object*> _storages;  // in configuration order
+    FieldLayout _layout;
+    FieldValues _fieldValues;
+    GameValues _gameValues;
+    std::unique_ptr<FieldPrefabs> _prefabs;
+    std::unique_ptr<BlockTemplates> _blocks;
+    std::vector<std::unique_ptr<Platform::TextAsset>> _levelTexts;  // the level maps' texts
+    Tolvaris::GameComponents::MapStore::MapStore _mapStore;
+    Tolvaris::GameComponents::MapGenerator::StartBallCountConfig _startBalls;
+    Tolvaris::GameComponents::MapGenerator::NormalGenerateProcess _levelProcess;
+    Tolvaris::GameComponents::GameView::GameViewInstance _gameViewInstance;
+    Tolvaris::GameComponents::BallAddEffectView::BallAddEffectGeneratorInstance _gainInstance;
+    Tolvaris::GameComponents::Checker::WinChecker::NormalGameWinChecker _normalWin;
+    Tolvaris::GameComponents::Checker::WinChecker::Ball100WinChecker _ball100Win;
+    Tolvaris::GameComponents::Checker::WinChecker::ClassicWinChecker _classicWin;
+    Tolvaris::GameComponents::Checker::LooseChecker::NormalGameLooseChecker _normalLoose;
+    Tolvaris::GameComponents::Checker::LooseChecker::Ball100GameLooseChecker _ball100Loose;
+    std::unique_ptr<Platform::Prefab> _dot;
+    std::unique_ptr<Platform::Prefab> _bigDot;
 };
 
 }  // namespace BrickVolley

@@ -1,0 +1,29 @@
+// Win and loss tests on the current field.
+#include "play/Checkers.h"
+
+#include "board/MapGenerator.h"
+#include "play/GameView.h"
+
+namespace Tolvaris::GameComponents::Checker::WinChecker {
+
+bool NormalGameWinChecker::IsWin(GameView::GameView& gameView) {
+    MapGenerator::IMapGenerator* generator = gameView.MapGenerator();
+    if (!generator) return false;
+    const MapGenerator::BlockAttribute* requireClear =
+        blockAttributeDefine ? blockAttributeDefine->RequireClearAttribute() : nullptr;
+    for (MapGenerator::BlockView* block : generator->ActiveBlocks()) {
+        if (block->HasAttribute(requireClear)) return false;
+    }
+    return !generator->HaveBlockWaitToGenerate();
+}
+
+}  // namespace Tolvaris::GameComponents::Checker::WinChecker
+
+namespace Tolvaris::GameComponents::Checker::LooseChecker {
+
+bool NormalGameLooseChecker::IsLoosed(GameView::GameView& gameView) {
+    MapMover::IMapMover* mover = gameView.MapMover();
+    return mover && mover->CurrentSpaceWithBottom() <= 0;
+}
+
+}  // namespace Tolvaris::GameComponents::Checker::LooseChecker

@@ -1,0 +1,295 @@
+// The game routine, the turn routine and the special actions.
+#include "play/GameView.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "board/BlockItemHelpers.h"
+#include "board/BlockNumberHelper.h"
+#include "platform/core/Log.h"
+#include "platform/device/ScreenSleep.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/EventSystem.h"
+#include "progression/PrefsMission.h"
+
+namespace Tolvaris::GameComponents::GameView {
+
+using Platform::Vector2;
+
+namespace {
+Vector2 Rotate(Vector2 v, float degrees) {
+    const float a = degrees * Platform::Mathf::kDeg2Rad;
+    return {v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)};
+}
+}  // namespace
+
+GameView* GameViewInstance::Game(const char* action) {
+    GameView* game = Instance();
+    if (!game) Platform::Log::Error(std::string("Cannot ") + action + ": no game is registered");
+    return game;
+}
+
+void GameViewInstance::RecallBall() {
+    if (GameView* g = Game("RecallBall")) g->RecallBall();
+}
+void GameViewInstance::AttackAllBlocks() {
+    if (GameView* g = Game("AttackAllBlocks")) g->AttackAllBlocks();
+}
+void GameViewInstance::TripleBall() {
+    if (GameView* g = Game("TripleBall")) g->TripleBall();
+}
+void GameViewInstance::TimeBackToLastShoot() {
+    if (GameView* g = Game("TimeBackToLastShoot")) g->TimeBackToLastShoot();
+}
+void GameViewInstance::Clear3RowAndContinue() {
+    if (GameView* g = Game("Clear3RowAndContinue")) g->Clear3RowsAndContinue();
+}
+void GameViewInstance::AddBall(int bonus) {
+    if (GameView* g = Game("AddBall")) g->AddBall(bonus);
+}
+
+void GameView::OnEnable() {
+    if (gameViewInstance) gameViewInstance->SetInstance(this);
+}
+
+void GameView::Start() { Platform::KeepScreenAwake(true); }
+
+void GameView::StartGame(const MapData* mapData, int currentLevelIndex) {
+    if (mapGenerator) mapGenerator->Generate(mapData);
+    if (mapMover) mapMover->SetCurrentSpaceWithBottom(defaultBottomSpace);
+    int count = 52;
+    switch (gameMode) {
+        case MapGenerator::GameMode::Normal:
+            count = startBallCountConfig ? startBallCountConfig->GetBallCountInNormalMode(currentLevelIndex) : 1;
+            break;
+        case MapGenerator::GameMode::Classic: count = 1; break;
+        case MapGenerator::GameMode::Ball100: count = 100; break;
+    }
+    if (canonView) canonView->Setup(count);
+    Write(score, 0);
+    Write(maxScore, mapData ? mapData->MaxScore() : 1);
+    RestartGameRoutine();
+}
+
+void GameView::LoadSavedGame(const GameStageData& savedData) {
+    // A copy: the snapshot may be our own last one, which the restart replaces.
+    const GameStageData saved = savedData;
+    if (mapGenerator) mapGenerator->Generate(&saved.mapData);
+    if (mapMover) mapMover->SetCurrentSpaceWithBottom(saved.bottomSpace);
+    if (canonView) canonView->Setup(saved.ballCountRemain);
+    Write(score, saved.score);
+    Write(maxScore, saved.maxScore);
+    RestartGameRoutine();
+}
+
+std::shared_ptr<GameStageData> GameView::GetGameStageData() {
+    auto data = std::make_shared<GameStageData>();
+    data->ballCountRemain = canonView ? canonView->BallCountRemain() : 0;
+    data->bottomSpace = mapMover ? mapMover->CurrentSpaceWithBottom() : INT_MAX;
+    data->levelIndex = Read(levelIndex);
+    data->score = Read(score);
+    data->maxScore = Read(maxScore);
+    if (mapGenerator) {
+        for (const MapGenerator::BlockView* block : mapGenerator->ActiveBlocks())
+            data->mapData.push_back({block->GridPosition().x, block->GridPosition().y, block->BlockType(), block->Health()});
+        for (const MapStore::BlockData& waiting : mapGenerator->ListBlockWaitToGenerate()) data->mapData.push_back(waiting);
+    }
+    return data;
+}
+
+LevelResult GameView::GetCurrentLevelResult() { return {Read(star), Read(score), Read(levelIndex)}; }
+
+void GameView::SetUiCastAnglePercent(float anglePercent) {
+    const float p = Platform::Mathf::Clamp01(anglePercent);
+    _rayCastDirection = Rotate({0, 1}, maxAngle - 2 * maxAngle * p);
+}
+
+float GameView::AngleRayCast() const {
+    const Vector2 up{0, 1};
+    const float lengths = _rayCastDirection.Magnitude() * up.Magnitude();
+    if (lengths < 1e-15f) return 0;
+    const float cosine = Platform::Mathf::Clamp(Vector2::Dot(_rayCastDirection, up) / lengths, -1.0f, 1.0f);
+    return std::acos(cosine) * 57.29578f;
+}
+
+Vector2 GameView::RayCastDirectionClamped() const {
+    const float angle = AngleRayCast();
+    if (angle <= maxAngle) return _rayCastDirection;
+    const bool left = _rayCastDirection.x <= 0;
+    return Rotate({0, 1}, left ? maxAngle : -maxAngle);
+}
+
+void GameView::RecallBall() {
+    if (canonView) canonView->RecallBall();
+}
+
+void GameView::TripleBall() {
+    if (canonView) canonView->TripleBall();
+}
+
+void GameView::AddBall(int bonus) {
+    if (canonView) canonView->AddBall(bonus);
+}
+
+void GameView::OnMovedBigStep(int /*step*/) { TripleBall(); }
+
+void GameView::AttackAllBlocks() {
+    if (!mapGenerator) return;
+    for (MapGenerator::BlockView* block : mapGenerator->ActiveBlocks()) {
+        const int health = block->Health();
+        auto* number = block->GetComponent<MapGenerator::BlockNumberHelper>();
+        if (health <= 1 || !number) continue;
+        int damage = Platform::Mathf::RoundToInt(health * 0.25f);
+        if (damage >= health) damage = health - 1;
+        number->ChangeHealth(-damage);
+    }
+}
+
+void GameView::Clear3RowsAndContinue() {
+    if (!mapGenerator) return;
+    const std::vector<MapGenerator::BlockView*> blocks = mapGenerator->ActiveBlocks();
+    if (blocks.empty()) return;
+    int lowest = blocks.front()->GridPosition().y;
+    for (const MapGenerator::BlockView* block : blocks) lowest = std::min(lowest, block->GridPosition().y);
+    for (MapGenerator::BlockView* block : blocks) {
+        if (block->GridPosition().y <= lowest + 2) block->TriggerBlockExplode();
+    }
+    TryUpdaterWarning();
+}
+
+void GameView::TimeBackToLastShoot() {
+    if (!_lastShootGameStageData) {
+        Platform::Log::Error("Cannot Time Back To Last Shoot Because LastShoot=null!");
+        return;
+    }
+    LoadSavedGame(*_lastShootGameStageData);
+}
+
+bool GameView::IsMouseOverUi() const { return Platform::EventSystem::PointerOverUi(); }
+
+Platform::Vector3 GameView::MouseWorldPosition() const {
+    return cameraView ? cameraView->ScreenToWorldPoint(Platform::Input::PointerPosition()) : Platform::Vector3();
+}
+
+void GameView::RestartGameRoutine() {
+    StopRoutine(_coStartGame);
+    _coStartGame = StartRoutine(IeStartGame());
+}
+
+void GameView::ReadPointer() {
+    const bool busy = canonView && (canonView->Shooting() || canonView->Bouncing());
+    if (Platform::Input::PointerDown() && !IsMouseOverUi() && !busy) CurrentControlMode = ControlMode::MouseInGame;
+    if (CurrentControlMode == ControlMode::MouseInGame) {
+        const Vector2 from = canonView ? canonView->ShootPoint() : Vector2();
+        const Vector2 to = MouseWorldPosition().XY() - from;
+        const float length = to.Magnitude();
+        _rayCastDirection = length > 1e-5f ? to / length : Vector2();
+        if (Platform::Input::PointerUp()) {
+            _needShoot = AngleRayCast() < 100;
+            CurrentControlMode = ControlMode::None;
+            if (rayCastView) rayCastView->Hide();
+            return;
+        }
+    }
+    if (!rayCastView) return;
+    if (CurrentControlMode != ControlMode::None && AngleRayCast() < 100)
+        rayCastView->Show(canonView ? canonView->ShootPoint() : Vector2(), RayCastDirectionClamped());
+    else
+        rayCastView->Hide();
+}
+
+Platform::FrameRoutine GameView::IeStartGame() {
+    OnGameStart.Invoke();
+    TryUpdaterWarning();
+    MyOnReadyToShoot();
+    while (true) {
+        ReadPointer();
+        if (_needShoot) {
+            _needShoot = false;
+            co_await IeShootAndWaitShootDone(RayCastDirectionClamped());
+        }
+        co_await Platform::NextFrame();
+    }
+}
+
+Platform::FrameRoutine GameView::IeShootAndWaitShootDone(Vector2 shootDir) {
+    if (rayCastView) rayCastView->Hide();
+    if (canonView) canonView->Shoot(shootDir);
+    MyOnShooting();
+    co_await Platform::WaitUntil([this] {
+        const bool effects = ballAddEffectGenerator && ballAddEffectGenerator->Effecting();
+        return !canonView || (!canonView->Bouncing() && !canonView->Shooting() && !effects);
+    });
+    if (mapGenerator) {
+        mapGenerator->UpdateShowBlock();
+        std::vector<MapGenerator::IBallBouncingDoneListener*> listeners;
+        for (MapGenerator::BlockView* block : mapGenerator->ActiveBlocks()) {
+            if (auto* listener = block->GetComponent<MapGenerator::IBallBouncingDoneListener>()) listeners.push_back(listener);
+        }
+        for (MapGenerator::IBallBouncingDoneListener* listener : listeners) listener->TriggerOnBallBouncingDone();
+    }
+    int deltaTarget = 0;
+    if (mapMover) {
+        const int current = mapMover->CurrentSpaceWithBottom();
+        // The difference is taken wide: with no block left the space reads as the largest int.
+        deltaTarget = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(current) - mapMover->TargetBottomSpace(),
+                                                           INT_MIN, INT_MAX));
+        mapMover->SetTargetBottomSpace(std::min<int64_t>(defaultBottomSpace, static_cast<int64_t>(current) - 1));
+        Platform::Log::Warning("Trigger Moved Step:" + std::to_string(deltaTarget));
+    }
+    co_await Platform::NextFrame();
+    co_await Platform::NextFrame();
+    co_await Platform::WaitUntil([this] { return !mapMover || !mapMover->Moving(); });
+    if (mapGenerator) {
+        mapGenerator->HideAllBlockLowerBottom();
+        mapGenerator->UpdateShowBlock();
+    }
+    TryUpdaterWarning();
+    MyOnReadyToShoot();
+    if (!TryDoLooseOrWin() && deltaTarget > 2) TripleBall();
+}
+
+void GameView::TryUpdaterWarning() {
+    if (mapMover && mapMover->CurrentSpaceWithBottom() > 1) onNotWarning.Invoke();
+    else onWarning.Invoke();
+}
+
+void GameView::MyOnReadyToShoot() {
+    if (canonView) canonView->TryResetTripleBall();
+    _lastShootGameStageData = GetGameStageData();
+    OnReadyToShoot.Invoke();
+    onReadyShoot.Invoke();
+}
+
+void GameView::MyOnShooting() {
+    onNotWarning.Invoke();
+    onShooting.Invoke();
+    OnShooting.Invoke();
+}
+
+bool GameView::TryDoLooseOrWin() {
+    Platform::Log::Info("Check: " + std::to_string(mapMover ? mapMover->CurrentSpaceWithBottom() : INT_MAX));
+    if (winChecker && winChecker->IsWin(*this)) {
+        MyOnGameFinish();
+        Platform::Log::Warning("Win!");
+        actionOnWin.Invoke();
+        OnWin.Invoke();
+        actionOnWinWithLevelResult.Invoke(GetCurrentLevelResult());
+        Packs::Mission::PrefsMission::UpdateDailyRequestComplete();
+        return true;
+    }
+    if (looseChecker && looseChecker->IsLoosed(*this)) {
+        Platform::Log::Warning("Loosed!");
+        MyOnGameFinish();
+        actionOnLoose.Invoke();
+        OnLoose.Invoke();
+        return true;
+    }
+    return false;
+}
+
+void GameView::MyOnGameFinish() { Write(scoreInProgress, Read(scoreInProgress) + Read(score)); }
+
+}  // namespace Tolvaris::GameComponents::GameView

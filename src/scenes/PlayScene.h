@@ -1,0 +1,32 @@
+// Builds a play scene for one mode: the field, the mover, the aim line, the speed control, the game.
+#pragma once
+
+#include "board/MapMover.h"
+#include "platform/render/Camera.h"
+#include "play/GameView.h"
+#include "scenes/GameAssets.h"
+#include "scenes/PlayField.h"
+#include "shooting/BallMoveSpeedController.h"
+#include "shooting/RayCastView.h"
+
+namespace BrickVolley {
+
+inline constexpr const char* kNormalGamePlay = "NormalGamePlay";
+inline constexpr const char* kClassicGamePlay = "ClassicGamePlay";
+inline constexpr const char* kBall100GamePlay = "Ball100GamePlay";
+
+struct PlayScene {
+    PlayField field;
+    Tolvaris::GameComponents::MapMover::MapMover* mapMover = nullptr;
+    Tolvaris::GameComponents::RayCastView::RayCastView* rayCastView = nullptr;
+    Tolvaris::GameComponents::BallMoveSpeedController::BallMoveSpeedController* speedControl = nullptr;
+    Tolvaris::GameComponents::GameView::GameView* gameView = nullptr;
+    Platform::Camera* camera = nullptr;
+};
+
+PlayScene BuildPlayScene(Platform::Scene& scene, GameAssets& assets, Tolvaris::GameComponents::MapGenerator::GameMode mode);
+
+// The scene name of a mode, and the mode of a scene name (Normal for any other name).
+const char* SceneNameOf(Tolvaris::GameComponents::MapGenerator::GameMode mode);
+
+}  // namespace BrickVolley
