@@ -1,0 +1,18 @@
+// The start of every game, as board components that reset per game (block effects) see the game view.
+#pragma once
+
+#include <functional>
+
+#include "platform/core/Event.h"
+
+namespace Tolvaris::GameComponents::GameView {
+
+// Implemented by the game view: raised for a new game, a resumed one and a time-back alike.
+class IGameStartSource {
+public:
+    virtual ~IGameStartSource() = default;
+    virtual Platform::EventToken SubscribeOnGameStart(std::function<void()> callback) = 0;
+    virtual void UnsubscribeOnGameStart(Platform::EventToken token) = 0;
+};
+
+}  // namespace Tolvaris::GameComponents::GameView
