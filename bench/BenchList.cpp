@@ -3,6 +3,9 @@
 
 namespace Bench {
 
+std::vector<BenchFigure> Shot100Bench();
+std::vector<BenchFigure> Shot1000Bench();
+
 namespace {
 struct NamedScenario {
     const char* name;
@@ -11,6 +14,8 @@ struct NamedScenario {
 
 // Add a scenario here: {"name", FunctionReturningFigures}.
 constexpr NamedScenario kScenarios[] = {
+    {"shot100", Shot100Bench},
+    {"shot1000", Shot1000Bench},
     {nullptr, nullptr},
 };
 }  // namespace

@@ -56,6 +56,7 @@ PhysicsBody2D::PhysicsBody2D(PhysicsWorld2D& world, SceneObject& object, Rigidbo
 PhysicsBody2D::~PhysicsBody2D() {
     ForgetColliders();
     if (!_world) return;
+    _world->Deactivate(*this);
     _world->Unregister(*this);
     if (!_body) return;
     if (_world->IsLocked()) {
@@ -67,6 +68,7 @@ PhysicsBody2D::~PhysicsBody2D() {
 
 void PhysicsBody2D::Orphan() {
     ForgetColliders();
+    _enabledSlot = kNoSlot;
     _body = nullptr;
     _world = nullptr;
 }
@@ -77,7 +79,7 @@ void PhysicsBody2D::ForgetColliders() {
     for (Collider2D* collider : colliders) collider->ForgetFixture();
 }
 
-bool PhysicsBody2D::IsEnabled() const { return _body && _body->IsEnabled(); }
+bool PhysicsBody2D::IsEnabled() const { return _enabledSlot != kNoSlot; }
 
 void PhysicsBody2D::SetEnabled(bool enabled) {
     if (!_body || _body->IsEnabled() == enabled) return;
@@ -88,6 +90,8 @@ void PhysicsBody2D::SetEnabled(bool enabled) {
     // A pooled object comes back wherever game code put it while it was away.
     if (enabled) SnapToTransform();
     _body->SetEnabled(enabled);
+    if (enabled) _world->Activate(*this);
+    else _world->Deactivate(*this);
 }
 
 void PhysicsBody2D::SetType(RigidbodyType2D type) {

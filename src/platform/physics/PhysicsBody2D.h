@@ -75,6 +75,7 @@ public:
 
 private:
     friend class PhysicsWorld2D;
+    static constexpr size_t kNoSlot = static_cast<size_t>(-1);
 
     // Before a step: follows a moved transform, refits fixtures to a changed scale, starts a MovePosition.
     void PullTransform();
@@ -99,6 +100,7 @@ private:
     std::optional<Vector2> _moveTarget;    // a pending MovePosition
     Vector2 _velocityBeforeMove;           // restored after a MovePosition step
     size_t _slot = 0;                      // index in the world's body list
+    size_t _enabledSlot = kNoSlot;         // index in the world's enabled list, if there
 };
 
 }  // namespace Platform

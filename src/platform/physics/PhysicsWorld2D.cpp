@@ -97,6 +97,7 @@ PhysicsWorld2D::~PhysicsWorld2D() {
     // the load) before any step could move it over. Those carry on in that scene's world.
     const std::vector<PhysicsBody2D*> bodies = std::move(_bodies);
     _bodies.clear();
+    _enabledBodies.clear();
     std::vector<IPhysicsBodyOwner2D*> moved;
     for (PhysicsBody2D* body : bodies) {
         if (body->LeftWorldScene() && !body->Object().IsDestroyed()) moved.push_back(&body->Owner());
@@ -155,22 +156,35 @@ void PhysicsWorld2D::Unregister(PhysicsBody2D& body) {
     _bodies.pop_back();
 }
 
+void PhysicsWorld2D::Activate(PhysicsBody2D& body) {
+    if (body._enabledSlot != PhysicsBody2D::kNoSlot) return;
+    body._enabledSlot = _enabledBodies.size();
+    _enabledBodies.push_back(&body);
+}
+
+void PhysicsWorld2D::Deactivate(PhysicsBody2D& body) {
+    const size_t slot = body._enabledSlot;
+    if (slot >= _enabledBodies.size() || _enabledBodies[slot] != &body) return;
+    _enabledBodies[slot] = _enabledBodies.back();
+    _enabledBodies[slot]->_enabledSlot = slot;
+    _enabledBodies.pop_back();
+    body._enabledSlot = PhysicsBody2D::kNoSlot;
+}
+
 void PhysicsWorld2D::PullTransforms() {
     std::vector<IPhysicsBodyOwner2D*> moved;
-    for (PhysicsBody2D* body : _bodies) {
-        if (body->LeftWorldScene()) {
-            moved.push_back(&body->Owner());
-            continue;
-        }
-        if (body->IsEnabled()) body->PullTransform();
+    for (PhysicsBody2D* body : _enabledBodies) {
+        if (body->LeftWorldScene()) moved.push_back(&body->Owner());
+        else body->PullTransform();
     }
-    // Objects kept across loads or parented into another scene continue in that scene's world.
+    // Objects kept across loads or parented into another scene continue in that scene's world;
+    // disabled ones move over when they are enabled again, or when this world goes.
     for (IPhysicsBodyOwner2D* owner : moved) owner->RebuildBody();
 }
 
 void PhysicsWorld2D::PushTransforms() {
-    for (PhysicsBody2D* body : _bodies) {
-        if (body->Type() != RigidbodyType2D::Static && body->IsEnabled()) body->PushTransform();
+    for (PhysicsBody2D* body : _enabledBodies) {
+        if (body->Type() != RigidbodyType2D::Static) body->PushTransform();
     }
 }
 

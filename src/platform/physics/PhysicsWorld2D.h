@@ -64,6 +64,9 @@ private:
 
     void Register(PhysicsBody2D& body);
     void Unregister(PhysicsBody2D& body);
+    // Steps visit enabled bodies only: a pool of idle balls costs nothing.
+    void Activate(PhysicsBody2D& body);
+    void Deactivate(PhysicsBody2D& body);
     void PullTransforms();
     void PushTransforms();
     void DispatchContacts();
@@ -72,6 +75,7 @@ private:
     std::unique_ptr<ContactCollector2D> _contacts; // records contacts during a step
     std::unique_ptr<b2World> _world;               // the Box2D world
     std::vector<PhysicsBody2D*> _bodies;           // every live body, each knowing its slot
+    std::vector<PhysicsBody2D*> _enabledBodies;    // the enabled ones, each knowing its slot
     double _pendingSeconds = 0;                    // scaled time not yet stepped
     uint64_t _stepCount = 0;                       // fixed steps run so far
 };

@@ -45,10 +45,11 @@ void SetIcon(SDL_Window* window) {
 
 Window::Window() = default;
 
+// SDL's video stays started until the process ends: stopping it unloads system libraries
+// (GL drivers, D-Bus) and strands what they allocated, which leak checkers then report.
 Window::~Window() {
     _device.reset();
     if (_window) SDL_DestroyWindow(_window);
-    if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool Window::Open(const Options& options, std::string* error) {
@@ -61,7 +62,6 @@ bool Window::Open(const Options& options, std::string* error) {
         if (error) *error = SDL_GetError();
         return false;
     }
-    _videoStarted = true;
     // SDL falls back to drivers that draw nowhere; for a window a person plays in, that is no display.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (driver == "offscreen" || driver == "dummy" || SDL_GetNumVideoDisplays() < 1) {

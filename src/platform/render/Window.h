@@ -48,7 +48,6 @@ private:
 
     SDL_Window* _window = nullptr;
     std::unique_ptr<RenderDevice> _device;  // the window's renderer
-    bool _videoStarted = false;             // this window started SDL's video
     bool _focused = true;
     bool _minimized = false;
     bool _paused = false;                   // focus lost or minimised, as last told to Application
