@@ -1,0 +1,30 @@
+// Passing toast requests to the view.
+#include "ui/ToastController.h"
+
+#include "platform/core/Log.h"
+#include "ui/ToastEvent.h"
+#include "ui/ToastView.h"
+
+namespace Packs::ToastView {
+
+void ToastController::OnEnable() {
+    if (!toastEvent) return;
+    _subscribed = toastEvent;
+    _token = toastEvent->EventShowToast.Subscribe([this](const std::string& message) { OnEventShowToast(message); });
+}
+
+void ToastController::OnDisable() {
+    if (_subscribed) _subscribed->EventShowToast.Unsubscribe(_token);
+    _subscribed = nullptr;
+}
+
+void ToastController::OnEventShowToast(const std::string& message) {
+    ToastView* view = toastView.Get();
+    if (!view) {
+        Platform::Log::Error("Toast dropped: the controller has no toast view", this);
+        return;
+    }
+    view->ShowToast(message);
+}
+
+}  // namespace Packs::ToastView
