@@ -8,6 +8,7 @@
 #include "app/DataNrbfCommand.h"
 #include "app/GameRunner.h"
 #include "app/MapsCommand.h"
+#include "app/PlayCommand.h"
 #include "app/ToolCommand.h"
 
 namespace BrickVolley {
@@ -21,6 +22,8 @@ constexpr AddToolCommand kToolCommands[] = {
     AddDataDumpCommand,
     AddDataNrbfCommand,
     AddMapsCommand,
+    AddMapsProveCommand,
+    AddPlayCommand,
 };
 
 void AddRunOptions(CLI::App& app, RunOptions& options) {

@@ -21,6 +21,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/io/Prefs.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
@@ -105,10 +106,12 @@ int RunGame(const RunOptions& options) {
         Engine engine;
         InputSystem input;
         if (window.IsOpen()) input.AddSource(window);
+        PhysicsSystem physics;
         UiLayoutSystem ui;
         std::optional<RenderSystem> render;
         if (device) render.emplace(*device);
         engine.AddSystem(input);
+        engine.AddSystem(physics);
         engine.AddSystem(ui);
         if (render) engine.AddSystem(*render);
         RegisterScenes(engine, assets);

@@ -77,7 +77,9 @@ void GameView::LoadSavedGame(const GameStageData& savedData) {
     // A copy: the snapshot may be our own last one, which the restart replaces.
     const GameStageData saved = savedData;
     if (mapGenerator) mapGenerator->Generate(&saved.mapData);
-    if (mapMover) mapMover->SetCurrentSpaceWithBottom(saved.bottomSpace);
+    // A snapshot of a board without a block that must be cleared reads the largest int: the
+    // field then stands at the start distance, which no turn ever leaves the field above.
+    if (mapMover) mapMover->SetCurrentSpaceWithBottom(std::min(saved.bottomSpace, defaultBottomSpace));
     if (canonView) canonView->Setup(saved.ballCountRemain);
     Write(score, saved.score);
     Write(maxScore, saved.maxScore);

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "board/IGameStartSource.h"
 #include "board/MapGenerator.h"
 #include "data/InstanceObjectHelper.h"
 #include "data/SavedDataObjects.h"
@@ -70,7 +71,7 @@ private:
     GameView* Game(const char* action);
 };
 
-class GameView : public Platform::Component, public IGameView {
+class GameView : public Platform::Component, public IGameView, public IGameStartSource {
 public:
     enum class ControlMode { None = 0, Ui = 1, MouseInGame = 2 };
 

@@ -42,6 +42,9 @@ bool ReadKind(const json& entry, BlockKind& kind, std::string& error) {
     kind.collider = entry.value("collider", std::string("box"));
     kind.colliderRadius = entry.value("colliderRadius", 0.46f);
     kind.requireClear = entry.value("requireClear", false);
+    kind.endlessRow = entry.value("endlessRow", false);
+    kind.endlessItem = entry.value("endlessItem", false);
+    kind.endlessAddBall = entry.value("endlessAddBall", false);
     if (entry.contains("spriteSteps") && entry["spriteSteps"].is_object()) {
         const json& steps = entry["spriteSteps"];
         kind.healthEachSprite = std::max(1, steps.value("healthEachSprite", 10));

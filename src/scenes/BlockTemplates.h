@@ -26,6 +26,9 @@ struct BlockKind {
     std::string collider;   // "box" or "circle"
     float colliderRadius = 0.46f;
     bool requireClear = false;
+    bool endlessRow = false;      // an ordinary block of endless rows
+    bool endlessItem = false;     // an item that may replace an endless row's block
+    bool endlessAddBall = false;  // the add-ball item of every endless row
     int healthEachSprite = 10;
     std::vector<Platform::Color> colors;  // image steps by health
     std::string laserDir;                 // empty for no laser

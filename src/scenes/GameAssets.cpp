@@ -41,6 +41,9 @@ GameAssets::GameAssets(const std::filesystem::path& assetsFolder) {
     _gameValues.maxScore = Value<Packs::DataManager::SavedDataIntObject>("MaxScore");
     _gameValues.bestScore = Value<Packs::DataManager::SavedDataIntObject>("BestScore");
     _gameValues.savedGameStage = Value<GameStageDataObject::GameStageDataObject>("SavedGameStage");
+    _gameValues.levelResults = Value<MapResultSavedObject::MapResultSavedObject>("LevelResults");
+    if (auto score = ScoreConfig::Load(config / "score.json", error)) _score = *score;
+    else _errors.push_back(error);
     _prefabs = std::make_unique<FieldPrefabs>(_layout, _fieldValues);
 
     std::vector<BlockKind> kinds;
@@ -52,6 +55,8 @@ GameAssets::GameAssets(const std::filesystem::path& assetsFolder) {
     _blocks->Actions().addBall = [this](int n) { _gameViewInstance.AddBall(n); };
     _blocks->Actions().attackAllBlocks = [this] { _gameViewInstance.AttackAllBlocks(); };
 
+    _endlessProcess.SetName("ClassicGenerateProcess");
+    _endlessProcess.normalGenerateProcess = &_levelProcess;
     LoadLevels(assetsFolder);
     _dot = std::make_unique<Platform::Prefab>("Dot", [](Platform::SceneObject& root) {
         root.AddComponent<RayCastView::DotView>();
@@ -60,6 +65,43 @@ GameAssets::GameAssets(const std::filesystem::path& assetsFolder) {
         root.AddComponent<RayCastView::DotView>();
     });
     for (const std::string& e : _errors) Platform::Log::Error("Configuration: " + e);
+}
+
+MapGenerator::ClassicGenerateProcess& GameAssets::EndlessProcess() {
+    _endlessProcess.listBlockView.clear();
+    _endlessProcess.listItemView.clear();
+    _endlessProcess.addBallItemView = nullptr;
+    MapGenerator::BlockTypeToPrefabDefine& define = _blocks->Define();
+    for (const BlockKind& kind : _blocks->Kinds()) {
+        MapGenerator::BlockView* view = define.GetBlockView(kind.kind);
+        if (!view) continue;
+        if (kind.endlessRow) _endlessProcess.listBlockView.emplace_back(view);
+        if (kind.endlessItem) _endlessProcess.listItemView.emplace_back(view);
+        if (kind.endlessAddBall) _endlessProcess.addBallItemView = view;
+    }
+    if (_endlessProcess.listBlockView.empty() || !_endlessProcess.addBallItemView.Get())
+        Platform::Log::Error("Configuration: blocks.json: the endless rows need an endlessRow kind and an endlessAddBall kind");
+    return _endlessProcess;
+}
+
+std::optional<ScoreConfig> ScoreConfig::Load(const std::filesystem::path& file, std::string& error) {
+    const auto text = Platform::ReadFile(file);
+    const nlohmann::json root = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (!root.is_object()) {
+        error = file.filename().string() + ": missing or not a JSON object";
+        return std::nullopt;
+    }
+    ScoreConfig config;
+    try {
+        config.startScore = root.value("startScore", config.startScore);
+        config.bonusStep = root.value("bonusStep", config.bonusStep);
+        config.scoreAnimSpeed = root.value("scoreAnimSpeed", config.scoreAnimSpeed);
+        if (root.contains("starShares")) config.starShares = root["starShares"].get<std::vector<float>>();
+    } catch (const nlohmann::json::exception& e) {
+        error = file.filename().string() + ": " + e.what();
+        return std::nullopt;
+    }
+    return config;
 }
 
 void GameAssets::LoadLevels(const std::filesystem::path& assetsFolder) {

@@ -3,15 +3,18 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "board/ClassicGenerateProcess.h"
 #include "board/MapStore.h"
 #include "platform/core/Asset.h"
 #include "platform/io/TextAsset.h"
 #include "play/Checkers.h"
 #include "play/GameMode.h"
 #include "play/GameView.h"
+#include "progression/MapResultSavedObject.h"
 #include "scenes/BlockTemplates.h"
 #include "scenes/FieldLayout.h"
 #include "scenes/PlayField.h"
@@ -27,6 +30,17 @@ struct GameValues {
     Packs::DataManager::SavedDataIntObject* maxScore = nullptr;
     Packs::DataManager::SavedDataIntObject* bestScore = nullptr;
     Tolvaris::GameComponents::GameStageDataObject::GameStageDataObject* savedGameStage = nullptr;
+    Tolvaris::GameComponents::MapResultSavedObject::MapResultSavedObject* levelResults = nullptr;
+};
+
+// The score rule and the star shares of assets/config/score.json.
+struct ScoreConfig {
+    int startScore = 20;                       // the first block of a turn
+    int bonusStep = 10;                        // each further block of the same turn
+    std::vector<float> starShares{0.4f, 0.7f, 1.0f};  // of MaxScore, one per star
+    float scoreAnimSpeed = 0.8f;               // full bars per second
+
+    static std::optional<ScoreConfig> Load(const std::filesystem::path& file, std::string& error);
 };
 
 class GameAssets {
@@ -42,11 +56,15 @@ public:
     const FieldLayout& Layout() const { return _layout; }
     const FieldValues& Field() const { return _fieldValues; }
     const GameValues& Game() const { return _gameValues; }
+    const ScoreConfig& Score() const { return _score; }
     const FieldPrefabs& Prefabs() const { return *_prefabs; }
     BlockTemplates& Blocks() { return *_blocks; }
     Tolvaris::GameComponents::MapStore::MapStore& Maps() { return _mapStore; }
     const Tolvaris::GameComponents::MapGenerator::StartBallCountConfig& StartBalls() const { return _startBalls; }
     Tolvaris::GameComponents::MapGenerator::NormalGenerateProcess& LevelProcess() { return _levelProcess; }
+    // The endless rows, placed by the level process; its templates are looked up again at every
+    // call, since they live in the engine's scenes.
+    Tolvaris::GameComponents::MapGenerator::ClassicGenerateProcess& EndlessProcess();
     Tolvaris::GameComponents::GameView::GameViewInstance& GameViewHolder() { return _gameViewInstance; }
     Tolvaris::GameComponents::BallAddEffectView::BallAddEffectGeneratorInstance& GainHolder() { return _gainInstance; }
     Tolvaris::GameComponents::Checker::WinChecker::NormalGameWinChecker& NormalWin() { return _normalWin; }
@@ -71,12 +89,14 @@ private:
     FieldLayout _layout;
     FieldValues _fieldValues;
     GameValues _gameValues;
+    ScoreConfig _score;
     std::unique_ptr<FieldPrefabs> _prefabs;
     std::unique_ptr<BlockTemplates> _blocks;
     std::vector<std::unique_ptr<Platform::TextAsset>> _levelTexts;  // the level maps' texts
     Tolvaris::GameComponents::MapStore::MapStore _mapStore;
     Tolvaris::GameComponents::MapGenerator::StartBallCountConfig _startBalls;
     Tolvaris::GameComponents::MapGenerator::NormalGenerateProcess _levelProcess;
+    Tolvaris::GameComponents::MapGenerator::ClassicGenerateProcess _endlessProcess;
     Tolvaris::GameComponents::GameView::GameViewInstance _gameViewInstance;
     Tolvaris::GameComponents::BallAddEffectView::BallAddEffectGeneratorInstance _gainInstance;
     Tolvaris::GameComponents::Checker::WinChecker::NormalGameWinChecker _normalWin;

@@ -1,6 +1,10 @@
 // The play scenes' wiring.
 #include "scenes/PlayScene.h"
 
+#include "data/SavedObjectViews.h"
+#include "play/BestScoreProcess.h"
+#include "play/GameScoreProcess.h"
+
 namespace BrickVolley {
 
 using namespace Tolvaris::GameComponents;
@@ -18,12 +22,48 @@ const char* SceneNameOf(GameMode mode) {
 
 namespace {
 SceneObject& Child(SceneObject& parent, const char* name) { return SceneObject::Create(name, &parent); }
+
+// The score of the game, the best score of the endless mode, and the star count that follows
+// the score (drawn by the in-game display).
+void AddScore(PlayScene& play, GameAssets& assets, GameMode mode) {
+    const GameValues& values = assets.Game();
+    const ScoreConfig& config = assets.Score();
+    SceneObject& object = Child(*play.field.root, "Score");
+    auto& score = object.AddComponent<GameScoreProcess::GameScoreProcess>();
+    score.mapGenerator = play.field.mapGenerator;
+    score.gameView = play.gameView;
+    score.score = values.score;
+    score.startScore = config.startScore;
+    score.bonusStep = config.bonusStep;
+    play.scoreProcess = &score;
+
+    // One best score: the endless mode's, the one worth beating.
+    if (mode == GameMode::Classic) {
+        auto& best = object.AddComponent<BestScoreProcess::BestScoreProcess>();
+        best.currentScore = values.score;
+        best.bestScore = values.bestScore;
+    }
+
+    auto& progress = object.AddComponent<ScoreProgressView::ScoreProgressView>();
+    for (float share : config.starShares) progress.starConfigs.push_back({share, nullptr});
+    progress.scoreAnimSpeed = config.scoreAnimSpeed;
+    progress.currentStar = values.star;
+    play.scoreProgress = &progress;
+    auto& maxScoreView = object.AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
+    maxScoreView.targets = {values.maxScore};
+    maxScoreView.updateFirstIntCallBack.Bind([&progress](int32_t v) { progress.SetMaxScore(v); });
+    auto& scoreView = object.AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
+    scoreView.targets = {values.score};
+    scoreView.updateFirstIntCallBack.Bind([&progress](int32_t v) { progress.SetScore(v); });
+}
 }  // namespace
 
 PlayScene BuildPlayScene(Platform::Scene& scene, GameAssets& assets, GameMode mode) {
     const FieldLayout& layout = assets.Layout();
     PlayScene play;
-    MapGenerator::AbstractMapGeneratorProcess& process = assets.LevelProcess();
+    MapGenerator::AbstractMapGeneratorProcess& process =
+        mode == GameMode::Classic ? static_cast<MapGenerator::AbstractMapGeneratorProcess&>(assets.EndlessProcess())
+                                  : assets.LevelProcess();
     play.field = BuildPlayField(scene, layout, assets.Field(), assets.Prefabs(), assets.Blocks(), process, &assets.GainHolder());
     SceneObject& root = *play.field.root;
 
@@ -104,6 +144,12 @@ PlayScene BuildPlayScene(Platform::Scene& scene, GameAssets& assets, GameMode mo
             break;
     }
     play.gameView = &game;
+    AddScore(play, assets, mode);
+    // Only a level's win is a level result: the other modes' index is not a level passed.
+    if (mode == GameMode::Normal && values.levelResults) {
+        game.actionOnWinWithLevelResult.Bind(
+            [results = values.levelResults](const MapResultSavedObject::LevelResult& result) { results->SaveResult(result); });
+    }
     return play;
 }
 

@@ -3,7 +3,9 @@
 
 #include "board/MapMover.h"
 #include "platform/render/Camera.h"
+#include "play/GameScoreProcess.h"
 #include "play/GameView.h"
+#include "screens/ScoreProgressView.h"
 #include "scenes/GameAssets.h"
 #include "scenes/PlayField.h"
 #include "shooting/BallMoveSpeedController.h"
@@ -22,6 +24,8 @@ struct PlayScene {
     Tolvaris::GameComponents::BallMoveSpeedController::BallMoveSpeedController* speedControl = nullptr;
     Tolvaris::GameComponents::GameView::GameView* gameView = nullptr;
     Platform::Camera* camera = nullptr;
+    Tolvaris::GameComponents::GameScoreProcess::GameScoreProcess* scoreProcess = nullptr;
+    Tolvaris::GameComponents::ScoreProgressView::ScoreProgressView* scoreProgress = nullptr;
 };
 
 PlayScene BuildPlayScene(Platform::Scene& scene, GameAssets& assets, Tolvaris::GameComponents::MapGenerator::GameMode mode);

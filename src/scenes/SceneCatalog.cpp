@@ -46,14 +46,16 @@ void BuildMain(Platform::Scene& scene, GameAssets& assets) {
 }
 }  // namespace
 
+PlayScene BuildGameScene(Platform::Scene& scene, GameAssets& assets, Tolvaris::GameComponents::MapGenerator::GameMode mode) {
+    AddDataManager(scene, assets);
+    return BuildPlayScene(scene, assets, mode);
+}
+
 void RegisterScenes(Platform::Engine& engine, GameAssets& assets) {
     engine.RegisterScene(kMainSceneName, [&assets](Platform::Scene& scene) { BuildMain(scene, assets); });
     using Tolvaris::GameComponents::MapGenerator::GameMode;
     for (GameMode mode : {GameMode::Normal, GameMode::Classic, GameMode::Ball100}) {
-        engine.RegisterScene(SceneNameOf(mode), [&assets, mode](Platform::Scene& scene) {
-            AddDataManager(scene, assets);
-            BuildPlayScene(scene, assets, mode);
-        });
+        engine.RegisterScene(SceneNameOf(mode), [&assets, mode](Platform::Scene& scene) { BuildGameScene(scene, assets, mode); });
     }
     engine.RegisterScene("UiDemo", BuildUiDemo);
 }

@@ -1,6 +1,8 @@
 // Registers every scene builder of the game with the engine.
 #pragma once
 
+#include "scenes/PlayScene.h"
+
 namespace Platform {
 class Engine;
 }
@@ -10,6 +12,9 @@ namespace BrickVolley {
 class GameAssets;
 
 inline constexpr const char* kMainSceneName = "Main";
+
+// A play scene with the data manager that loads and saves the game's data.
+PlayScene BuildGameScene(Platform::Scene& scene, GameAssets& assets, Tolvaris::GameComponents::MapGenerator::GameMode mode);
 
 // The builders keep a reference to the assets, which must outlive the engine.
 void RegisterScenes(Platform::Engine& engine, GameAssets& assets);

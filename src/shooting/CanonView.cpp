@@ -39,6 +39,9 @@ void CanonView::SetHeldCount(int count) {
 void CanonView::Setup(int ballCount) {
     RecallBall();
     SetHeldCount(ballCount);
+    // The count given is a whole one: a tripling left over from an earlier game or turn would
+    // otherwise divide it at the next ready-to-shoot.
+    if (enableTripleBall) enableTripleBall->SetValue(false);
     const float x = XOf(centerAnchor, GetTransform().Position().x);
     const float y = bottomAnchor ? bottomAnchor->GetTransform().Position().y : GetTransform().Position().y;
     GetTransform().SetPosition({x, y, 0});

@@ -1,0 +1,293 @@
+// The headless player and the level proof built on it.
+#include "app/PlayCommand.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "scenes/GameBot.h"
+#include "scenes/HeadlessGame.h"
+
+extern char** environ;
+
+namespace BrickVolley {
+
+using Tolvaris::GameComponents::MapGenerator::GameMode;
+using Json = nlohmann::ordered_json;
+
+namespace {
+constexpr int kFailed = 1;
+constexpr int kUsageError = 2;
+
+std::optional<GameMode> ModeOf(const std::string& name) {
+    if (name == "normal") return GameMode::Normal;
+    if (name == "classic") return GameMode::Classic;
+    if (name == "ball100") return GameMode::Ball100;
+    return std::nullopt;
+}
+
+// A folder of its own for one game's saved data, removed afterwards.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::random_device device;
+        const auto base = std::filesystem::temp_directory_path();
+        do {
+            _path = base / ("brickvolley-play-" + std::to_string(device()));
+        } while (std::filesystem::exists(_path));
+        std::filesystem::create_directories(_path);
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+double OneDecimal(float value) { return std::round(static_cast<double>(value) * 10) / 10; }
+
+const char* ResultName(GameOutcome outcome) {
+    switch (outcome) {
+        case GameOutcome::Won: return "win";
+        case GameOutcome::Lost: return "loss";
+        case GameOutcome::Running: break;
+    }
+    return "stopped";
+}
+}  // namespace
+
+int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
+    const std::optional<GameMode> mode = ModeOf(options.mode);
+    std::unique_ptr<GameBot> bot = GameBot::Create(options.bot, options.seed);
+    if (!mode || !bot || options.maxTurns < 1) {
+        err << "brickvolley play: --mode is normal, classic or ball100, --bot is aim, random or search, "
+               "--max-turns at least 1\n";
+        return kUsageError;
+    }
+    // The game's own log lines would drown the turn lines.
+    const bool logWasOn = Platform::Log::IsEnabled();
+    Platform::Log::SetEnabled(false);
+    std::optional<ScratchFolder> scratch;
+    std::filesystem::path data = options.dataDir;
+    if (data.empty()) data = scratch.emplace().Path();
+    std::error_code code;
+    std::filesystem::create_directories(data, code);
+
+    int status = 0;
+    {
+        GameAssets assets(GameAssets::DefaultFolder());
+        HeadlessGame::Options gameOptions;
+        gameOptions.mode = *mode;
+        gameOptions.levelIndex = options.level - 1;
+        gameOptions.seed = options.seed;
+        gameOptions.dataFolder = data;
+        HeadlessGame game(assets, gameOptions);
+        std::string error;
+        if (!game.Start(error)) {
+            err << "brickvolley play: " << error << "\n";
+            status = kFailed;
+        } else {
+            while (game.Outcome() == GameOutcome::Running && game.Turns() < options.maxTurns) {
+                const float aim = bot->ChooseAim(game);
+                const TurnReport report = game.PlayTurn(aim);
+                Json line;
+                line["turn"] = game.Turns();
+                line["angle"] = OneDecimal(game.AngleOf(aim));
+                line["destroyed"] = report.destroyed;
+                line["score"] = game.Score();
+                line["balls"] = game.Balls();
+                line["bottomSpace"] = game.BottomSpace();
+                out << line.dump() << "\n";
+            }
+            Json summary;
+            summary["result"] = ResultName(game.Outcome());
+            summary["mode"] = options.mode;
+            summary["level"] = options.level;
+            summary["turns"] = game.Turns();
+            summary["score"] = game.Score();
+            summary["stars"] = game.Stars();
+            summary["balls"] = game.Balls();
+            summary["seed"] = options.seed;
+            out << summary.dump() << std::endl;
+        }
+    }
+    Platform::Log::SetEnabled(logWasOn);
+    return status;
+}
+
+namespace {
+
+struct ProveOptions {
+    int seeds = 3;        // tried per level until one wins
+    int maxTurns = 60;
+    int jobs = 0;         // games at once; the machine's cores when 0
+    int first = 1;        // levels first..last
+    int last = 0;         // every level when 0
+};
+
+// One game in a child process, so that games run side by side: its summary line, or empty.
+struct ChildGame {
+    int level = 0;
+    uint64_t seed = 0;
+    pid_t pid = -1;
+    FILE* output = nullptr;
+};
+
+bool SpawnGame(ChildGame& child, int maxTurns) {
+    std::vector<std::string> args = {"brickvolley",    "play",   "--mode", "normal", "--level", std::to_string(child.level),
+                                     "--bot",          "search", "--seed", std::to_string(child.seed),
+                                     "--max-turns",    std::to_string(maxTurns)};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    const int spawned = posix_spawn(&child.pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawned != 0) {
+        close(pipeEnds[0]);
+        return false;
+    }
+    child.output = fdopen(pipeEnds[0], "r");
+    return child.output != nullptr;
+}
+
+// Reads the child's output to its end and waits for it; the summary, or a null JSON.
+Json FinishGame(ChildGame& child) {
+    std::string text;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, child.output)) text.append(buffer, n);
+    fclose(child.output);
+    int status = 0;
+    waitpid(child.pid, &status, 0);
+    const size_t end = text.find_last_not_of('\n');
+    if (end == std::string::npos) return Json();
+    const size_t start = text.rfind('\n', end);
+    const Json summary = Json::parse(text.substr(start == std::string::npos ? 0 : start + 1, end + 1), nullptr, false);
+    return summary.is_object() && summary.contains("result") ? summary : Json();
+}
+
+struct LevelProof {
+    int seedsTried = 0;
+    Json won;   // the winning game's summary
+    Json best;  // the best game that did not win
+};
+
+int RunMapsProve(const ProveOptions& options, std::ostream& out, std::ostream& err) {
+    int levels = 0;
+    {
+        Platform::Log::SetEnabled(false);
+        GameAssets assets(GameAssets::DefaultFolder());
+        levels = assets.Maps().MapCount();
+    }
+    const int last = options.last > 0 ? std::min(options.last, levels) : levels;
+    if (options.first < 1 || options.first > last || options.seeds < 1 || options.maxTurns < 1) {
+        err << "brickvolley maps prove: levels 1 to " << levels << ", --seeds and --max-turns at least 1\n";
+        return kUsageError;
+    }
+    const int jobs = options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+
+    // Every level's first seed runs at once; a level's next seed only after a loss.
+    std::vector<LevelProof> proofs(last + 1);
+    std::deque<ChildGame> queue;
+    for (int level = options.first; level <= last; ++level) queue.push_back({level, 1});
+    std::vector<ChildGame> running;
+    int next = options.first;  // the next level to print, in order
+    int failed = 0;
+    auto printReady = [&] {
+        while (next <= last) {
+            const LevelProof& proof = proofs[next];
+            const bool done = !proof.won.is_null() || proof.seedsTried >= options.seeds;
+            const bool busy = std::any_of(running.begin(), running.end(), [&](const ChildGame& c) { return c.level == next; }) ||
+                              std::any_of(queue.begin(), queue.end(), [&](const ChildGame& c) { return c.level == next; });
+            if (!done || busy) return;
+            char line[200];
+            if (!proof.won.is_null()) {
+                std::snprintf(line, sizeof line, "level %3d: won   turns %3d  stars %d  seeds tried %d", next,
+                              proof.won.value("turns", 0), proof.won.value("stars", 0), proof.seedsTried);
+            } else {
+                ++failed;
+                const Json& best = proof.best;
+                std::snprintf(line, sizeof line, "level %3d: NOT WON in %d seeds (best: %s after %d turns)", next,
+                              proof.seedsTried, best.is_null() ? "no game" : best.value("result", "?").c_str(),
+                              best.is_null() ? 0 : best.value("turns", 0));
+            }
+            out << line << std::endl;
+            ++next;
+        }
+    };
+    while (!queue.empty() || !running.empty()) {
+        while (!queue.empty() && static_cast<int>(running.size()) < jobs) {
+            ChildGame child = queue.front();
+            queue.pop_front();
+            if (!SpawnGame(child, options.maxTurns)) {
+                err << "brickvolley maps prove: cannot start a game\n";
+                return kFailed;
+            }
+            running.push_back(child);
+        }
+        // The oldest game first: its output is read to its end, which waits for it.
+        ChildGame child = running.front();
+        running.erase(running.begin());
+        const Json summary = FinishGame(child);
+        LevelProof& proof = proofs[child.level];
+        ++proof.seedsTried;
+        if (summary.value("result", "") == "win") proof.won = summary;
+        else {
+            if (proof.best.is_null() || summary.value("turns", 0) > proof.best.value("turns", 0)) proof.best = summary;
+            if (proof.seedsTried < options.seeds) queue.push_back({child.level, child.seed + 1});
+        }
+        printReady();
+    }
+    printReady();
+    return failed > 0 ? kFailed : 0;
+}
+}  // namespace
+
+void AddPlayCommand(CLI::App& app, ToolAction& chosen) {
+    auto options = std::make_shared<PlayOptions>();
+    CLI::App* play = app.add_subcommand("play", "Play one game headless with a bot: a JSON line per turn, then a summary");
+    play->add_option("--mode", options->mode, "normal, classic or ball100")->check(CLI::IsMember({"normal", "classic", "ball100"}));
+    play->add_option("--level", options->level, "The level to play, from 1");
+    play->add_option("--bot", options->bot, "aim, random or search")->check(CLI::IsMember({"aim", "random", "search"}));
+    play->add_option("--max-turns", options->maxTurns, "Stop after this many turns")->check(CLI::PositiveNumber);
+    play->add_option("--seed", options->seed, "Seed of the game and the bot");
+    play->add_option("--data-dir", options->dataDir, "Folder for the game's saved data (a temporary one when absent)");
+    play->callback([&chosen, options] { chosen = [options] { return RunPlay(*options, std::cout, std::cerr); }; });
+}
+
+void AddMapsProveCommand(CLI::App& app, ToolAction& chosen) {
+    auto options = std::make_shared<ProveOptions>();
+    CLI::App* maps = &SubcommandGroup(app, "maps", "Check, show and inspect level map texts");
+    CLI::App* prove = maps->add_subcommand("prove", "The search bot plays every level; one line per level");
+    prove->add_option("--seeds", options->seeds, "Seeds tried per level until one wins")->check(CLI::PositiveNumber);
+    prove->add_option("--max-turns", options->maxTurns, "Turns per game")->check(CLI::PositiveNumber);
+    prove->add_option("--jobs", options->jobs, "Games at once (the cores when absent)");
+    prove->add_option("--first", options->first, "First level to play, from 1");
+    prove->add_option("--last", options->last, "Last level to play");
+    prove->callback([&chosen, options] { chosen = [options] { return RunMapsProve(*options, std::cout, std::cerr); }; });
+}
+
+}  // namespace BrickVolley

@@ -1,0 +1,181 @@
+// Driving a play scene frame by frame without a window.
+#include "scenes/HeadlessGame.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "board/BlockView.h"
+#include "platform/core/Application.h"
+#include "platform/core/Math.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/io/Prefs.h"
+#include "scenes/SceneCatalog.h"
+
+namespace BrickVolley {
+
+using namespace Tolvaris::GameComponents;
+using MapGenerator::GameMode;
+
+namespace {
+// Safety net for Start and TimeBack: the game announces ready-to-shoot within a frame or two.
+constexpr int kReadyFrameLimit = 600;
+}  // namespace
+
+HeadlessGame::HeadlessGame(GameAssets& assets, const Options& options) : _assets(assets), _options(options) {
+    Platform::Time::SetFixedFrameTime(Platform::Time::kDefaultFixedFrameTime);
+    Platform::Time::Reset();
+    Platform::Time::SetTimeScale(1);
+    Platform::Random::Seed(options.seed);
+    Platform::Input::Reset();
+    Platform::Application::SetHeadless(true);
+    Platform::Application::SetPersistentDataPath(options.dataFolder);
+    Platform::Prefs::Open(options.dataFolder);
+    _engine = std::make_unique<Platform::Engine>();
+    _engine->AddSystem(_physics);
+}
+
+HeadlessGame::~HeadlessGame() {
+    // The scene goes (and saves at quit) before the preferences close.
+    Platform::Application::OnQuit().Invoke();
+    _engine.reset();
+    Platform::Prefs::Close();
+}
+
+bool HeadlessGame::Start(std::string& error) {
+    const GameMode mode = _options.mode;
+    std::unique_ptr<MapStore::MapData> map;
+    if (mode != GameMode::Classic) {
+        const MapStore::MapStore& maps = _assets.Maps();
+        if (_options.levelIndex < 0 || _options.levelIndex >= maps.MapCount()) {
+            error = "level " + std::to_string(_options.levelIndex + 1) + " does not exist (the game has levels 1 to " +
+                    std::to_string(maps.MapCount()) + ")";
+            return false;
+        }
+        MapStore::MapReadResult read = maps.GetMapData(_options.levelIndex);
+        if (!read.HasMap()) {
+            error = "level " + std::to_string(_options.levelIndex + 1) + " cannot be read: " + read.Error();
+            return false;
+        }
+        map = read.TakeMap();
+    }
+    const char* name = SceneNameOf(mode);
+    _engine->RegisterScene(name, [this, mode](Platform::Scene& scene) { _play = BuildGameScene(scene, _assets, mode); });
+    if (!_engine->LoadSceneNow(name) || !_play.gameView) {
+        error = std::string("the scene ") + name + " could not be built";
+        return false;
+    }
+    TrackGame();
+    Step();  // the scene's first frame: every component has started
+    if (Packs::DataManager::SavedDataIntObject* level = _assets.Game().levelIndex) level->SetValue(_options.levelIndex);
+    const int ready = _readyCount;
+    _play.gameView->StartGame(map.get(), _options.levelIndex);
+    for (int i = 0; i < kReadyFrameLimit && _readyCount == ready; ++i) Step();
+    if (_readyCount == ready) {
+        error = "the game did not become ready to shoot";
+        return false;
+    }
+    return true;
+}
+
+void HeadlessGame::TrackGame() {
+    GameView::GameView& game = *_play.gameView;
+    game.OnReadyToShoot.Subscribe([this] { ++_readyCount; });
+    game.OnWin.Subscribe([this] { _outcome = GameOutcome::Won; });
+    game.OnLoose.Subscribe([this] { _outcome = GameOutcome::Lost; });
+    _play.field.mapGenerator->SubscribeOnBlockExplode([this](MapGenerator::BlockView& block) {
+        if (block.MaxHealth > 0) ++_destroyedCount;
+    });
+}
+
+void HeadlessGame::Step(int frames) {
+    for (int i = 0; i < frames; ++i) _engine->RunFrame(Platform::Time::kDefaultFixedFrameTime);
+}
+
+TurnReport HeadlessGame::PlayTurn(float anglePercent) {
+    TurnReport report;
+    GameView::GameView& game = *_play.gameView;
+    const int ready = _readyCount;
+    const int destroyed = _destroyedCount;
+    game.StartControlByUi();
+    game.SetUiCastAnglePercent(anglePercent);
+    game.TriggerShoot();
+    game.CancelUiControl();
+    StepUntilReady(ready, report);
+    report.destroyed = _destroyedCount - destroyed;
+    ++_turns;
+    return report;
+}
+
+void HeadlessGame::StepUntilReady(int readyBefore, TurnReport& report) {
+    const int recallFrame = static_cast<int>(kTurnRecallSeconds / Platform::Time::kDefaultFixedFrameTime);
+    // Past the recall, the balls come straight home; the second bound is never met by a sound game.
+    while (_readyCount == readyBefore && report.frames < 2 * recallFrame) {
+        Step();
+        ++report.frames;
+        if (report.frames == recallFrame) {
+            report.recalled = true;
+            _play.gameView->RecallBall();
+        }
+    }
+}
+
+HeadlessGame::Snapshot HeadlessGame::TakeSnapshot() {
+    Snapshot snapshot;
+    snapshot.stage = _play.gameView->GetGameStageData();
+    snapshot.cannon = _play.field.canonView->WorldPosition();
+    if (auto* tripled = _assets.Field().enableTripleBall) snapshot.tripled = tripled->Value();
+    if (auto* best = _assets.Game().bestScore) snapshot.bestScore = best->Value();
+    snapshot.turns = _turns;
+    return snapshot;
+}
+
+void HeadlessGame::Restore(const Snapshot& snapshot) {
+    const int ready = _readyCount;
+    _outcome = GameOutcome::Running;
+    _turns = snapshot.turns;
+    _play.gameView->LoadSavedGame(*snapshot.stage);
+    _play.field.canonView->SetWorldPosition(snapshot.cannon);
+    // Restoring ends a tripling; the snapshot's count is still the tripled one.
+    if (auto* tripled = _assets.Field().enableTripleBall) tripled->SetValue(snapshot.tripled);
+    if (auto* best = _assets.Game().bestScore) best->SetValue(snapshot.bestScore);
+    for (int i = 0; i < kReadyFrameLimit && _readyCount == ready; ++i) Step();
+}
+
+int HeadlessGame::Score() const { return _assets.Game().score ? _assets.Game().score->Value() : 0; }
+
+int HeadlessGame::Stars() const { return _assets.Game().star ? _assets.Game().star->Value() : 0; }
+
+int HeadlessGame::Balls() const { return _play.field.canonView->BallCountRemain(); }
+
+int HeadlessGame::BottomSpace() const {
+    const int space = _play.mapMover->CurrentSpaceWithBottom();
+    return space == INT_MAX ? -1 : space;
+}
+
+int64_t HeadlessGame::RemainingHealth() const {
+    const auto* requireClear = _assets.Blocks().AttributeDefine().requireClear;
+    int64_t total = 0;
+    for (const MapGenerator::BlockView* block : _play.field.mapGenerator->ActiveBlocks()) {
+        if (block->HasAttribute(requireClear)) total += std::max(0, block->Health());
+    }
+    for (const MapStore::BlockData& waiting : _play.field.mapGenerator->ListBlockWaitToGenerate()) {
+        const MapGenerator::BlockView* kind = _assets.Blocks().Define().GetBlockView(waiting.type);
+        if (kind && kind->HasAttribute(requireClear)) total += std::max(0, waiting.health);
+    }
+    return total;
+}
+
+float HeadlessGame::AngleOf(float anglePercent) const {
+    const float maxAngle = _play.gameView->maxAngle;
+    return 2 * maxAngle * Platform::Mathf::Clamp01(anglePercent) - maxAngle;
+}
+
+float HeadlessGame::PercentOf(float angleDegrees) const {
+    const float maxAngle = _play.gameView->maxAngle;
+    return maxAngle > 0 ? Platform::Mathf::Clamp01((angleDegrees + maxAngle) / (2 * maxAngle)) : 0.5f;
+}
+
+}  // namespace BrickVolley
