@@ -45,7 +45,9 @@ Platform::FrameRoutine Popup::IeClose(std::function<void()> actionClosed) {
 
 void Popup::FinishClose(const std::function<void()>& actionClosed) {
     OnClose();
+    _finishing = true;
     Owner().SetActive(false);
+    _finishing = false;
     onClosed.Invoke();
     EventOnClose.Invoke();
     _closing = false;
@@ -55,7 +57,7 @@ void Popup::FinishClose(const std::function<void()>& actionClosed) {
 void Popup::OnDisable() {
     // Switching the object off stops a waiting close; the popup is then plainly hidden (or shown
     // again with its parent), never stuck refusing every later close.
-    if (!Owner().ActiveInHierarchy()) _closing = false;
+    if (!_finishing && !Owner().ActiveInHierarchy()) _closing = false;
 }
 
 Platform::EventToken Popup::SubscribeEventOnClose(std::function<void()> callback) {

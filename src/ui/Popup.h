@@ -52,7 +52,8 @@ public:
 private:
     void FinishClose(const std::function<void()>& actionClosed);
 
-    bool _closing = false;  // a close routine is waiting
+    bool _closing = false;    // a close routine is waiting
+    bool _finishing = false;  // the close itself is hiding the object
 };
 
 }  // namespace Packs::Popup
