@@ -1,4 +1,4 @@
-// The UiDemo scene: a look at the platform layer.
+// The UiDemo scene: a look at the platform layer and the UI toolkit.
 #include "scenes/UiDemoScene.h"
 
 #include <memory>
@@ -6,7 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
-#include "platform/render/Animator.h"
+#include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ProceduralSprites.h"
@@ -15,30 +15,52 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ContentSizeFitter.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenes/UiAssets.h"
+#include "scenes/UiBuilders.h"
+#include "scenes/UiStyle.h"
 
 namespace BrickVolley {
 
-// A look at the platform layer: a board of numbered blocks and balls in the world, and panels,
-// buttons, a slider, a scrolling list and a popup on a canvas over it.
+namespace {
+// Greets with a toast once the scene runs, as any component would: through the shared asset.
+class DemoWelcome : public Platform::Component {
+public:
+    Packs::ToastView::ToastEvent* toastEvent = nullptr;
+    void Start() override {
+        if (toastEvent) toastEvent->InvokeEventShowToast("Daily bonus: +20 diamonds");
+    }
+};
+
+// The demo's shared UI assets, made once for the run like every configuration asset.
+UiAssets& DemoUiAssets() {
+    static UiAssets assets(UiStyle::Shipped());
+    return assets;
+}
+}  // namespace
+
+// A look at the platform layer and the UI toolkit: a board of numbered blocks and balls in the
+// world; a top bar, a settings panel with templated buttons, a slider and a scrolling list on a
+// canvas over it; the level-complete popup opened at start, a pause popup and toasts.
 void BuildUiDemo(Platform::Scene& scene) {
     using namespace Platform;
-    const Color background = Color::FromHex("#10131F");
-    const Color board = Color::FromHex("#161A2B");
-    const Color line = Color::FromHex("#2A3150");
-    const Color text = Color::FromHex("#F2F4F8");
-    const Color muted = Color::FromHex("#8A93B2");
-    const Color primary = Color::FromHex("#4CC2FF");
-    const Color accent = Color::FromHex("#FFB547");
-    const Color panel = Color::FromHex("#1E2338");
+    namespace Ui = UiBuild;
+    UiAssets& ui = DemoUiAssets();
+    const UiPalette& palette = ui.Style().palette;
+    const Color background = palette.background;
+    const Color board = palette.board;
+    const Color line = palette.line;
+    const Color text = palette.text;
+    const Color muted = palette.muted;
+    const Color primary = palette.primary;
+    const Color accent = palette.accent;
+    const Color panel = palette.panel;
     const Color gradient[4] = {primary, Color::FromHex("#7C6CFF"), Color::FromHex("#FF5FA2"), accent};
-    static const std::unique_ptr<AudioClip> click = AudioClip::Synthesize("Click", SoundRecipes::Click());
 
     auto& cameraObject = SceneObject::CreateIn(scene, "Main Camera");
     cameraObject.GetTransform().SetPosition({0, 0, -10});
@@ -112,51 +134,18 @@ void BuildUiDemo(Platform::Scene& scene) {
     particles.SetSortingOrder(5);
     particles.Emit(12);
 
-    // The canvas: a top bar, a settings panel and a popup.
-    auto& canvasObject = SceneObject::CreateIn(scene, "Canvas");
-    auto& canvas = canvasObject.AddComponent<Canvas>();
-    canvas.SetSortingOrder(10);
-    SceneObject::CreateIn(scene, "EventSystem").AddComponent<EventSystem>();
+    // The canvas: a top bar, a settings panel, the popups and the toasts, in drawing order.
+    auto& canvasObject = Ui::MakeCanvas(scene, "Canvas", 10);
     auto rect = [](SceneObject& object, Vector2 anchorMin, Vector2 anchorMax, Vector2 position, Vector2 size) -> RectTransform& {
-        auto& r = object.AddComponent<RectTransform>();
-        r.SetAnchors(anchorMin, anchorMax);
-        r.SetAnchoredPosition(position);
-        r.SetSizeDelta(size);
-        return r;
+        return Ui::Place(object, {anchorMin, anchorMax, position, size});
     };
     auto image = [&](const std::string& name, SceneObject& parent, Vector2 aMin, Vector2 aMax, Vector2 at, Vector2 size,
                      Color color, float radius) -> SceneObject& {
-        auto& object = SceneObject::Create(name, &parent);
-        rect(object, aMin, aMax, at, size);
-        auto& img = object.AddComponent<Image>();
-        img.SetColor(color);
-        img.SetCornerRadius(radius);
-        return object;
+        return Ui::MakePanel(parent, name, {aMin, aMax, at, size}, color, radius).Owner();
     };
     auto label = [&](SceneObject& parent, const std::string& content, float size, bool bold, Color color,
                      TextAlign align = TextAlign::Center) -> Text& {
-        auto& object = SceneObject::Create("Label", &parent);
-        rect(object, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-        auto& t = object.AddComponent<Text>();
-        t.SetContent(content);
-        t.SetFontSize(size);
-        t.SetBold(bold);
-        t.SetColor(color);
-        t.SetAlign(align);
-        return t;
-    };
-    auto button = [&](const std::string& name, SceneObject& parent, Vector2 anchor, Vector2 at, Vector2 size, bool filled,
-                      const std::string& caption) -> Button& {
-        auto& object = image(name, parent, anchor, anchor, at, size, filled ? primary : Color{0, 0, 0, 0}, size.y / 2);
-        auto* img = object.GetComponent<Image>();
-        img->SetOutlineWidth(filled ? 0 : 4);
-        img->SetOutlineColor(line);
-        auto& b = object.AddComponent<Button>();
-        auto& sound = object.AddComponent<AudioSource>();
-        sound.SetPlayOnAwake(false);
-        b.OnClick.Subscribe([&sound] { sound.PlayOneShot(*click); });
-        label(object, caption, 44, true, filled ? board : text);
-        return b;
+        return Ui::MakeLabel(parent, {content, size, bold, color, align});
     };
     auto icon = [&](SceneObject& parent, ShapeKind shape, Vector2 size, Color color) {
         auto& object = SceneObject::Create("Icon", &parent);
@@ -167,10 +156,21 @@ void BuildUiDemo(Platform::Scene& scene) {
         img.SetRaycastTarget(false);
     };
 
+    // Every templated button clicks through one sound source of the scene.
+    static const std::unique_ptr<AudioClip> click = AudioClip::Synthesize("Click", SoundRecipes::Click());
+    auto& speaker = SceneObject::CreateIn(scene, "Sound").AddComponent<AudioSource>();
+    speaker.SetPlayOnAwake(false);
+    ui.PressSound().playSoundEvent.UnbindAll();
+    ui.PressSound().playSoundEvent.Bind([source = ObjectPtr<AudioSource>(&speaker)] {
+        if (AudioSource* s = source.Get()) s->PlayOneShot(*click);
+    });
+
     auto& topBar = SceneObject::Create("TopBar", &canvasObject);
     rect(topBar, {0, 1}, {1, 1}, {0, -80}, {0, 160});
     auto& pause = image("Pause", topBar, {0, 0.5f}, {0, 0.5f}, {90, 0}, {112, 112}, panel, 28);
-    pause.AddComponent<Button>();
+    Button& pauseButton = pause.AddComponent<Button>();
+    pause.AddComponent<Packs::Popup::ButtonTemplateHelper::ButtonTemplateHelper>().elements = {&ui.PressSound(),
+                                                                                               &ui.PressZoom()};
     icon(pause, ShapeKind::Pause, {56, 56}, text);
     auto& title = label(topBar, "UI DEMO", 56, true, text);
     auto& diamonds = image("Diamonds", topBar, {1, 0.5f}, {1, 0.5f}, {-150, 0}, {220, 88}, panel, 44);
@@ -184,8 +184,7 @@ void BuildUiDemo(Platform::Scene& scene) {
     auto& settings = image("Settings", canvasObject, {0, 0}, {1, 0}, {0, 490}, {-80, 860}, panel, 40);
     auto& heading = SceneObject::Create("Heading", &settings);
     rect(heading, {0, 1}, {1, 1}, {0, -60}, {-80, 80});
-    auto& headingText = label(heading, "Settings", 48, true, text, TextAlign::Left);
-    (void)headingText;
+    label(heading, "Settings", 48, true, text, TextAlign::Left);
     auto& volumeRow = SceneObject::Create("Volume", &settings);
     rect(volumeRow, {0, 1}, {1, 1}, {0, -160}, {-80, 80});
     label(volumeRow, "Volume", 36, false, muted, TextAlign::Left);
@@ -245,46 +244,57 @@ void BuildUiDemo(Platform::Scene& scene) {
     auto& scroll = list.AddComponent<ScrollRect>();
     scroll.SetContent(&contentRect);
 
-    // The popup: a dimming backdrop and a rounded panel, shown by the primary button.
-    auto& popup = SceneObject::Create("Popup", &canvasObject);
-    rect(popup, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    popup.AddComponent<Image>().SetColor({0, 0, 0, 0.6f});
-    auto& popupPanel = image("Panel", popup, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {880, 760}, panel, 40);
-    auto& popupTitle = SceneObject::Create("Title", &popupPanel);
-    rect(popupTitle, {0, 1}, {1, 1}, {0, -110}, {0, 100});
-    label(popupTitle, "LEVEL COMPLETE", 56, true, text);
+    Ui::ButtonParts show = Ui::MakeButton(settings, {"ShowPopup", "SHOW POPUP", Ui::ButtonRole::Primary,
+                                                     Ui::Box::At({0.5f, 0}, {-200, 100}, {440, 0})}, ui);
+    Ui::ButtonParts counter = Ui::MakeButton(settings, {"Counter", "Clicks: 0", Ui::ButtonRole::Secondary,
+                                                        Ui::Box::At({0.5f, 0}, {240, 100}, {360, 0})}, ui);
+    counter.button->OnClick.Subscribe([&ui, caption = counter.caption, clicks = 0]() mutable {
+        caption->SetContent("Clicks: " + std::to_string(++clicks));
+        if (clicks % 5 == 0) ui.Toasts().InvokeEventShowToast(std::to_string(clicks) + " clicks!");
+    });
+
+    // The popups: the level-complete one opens when the manager starts; pause freezes game time.
+    Packs::Popup::PopupManager& manager = Ui::MakePopupManager(canvasObject, ui);
+    SceneObject& managerObject = manager.Owner();
+    Ui::PopupParts win;
+    auto& winPopup = Ui::MakePopup(managerObject,
+                                   {"PopupWin", "LEVEL COMPLETE", "You cleared level 12 with 28 balls to spare.", 200,
+                                    {{"Next", "NEXT LEVEL", Ui::ButtonRole::Primary,
+                                      [&ui](Packs::Popup::Popup& p) {
+                                          p.Close([&ui] { ui.Toasts().InvokeEventShowToast("Level 13 unlocked"); });
+                                      }},
+                                     {"Replay", "Replay", Ui::ButtonRole::Secondary, {}}}},
+                                   ui, &win);
     for (int star = 0; star < 3; ++star) {
-        auto& mark = image("Star", popupPanel, {0.5f, 0.5f}, {0.5f, 0.5f}, {(star - 1) * 170.0f, star == 1 ? 110.0f : 80.0f},
+        auto& mark = image("Star", *win.content, {0.5f, 0.5f}, {0.5f, 0.5f}, {(star - 1) * 170.0f, star == 1 ? 20.0f : -10.0f},
                            star == 1 ? Vector2{150, 150} : Vector2{120, 120}, star < 2 ? accent : line, 75);
         icon(mark, ShapeKind::Star, {64, 64}, board);
     }
-    auto& score = SceneObject::Create("Score", &popupPanel);
-    rect(score, {0, 0.5f}, {1, 0.5f}, {0, -40}, {0, 60});
-    label(score, "Score 1,840", 36, false, muted);
-    Button& next = button("Next", popupPanel, {0.5f, 0}, {0, 230}, {600, 128}, true, "NEXT LEVEL");
-    Button& replay = button("Replay", popupPanel, {0.5f, 0}, {0, 90}, {360, 96}, false, "Replay");
-    popup.SetActive(false);
-    next.OnClick.Subscribe([&popup] { popup.SetActive(false); });
-    replay.OnClick.Subscribe([&popup] { popup.SetActive(false); });
+    manager.defaultPopup = &winPopup;
+    auto& pausePopup = Ui::MakePopup(managerObject,
+                                     {"PopupPause", "PAUSED", "The game stands still until you resume.", 0,
+                                      {{"Resume", "RESUME", Ui::ButtonRole::Primary,
+                                        [](Packs::Popup::Popup& p) {
+                                            p.Close();
+                                            Time::SetTimeScale(1);
+                                        }},
+                                       {"Home", "Main menu", Ui::ButtonRole::Secondary,
+                                        [](Packs::Popup::Popup& p) {
+                                            p.Close();
+                                            Time::SetTimeScale(1);
+                                        }}}},
+                                     ui);
+    managerObject.SetActive(true);
+    pauseButton.OnClick.Subscribe([&pausePopup] {
+        pausePopup.Open();
+        Time::SetTimeScale(0);
+    });
+    // Like an editor-bound button: the popup named by its template, through the shared asset.
+    show.button->onClick.Bind([&ui, &winPopup] { ui.Popups().ShowPopup(Packs::Popup::PopupTemplate(winPopup.Owner())); });
 
-    Button& play = button("Play", settings, {0.5f, 0}, {-200, 100}, {440, 128}, true, "SHOW POPUP");
-    Button& more = button("Counter", settings, {0.5f, 0}, {240, 100}, {360, 112}, false, "Clicks: 0");
-    play.OnClick.Subscribe([&popup] { popup.SetActive(true); });
-    auto& counterText = *more.Owner().GetComponentInChildren<Text>(true);
-    more.OnClick.Subscribe([&counterText, clicks = 0]() mutable { counterText.SetContent("Clicks: " + std::to_string(++clicks)); });
-
-    // The primary button breathes: a looping scale clip on an animator.
-    static const auto pulseClip = [] {
-        auto clip = std::make_unique<AnimationClip>("Pulse", 1.6f, true);
-        clip->Scale("", {{0, {1, 1, 1}}, {0.8f, {1.05f, 1.05f, 1}}, {1.6f, {1, 1, 1}}}, KeyInterpolation::Smooth);
-        return clip;
-    }();
-    static const auto pulse = [] {
-        auto controller = std::make_unique<AnimatorController>("PlayButton");
-        controller->AddState("Idle", pulseClip.get());
-        return controller;
-    }();
-    play.Owner().AddComponent<Animator>().SetController(pulse.get());
+    Ui::MakeToastLayer(canvasObject, ui);
+    auto& welcome = SceneObject::CreateIn(scene, "Welcome").AddComponent<DemoWelcome>();
+    welcome.toastEvent = &ui.Toasts();
 }
 
 }  // namespace BrickVolley

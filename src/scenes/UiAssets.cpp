@@ -1,0 +1,79 @@
+// Making the shared UI assets from the style.
+#include "scenes/UiAssets.h"
+
+#include <algorithm>
+
+#include "platform/core/SceneObject.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "ui/ToastMessageView.h"
+
+namespace BrickVolley {
+
+namespace {
+// A clip needs some length; a zero time in the style means "as good as at once".
+float ClipLength(float seconds) { return std::max(seconds, 0.01f); }
+}  // namespace
+
+UiAssets::UiAssets(const UiStyle& style)
+    : _style(style),
+      _openClip("PopupOpen", ClipLength(style.popupOpenTime)),
+      _closeClip("PopupClose", ClipLength(style.popupCloseTime)),
+      _popupAnimation("Popup") {
+    _popupEvent.SetName("PopupEvent");
+    _toastEvent.SetName("ToastEvent");
+    _pressSound.SetName("PlaySoundButtonTemplate");
+    _pressZoom.SetName("ScaleAnimButtonTemplate");
+    _pressZoom.curve = style.ZoomCurve();
+    _pressZoom.resetWhenPointerUp = style.zoomResetWhenPointerUp;
+
+    // The backdrop and panel fade in together while the panel grows with a small overshoot.
+    const float open = ClipLength(style.popupOpenTime);
+    const float from = style.popupOpenScale;
+    _openClip.Alpha("", {{0, 0}, {open * 0.6f, 1}});
+    _openClip.Scale("Panel", {{0, {from, from, 1}}, {open * 0.7f, {1.02f, 1.02f, 1}}, {open, {1, 1, 1}}},
+                    Platform::KeyInterpolation::Smooth);
+    const float close = ClipLength(style.popupCloseTime);
+    const float to = style.popupCloseScale;
+    _closeClip.Alpha("", {{0, 1}, {close, 0}});
+    _closeClip.Scale("Panel", {{0, {1, 1, 1}}, {close, {to, to, 1}}});
+    _popupAnimation.AddState("Idle", nullptr);
+    _popupAnimation.AddState(kOpenState, &_openClip);
+    _popupAnimation.AddState(kCloseState, &_closeClip);
+
+    const UiStyle s = style;
+    _toastMessage = std::make_unique<Platform::Prefab>("ToastMessage", [s](Platform::SceneObject& root) {
+        auto& rect = root.AddComponent<Platform::RectTransform>();
+        rect.SetAnchors({0.5f, 0}, {0.5f, 0});
+        rect.SetAnchoredPosition({0, s.toastY});
+        rect.SetSizeDelta({s.toastHeight * 4, s.toastHeight});
+        auto& pill = root.AddComponent<Platform::Image>();
+        pill.SetColor(s.toastBackground);
+        pill.SetCornerRadius(s.toastHeight / 2);
+        pill.SetRaycastTarget(false);  // a toast never takes a touch meant for what is under it
+        auto& row = root.AddComponent<Platform::HorizontalLayoutGroup>();
+        row.SetPadding({s.toastPadding, s.toastPadding, 0, 0});
+        row.SetChildAlignment(Platform::TextAnchor::MiddleCenter);
+        row.SetChildControlWidth(true);
+        row.SetChildControlHeight(true);
+        root.AddComponent<Platform::ContentSizeFitter>().SetHorizontalFit(Platform::FitMode::PreferredSize);
+
+        auto& labelObject = Platform::SceneObject::Create("Label", &root);
+        labelObject.AddComponent<Platform::RectTransform>().SetSizeDelta({s.toastHeight * 4, s.toastHeight});
+        // The label is as wide as its text, so the pill follows each message.
+        labelObject.AddComponent<Platform::ContentSizeFitter>().SetHorizontalFit(Platform::FitMode::PreferredSize);
+        auto& label = labelObject.AddComponent<Platform::Text>();
+        label.SetFontSize(s.toastTextSize);
+        label.SetColor(s.palette.text);
+        label.SetWrap(false);
+
+        auto& view = root.AddComponent<Packs::ToastView::ToastMessageView>();
+        view.textView = &label;
+        view.showTime = s.toastShowTime;
+    });
+}
+
+}  // namespace BrickVolley

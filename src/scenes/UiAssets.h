@@ -1,0 +1,51 @@
+// The shared assets of the UI pieces: the popup and toast event assets, the button template
+// elements, the popups' animation and the toast message template, all made from one style.
+#pragma once
+
+#include <memory>
+
+#include "platform/core/Prefab.h"
+#include "platform/render/AnimationClip.h"
+#include "platform/render/AnimatorController.h"
+#include "scenes/UiStyle.h"
+#include "ui/PlaySoundButtonTemplate.h"
+#include "ui/PopupEvent.h"
+#include "ui/ScaleAnimButtonTemplate.h"
+#include "ui/ToastEvent.h"
+
+namespace BrickVolley {
+
+// Lives for the whole run, like every configuration asset: scenes built with it point into it.
+class UiAssets {
+public:
+    explicit UiAssets(const UiStyle& style);
+    UiAssets(const UiAssets&) = delete;
+    UiAssets& operator=(const UiAssets&) = delete;
+
+    const UiStyle& Style() const { return _style; }
+    Packs::Popup::PopupEvent& Popups() { return _popupEvent; }
+    Packs::ToastView::ToastEvent& Toasts() { return _toastEvent; }
+    // Listed by every button; the scene binds its playSoundEvent to the sound it wants.
+    Packs::Popup::ButtonTemplateHelper::PlaySoundButtonTemplate& PressSound() { return _pressSound; }
+    Packs::Popup::ButtonTemplateHelper::ScaleAnimButtonTemplate& PressZoom() { return _pressZoom; }
+    // States "Idle" (the default: holds still), "Open" and "Close" for a popup with a "Panel".
+    const Platform::AnimatorController& PopupAnimation() const { return _popupAnimation; }
+    // One toast: a pill with its label, placed where toasts appear and hiding after showTime.
+    const Platform::Prefab& ToastMessagePrefab() const { return *_toastMessage; }
+
+    static constexpr const char* kOpenState = "Open";
+    static constexpr const char* kCloseState = "Close";
+
+private:
+    UiStyle _style;
+    Packs::Popup::PopupEvent _popupEvent;
+    Packs::ToastView::ToastEvent _toastEvent;
+    Packs::Popup::ButtonTemplateHelper::PlaySoundButtonTemplate _pressSound;
+    Packs::Popup::ButtonTemplateHelper::ScaleAnimButtonTemplate _pressZoom;
+    Platform::AnimationClip _openClip;
+    Platform::AnimationClip _closeClip;
+    Platform::AnimatorController _popupAnimation;
+    std::unique_ptr<Platform::Prefab> _toastMessage;
+};
+
+}  // namespace BrickVolley
