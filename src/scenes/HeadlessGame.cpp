@@ -34,7 +34,9 @@ HeadlessGame::HeadlessGame(GameAssets& assets, const Options& options) : _assets
     Platform::Application::SetPersistentDataPath(options.dataFolder);
     Platform::Prefs::Open(options.dataFolder);
     _engine = std::make_unique<Platform::Engine>();
+    _engine->AddSystem(_input);
     _engine->AddSystem(_physics);
+    _engine->AddSystem(_ui);
 }
 
 HeadlessGame::~HeadlessGame() {

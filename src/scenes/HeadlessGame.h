@@ -8,7 +8,9 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/ui/UiLayoutSystem.h"
 #include "play/GameMode.h"
 #include "scenes/GameAssets.h"
 #include "scenes/PlayScene.h"
@@ -82,6 +84,8 @@ public:
     PlayScene& Scene() { return _play; }
     Platform::Engine& Engine() { return *_engine; }
     void Step(int frames = 1);
+    // Pointer and keys for the frames to come (scripted input in tests); must outlive the game.
+    void AddInputSource(Platform::IInputSource& source) { _input.AddSource(source); }
 
 private:
     void TrackGame();
@@ -90,7 +94,9 @@ private:
     GameAssets& _assets;
     Options _options;
     std::unique_ptr<Platform::Engine> _engine;
+    Platform::InputSystem _input;
     Platform::PhysicsSystem _physics;
+    Platform::UiLayoutSystem _ui;
     PlayScene _play;
     GameOutcome _outcome = GameOutcome::Running;
     int _turns = 0;

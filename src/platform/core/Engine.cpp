@@ -21,12 +21,16 @@ Engine::Engine() : _previous(g_current) {
 }
 
 Engine::~Engine() {
+    // While its scenes go, this engine is the current one, even when a newer engine exists: the
+    // objects' last calls (stopping routines, unregistering) must reach this engine.
+    Engine* const outer = g_current;
+    g_current = this;
     _activeScene->DestroyAll();
     _keptScene->DestroyAll();
     FreeGraveyard();
     _activeScene.reset();
     _keptScene.reset();
-    g_current = _previous;
+    g_current = outer == this ? _previous : outer;
 }
 
 Engine& Engine::Current() { return *g_current; }

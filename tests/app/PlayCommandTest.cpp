@@ -1,0 +1,101 @@
+// brickvolley play and maps prove, run as a player would run them.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/TestWorld.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+struct Game {
+    int status = -1;
+    std::vector<std::string> lines;
+    nlohmann::json summary;
+};
+
+Game Play(const std::string& arguments) {
+    Game game;
+    std::string output;
+    game.status = TestSupport::RunBrickVolley("play " + arguments, &output);
+    game.lines = Lines(output);
+    if (!game.lines.empty()) game.summary = nlohmann::json::parse(game.lines.back(), nullptr, false);
+    return game;
+}
+
+TEST(PlayCommand, EveryModeAndBotPlaysTheSameGameForTheSameSeed) {
+    struct Case {
+        std::string arguments;
+        std::vector<std::string> results;  // the results it may end with
+    };
+    const std::vector<Case> cases = {
+        {"--mode normal --level 2 --bot random --seed 7", {"win", "loss"}},
+        {"--mode normal --level 1 --bot search --seed 1", {"win"}},
+        {"--mode classic --bot random --seed 3 --max-turns 300", {"loss"}},
+        {"--mode classic --bot aim --seed 3 --max-turns 300", {"loss"}},
+        {"--mode ball100 --level 4 --bot aim --seed 2", {"win", "loss"}},
+    };
+    for (const Case& c : cases) {
+        const Game first = Play(c.arguments);
+        const Game second = Play(c.arguments);
+        ASSERT_EQ(first.status, 0) << c.arguments;
+        EXPECT_EQ(first.lines, second.lines) << c.arguments;
+        ASSERT_TRUE(first.summary.is_object()) << c.arguments;
+        const std::string result = first.summary.value("result", "");
+        EXPECT_NE(std::find(c.results.begin(), c.results.end(), result), c.results.end()) << c.arguments << ": " << result;
+        const int turns = first.summary.value("turns", -1);
+        EXPECT_EQ(static_cast<int>(first.lines.size()), turns + 1) << "a line per turn, then the summary";
+        for (int i = 0; i < turns; ++i) {
+            const auto line = nlohmann::json::parse(first.lines[i], nullptr, false);
+            ASSERT_TRUE(line.is_object()) << first.lines[i];
+            EXPECT_EQ(line.value("turn", 0), i + 1);
+            for (const char* key : {"angle", "destroyed", "score", "balls", "bottomSpace"}) EXPECT_TRUE(line.contains(key)) << key;
+        }
+    }
+}
+
+TEST(PlayCommand, AHundredBallGameEndsAfterItsFirstTurn) {
+    const Game game = Play("--mode ball100 --level 1 --bot random --seed 5");
+    ASSERT_EQ(game.status, 0);
+    EXPECT_EQ(game.summary.value("turns", 0), 1);
+    EXPECT_EQ(game.summary.value("mode", ""), "ball100");
+}
+
+TEST(PlayCommand, ATurnLimitStopsTheGame) {
+    const Game game = Play("--mode classic --bot search --seed 1 --max-turns 2");
+    ASSERT_EQ(game.status, 0);
+    EXPECT_EQ(game.summary.value("result", ""), "stopped");
+    EXPECT_EQ(game.summary.value("turns", 0), 2);
+}
+
+TEST(PlayCommand, BadArgumentsAreUsageErrorsAndAMissingLevelAnError) {
+    EXPECT_EQ(Play("--mode sideways").status, 2);
+    EXPECT_EQ(Play("--bot psychic").status, 2);
+    EXPECT_EQ(Play("--max-turns 0").status, 2);
+    std::string output;
+    EXPECT_EQ(TestSupport::RunBrickVolley("play --level 100000", &output), 1);
+    EXPECT_NE(output.find("level 100000 does not exist"), std::string::npos) << output;
+}
+
+TEST(MapsProve, PrintsALinePerLevelInOrder) {
+    std::string output;
+    ASSERT_EQ(TestSupport::RunBrickVolley("maps prove --first 1 --last 3 --seeds 2 --jobs 2", &output), 0) << output;
+    const std::vector<std::string> lines = Lines(output);
+    ASSERT_EQ(lines.size(), 3u) << output;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(lines[i].rfind("level   " + std::to_string(i + 1) + ": won", 0), 0u) << lines[i];
+        EXPECT_NE(lines[i].find("stars"), std::string::npos) << lines[i];
+    }
+    EXPECT_EQ(TestSupport::RunBrickVolley("maps prove --first 5 --last 2", &output), 2);
+}
+
+}  // namespace
