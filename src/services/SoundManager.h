@@ -1,0 +1,34 @@
+// The scene's sound manager: registers itself with the shared asset and follows the sound and
+// music switches (off mutes; nothing is stopped or skipped).
+#pragma once
+
+#include "data/SavedDataObjects.h"
+#include "platform/core/Event.h"
+#include "services/AbstractSoundManager.h"
+
+namespace Packs::SoundManager {
+
+class SoundManagerEvent;
+
+class SoundManager : public AbstractSoundManager {
+public:
+    // The base Init, then registration, one subscription per switch, and the volumes from the
+    // switches. Runs again in full when called again (the base part only once).
+    void Init() override;
+    // The switches outlive the manager; their handlers must not.
+    void OnDestroy() override;
+
+    SoundManagerEvent* soundManagerEvent = nullptr;                // editor: where the manager registers
+    Packs::DataManager::SavedDataBoolObject* soundOnSwitch = nullptr;  // editor: effects on or muted
+    Packs::DataManager::SavedDataBoolObject* musicOnSwitch = nullptr;  // editor: loops on or muted
+
+private:
+    void Unsubscribe();
+    void OnSoundOnChanged(bool on);
+    void OnMusicOnChanged(bool on);
+
+    Platform::EventToken _soundToken = 0;  // on soundOnSwitch's OnDataChanged while subscribed
+    Platform::EventToken _musicToken = 0;  // on musicOnSwitch's OnDataChanged while subscribed
+};
+
+}  // namespace Packs::SoundManager
