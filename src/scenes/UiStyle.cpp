@@ -1,6 +1,8 @@
 // Reading and checking the UI style.
 #include "scenes/UiStyle.h"
 
+#include <sstream>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
@@ -75,8 +77,9 @@ private:
         return text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
     }
     static std::string Range(float min, float max) {
-        json range = json::array({min, max});
-        return range.dump();
+        std::ostringstream text;
+        text << min << " to " << max;
+        return text.str();
     }
     const json* Find(const char* key) const {
         if (!_node || !_error.empty() || !_node->contains(key)) return nullptr;
