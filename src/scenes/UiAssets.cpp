@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "platform/core/SceneObject.h"
+#include "platform/render/AnimationClip.h"
+#include "platform/render/AnimatorController.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
@@ -20,9 +22,9 @@ float ClipLength(float seconds) { return std::max(seconds, 0.01f); }
 
 UiAssets::UiAssets(const UiStyle& style)
     : _style(style),
-      _openClip("PopupOpen", ClipLength(style.popupOpenTime)),
-      _closeClip("PopupClose", ClipLength(style.popupCloseTime)),
-      _popupAnimation("Popup") {
+      _openClip(std::make_unique<Platform::AnimationClip>("PopupOpen", ClipLength(style.popupOpenTime))),
+      _closeClip(std::make_unique<Platform::AnimationClip>("PopupClose", ClipLength(style.popupCloseTime))),
+      _popupAnimation(std::make_unique<Platform::AnimatorController>("Popup")) {
     _popupEvent.SetName("PopupEvent");
     _toastEvent.SetName("ToastEvent");
     _pressSound.SetName("PlaySoundButtonTemplate");
@@ -33,16 +35,16 @@ UiAssets::UiAssets(const UiStyle& style)
     // The backdrop and panel fade in together while the panel grows with a small overshoot.
     const float open = ClipLength(style.popupOpenTime);
     const float from = style.popupOpenScale;
-    _openClip.Alpha("", {{0, 0}, {open * 0.6f, 1}});
-    _openClip.Scale("Panel", {{0, {from, from, 1}}, {open * 0.7f, {1.02f, 1.02f, 1}}, {open, {1, 1, 1}}},
+    _openClip->Alpha("", {{0, 0}, {open * 0.6f, 1}});
+    _openClip->Scale("Panel", {{0, {from, from, 1}}, {open * 0.7f, {1.02f, 1.02f, 1}}, {open, {1, 1, 1}}},
                     Platform::KeyInterpolation::Smooth);
     const float close = ClipLength(style.popupCloseTime);
     const float to = style.popupCloseScale;
-    _closeClip.Alpha("", {{0, 1}, {close, 0}});
-    _closeClip.Scale("Panel", {{0, {1, 1, 1}}, {close, {to, to, 1}}});
-    _popupAnimation.AddState("Idle", nullptr);
-    _popupAnimation.AddState(kOpenState, &_openClip);
-    _popupAnimation.AddState(kCloseState, &_closeClip);
+    _closeClip->Alpha("", {{0, 1}, {close, 0}});
+    _closeClip->Scale("Panel", {{0, {1, 1, 1}}, {close, {to, to, 1}}});
+    _popupAnimation->AddState("Idle", nullptr);
+    _popupAnimation->AddState(kOpenState, _openClip.get());
+    _popupAnimation->AddState(kCloseState, _closeClip.get());
 
     const UiStyle s = style;
     _toastMessage = std::make_unique<Platform::Prefab>("ToastMessage", [s](Platform::SceneObject& root) {
@@ -75,5 +77,7 @@ UiAssets::UiAssets(const UiStyle& style)
         view.showTime = s.toastShowTime;
     });
 }
+
+UiAssets::~UiAssets() = default;
 
 }  // namespace BrickVolley

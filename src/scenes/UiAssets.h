@@ -5,13 +5,16 @@
 #include <memory>
 
 #include "platform/core/Prefab.h"
-#include "platform/render/AnimationClip.h"
-#include "platform/render/AnimatorController.h"
 #include "scenes/UiStyle.h"
 #include "ui/PlaySoundButtonTemplate.h"
 #include "ui/PopupEvent.h"
 #include "ui/ScaleAnimButtonTemplate.h"
 #include "ui/ToastEvent.h"
+
+namespace Platform {
+class AnimationClip;
+class AnimatorController;
+}  // namespace Platform
 
 namespace BrickVolley {
 
@@ -19,6 +22,7 @@ namespace BrickVolley {
 class UiAssets {
 public:
     explicit UiAssets(const UiStyle& style);
+    ~UiAssets();
     UiAssets(const UiAssets&) = delete;
     UiAssets& operator=(const UiAssets&) = delete;
 
@@ -29,7 +33,7 @@ public:
     Packs::Popup::ButtonTemplateHelper::PlaySoundButtonTemplate& PressSound() { return _pressSound; }
     Packs::Popup::ButtonTemplateHelper::ScaleAnimButtonTemplate& PressZoom() { return _pressZoom; }
     // States "Idle" (the default: holds still), "Open" and "Close" for a popup with a "Panel".
-    const Platform::AnimatorController& PopupAnimation() const { return _popupAnimation; }
+    const Platform::AnimatorController& PopupAnimation() const { return *_popupAnimation; }
     // One toast: a pill with its label, placed where toasts appear and hiding after showTime.
     const Platform::Prefab& ToastMessagePrefab() const { return *_toastMessage; }
 
@@ -42,9 +46,10 @@ private:
     Packs::ToastView::ToastEvent _toastEvent;
     Packs::Popup::ButtonTemplateHelper::PlaySoundButtonTemplate _pressSound;
     Packs::Popup::ButtonTemplateHelper::ScaleAnimButtonTemplate _pressZoom;
-    Platform::AnimationClip _openClip;
-    Platform::AnimationClip _closeClip;
-    Platform::AnimatorController _popupAnimation;
+    // Held by pointer: their header's names clash with the input layer's in files that use both.
+    std::unique_ptr<Platform::AnimationClip> _openClip;
+    std::unique_ptr<Platform::AnimationClip> _closeClip;
+    std::unique_ptr<Platform::AnimatorController> _popupAnimation;
     std::unique_ptr<Platform::Prefab> _toastMessage;
 };
 
