@@ -10,7 +10,8 @@
 namespace Packs::Popup {
 
 // States: hidden (not Showing), shown, closing (Showing while the close routine waits). Open and
-// close are main-thread only; derived popups override the virtuals and call the base version.
+// close are main-thread only; derived popups override the virtuals and call the base version
+// (one that overrides a Close brings the other in with `using Popup::Close;`).
 class Popup : public Platform::Component {
 public:
     // Editor wiring.
