@@ -5,6 +5,7 @@ namespace Bench {
 
 std::vector<BenchFigure> Shot100Bench();
 std::vector<BenchFigure> Shot1000Bench();
+std::vector<BenchFigure> RenderBench();
 
 namespace {
 struct NamedScenario {
@@ -16,6 +17,7 @@ struct NamedScenario {
 constexpr NamedScenario kScenarios[] = {
     {"shot100", Shot100Bench},
     {"shot1000", Shot1000Bench},
+    {"render", RenderBench},
     {nullptr, nullptr},
 };
 }  // namespace
