@@ -258,7 +258,7 @@ void BuildUiDemo(Platform::Scene& scene) {
     SceneObject& managerObject = manager.Owner();
     Ui::PopupParts win;
     auto& winPopup = Ui::MakePopup(managerObject,
-                                   {"PopupWin", "LEVEL COMPLETE", "You cleared level 12 with 28 balls to spare.", 200,
+                                   {"PopupWin", "LEVEL COMPLETE", "Score 1,840 · best 2,310", 200,
                                     {{"Next", "NEXT LEVEL", Ui::ButtonRole::Primary,
                                       [&ui](Packs::Popup::Popup& p) {
                                           p.Close([&ui] { ui.Toasts().InvokeEventShowToast("Level 13 unlocked"); });
