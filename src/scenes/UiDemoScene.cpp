@@ -279,9 +279,10 @@ void BuildUiDemo(Platform::Scene& scene) {
                                             Time::SetTimeScale(1);
                                         }},
                                        {"Home", "Main menu", Ui::ButtonRole::Secondary,
-                                        [](Packs::Popup::Popup& p) {
-                                            p.Close();
+                                        [](Packs::Popup::Popup&) {
+                                            // Time runs again first, so the menu does not start frozen.
                                             Time::SetTimeScale(1);
+                                            Scenes::LoadScene("Main");
                                         }}}},
                                      ui);
     managerObject.SetActive(true);

@@ -105,6 +105,18 @@ TEST_F(UiDemoFixture, ThePausePopupOpensInRealTimeOverTheFrozenGameAndResumeClos
     EXPECT_FALSE(pause.Closing());
 }
 
+TEST_F(UiDemoFixture, LeavingForTheMenuFromThePausePopupRestoresTimeFirst) {
+    ui.world.Engine().RegisterScene("Main", [](Scene& scene) { SceneObject::CreateIn(scene, "Menu"); });
+    Click("PopupManager/PopupWin/Panel/Buttons/Replay");
+    ui.Step(FramesFor(style.popupCloseTime));
+    Click("TopBar/Pause");
+    ASSERT_EQ(Time::TimeScale(), 0);
+    ui.Step(FramesFor(style.popupOpenTime));
+    Click("PopupManager/PopupPause/Panel/Buttons/Home");
+    EXPECT_EQ(Time::TimeScale(), 1);
+    EXPECT_EQ(ui.world.Scene().Name(), "Main");
+}
+
 TEST_F(UiDemoFixture, NextLevelClosesThePopupThenToastsAndShowPopupOpensItAgainThroughTheAsset) {
     Click("PopupManager/PopupWin/Panel/Buttons/Next");
     Popup& win = PopupNamed("PopupWin");
