@@ -29,7 +29,7 @@ START_BALLS_JSON = ROOT / "assets" / "config" / "start_balls.json"
 
 WIDTH = 9
 FREE_ROWS = 8          # free rows below the field at the start of a level
-HITS_PER_BALL = 1.5    # a turn of n balls deals about n to 3n hits; the model stays low
+HITS_PER_BALL = 3.0    # a turn of n balls deals about n to 3n hits; the search bot measures about 2 to 3
 MIN_HEALTH = 2         # numbered blocks start at 2 or more, so every level has a score target
 
 CELL_KINDS = {  # cell -> (kind name in blocks.json, health weight)
@@ -48,6 +48,8 @@ def start_balls(level):
 def pressure(level, count):
     t = (level - 1) / max(1, count - 1)
     p = 0.34 + 0.46 * t ** 0.85
+    # The first ten levels teach: a player who aims straight at the lowest block still wins them.
+    p *= min(1.0, 0.4 + 0.06 * (level - 1))
     return p * 0.8 if level % 10 == 0 else p
 
 
