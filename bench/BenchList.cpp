@@ -6,6 +6,7 @@ namespace Bench {
 std::vector<BenchFigure> Shot100Bench();
 std::vector<BenchFigure> Shot1000Bench();
 std::vector<BenchFigure> RenderBench();
+std::vector<BenchFigure> SessionBench();
 
 namespace {
 struct NamedScenario {
@@ -18,6 +19,7 @@ constexpr NamedScenario kScenarios[] = {
     {"shot100", Shot100Bench},
     {"shot1000", Shot1000Bench},
     {"render", RenderBench},
+    {"session", SessionBench},
     {nullptr, nullptr},
 };
 }  // namespace
