@@ -28,6 +28,7 @@
 #include "platform/ui/UiLayoutSystem.h"
 #include "scenes/GameAssets.h"
 #include "scenes/SceneCatalog.h"
+#include "scenes/ScreenAssets.h"
 
 namespace BrickVolley {
 
@@ -103,6 +104,7 @@ int RunGame(const RunOptions& options) {
     {
         // Assets outlive every scene, so they are made before the engine and go after it.
         GameAssets assets(GameAssets::DefaultFolder());
+        ScreenAssets screens(UiStyle::Shipped());
         Engine engine;
         InputSystem input;
         if (window.IsOpen()) input.AddSource(window);
@@ -114,7 +116,7 @@ int RunGame(const RunOptions& options) {
         engine.AddSystem(physics);
         engine.AddSystem(ui);
         if (render) engine.AddSystem(*render);
-        RegisterScenes(engine, assets);
+        RegisterScenes(engine, assets, screens);
         if (!engine.LoadSceneNow(options.scene)) {
             std::fprintf(stderr, "brickvolley: unknown scene '%s'\n", options.scene.c_str());
             Prefs::Close();

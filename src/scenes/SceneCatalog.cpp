@@ -22,7 +22,9 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenes/GameAssets.h"
+#include "scenes/GameScreens.h"
 #include "scenes/PlayScene.h"
+#include "scenes/ScreenAssets.h"
 #include "scenes/UiDemoScene.h"
 
 namespace BrickVolley {
@@ -51,11 +53,14 @@ PlayScene BuildGameScene(Platform::Scene& scene, GameAssets& assets, Tolvaris::G
     return BuildPlayScene(scene, assets, mode);
 }
 
-void RegisterScenes(Platform::Engine& engine, GameAssets& assets) {
+void RegisterScenes(Platform::Engine& engine, GameAssets& assets, ScreenAssets& screens) {
     engine.RegisterScene(kMainSceneName, [&assets](Platform::Scene& scene) { BuildMain(scene, assets); });
     using Tolvaris::GameComponents::MapGenerator::GameMode;
     for (GameMode mode : {GameMode::Normal, GameMode::Classic, GameMode::Ball100}) {
-        engine.RegisterScene(SceneNameOf(mode), [&assets, mode](Platform::Scene& scene) { BuildGameScene(scene, assets, mode); });
+        engine.RegisterScene(SceneNameOf(mode), [&assets, &screens, mode](Platform::Scene& scene) {
+            PlayScene play = BuildGameScene(scene, assets, mode);
+            BuildGameScreens(scene, play, assets, screens, mode);
+        });
     }
     engine.RegisterScene("UiDemo", BuildUiDemo);
 }

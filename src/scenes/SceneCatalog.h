@@ -10,6 +10,7 @@ class Engine;
 namespace BrickVolley {
 
 class GameAssets;
+class ScreenAssets;
 
 inline constexpr const char* kMainSceneName = "Main";
 
@@ -17,6 +18,6 @@ inline constexpr const char* kMainSceneName = "Main";
 PlayScene BuildGameScene(Platform::Scene& scene, GameAssets& assets, Tolvaris::GameComponents::MapGenerator::GameMode mode);
 
 // The builders keep a reference to the assets, which must outlive the engine.
-void RegisterScenes(Platform::Engine& engine, GameAssets& assets);
+void RegisterScenes(Platform::Engine& engine, GameAssets& assets, ScreenAssets& screens);
 
 }  // namespace BrickVolley

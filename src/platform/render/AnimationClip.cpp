@@ -34,39 +34,39 @@ AnimationClip::AnimationClip(std::string name, float length, bool loop)
 
 template <class T, class Split>
 AnimationClip::Track AnimationClip::MakeTrack(const std::string& path, AnimatedProperty property,
-                                              const std::vector<Key<T>>& keys, KeyInterpolation interpolation,
+                                              const std::vector<ClipKey<T>>& keys, KeyInterpolation interpolation,
                                               int values, Split split) const {
     Track track{path, property, {}, {}};
     for (int v = 0; v < values; ++v) {
         std::vector<AnimationCurve::Point> points;
-        for (const Key<T>& key : keys) points.push_back({key.time, split(key.value, v)});
+        for (const ClipKey<T>& key : keys) points.push_back({key.time, split(key.value, v)});
         track.curves.push_back(CurveThrough(points, interpolation));
     }
     return track;
 }
 
-AnimationClip& AnimationClip::Position(const std::string& path, const std::vector<Key<Vector3>>& keys,
+AnimationClip& AnimationClip::Position(const std::string& path, const std::vector<ClipKey<Vector3>>& keys,
                                        KeyInterpolation interpolation) {
     _tracks.push_back(MakeTrack(path, AnimatedProperty::LocalPosition, keys, interpolation, 3,
                                 [](const Vector3& v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }));
     return *this;
 }
 
-AnimationClip& AnimationClip::Scale(const std::string& path, const std::vector<Key<Vector3>>& keys,
+AnimationClip& AnimationClip::Scale(const std::string& path, const std::vector<ClipKey<Vector3>>& keys,
                                     KeyInterpolation interpolation) {
     _tracks.push_back(MakeTrack(path, AnimatedProperty::LocalScale, keys, interpolation, 3,
                                 [](const Vector3& v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }));
     return *this;
 }
 
-AnimationClip& AnimationClip::AnchoredPosition(const std::string& path, const std::vector<Key<Vector2>>& keys,
+AnimationClip& AnimationClip::AnchoredPosition(const std::string& path, const std::vector<ClipKey<Vector2>>& keys,
                                                KeyInterpolation interpolation) {
     _tracks.push_back(MakeTrack(path, AnimatedProperty::AnchoredPosition, keys, interpolation, 2,
                                 [](const Vector2& v, int i) { return i == 0 ? v.x : v.y; }));
     return *this;
 }
 
-AnimationClip& AnimationClip::Tint(const std::string& path, const std::vector<Key<Platform::Color>>& keys,
+AnimationClip& AnimationClip::Tint(const std::string& path, const std::vector<ClipKey<Platform::Color>>& keys,
                                    KeyInterpolation interpolation) {
     _tracks.push_back(MakeTrack(path, AnimatedProperty::Color, keys, interpolation, 4, [](const Platform::Color& c, int i) {
         return i == 0 ? c.r : i == 1 ? c.g : i == 2 ? c.b : c.a;
@@ -74,13 +74,13 @@ AnimationClip& AnimationClip::Tint(const std::string& path, const std::vector<Ke
     return *this;
 }
 
-AnimationClip& AnimationClip::Alpha(const std::string& path, const std::vector<Key<float>>& keys,
+AnimationClip& AnimationClip::Alpha(const std::string& path, const std::vector<ClipKey<float>>& keys,
                                     KeyInterpolation interpolation) {
     _tracks.push_back(MakeTrack(path, AnimatedProperty::Alpha, keys, interpolation, 1, [](float v, int) { return v; }));
     return *this;
 }
 
-AnimationClip& AnimationClip::Custom(const std::string& path, Setter setter, const std::vector<Key<float>>& keys,
+AnimationClip& AnimationClip::Custom(const std::string& path, Setter setter, const std::vector<ClipKey<float>>& keys,
                                      KeyInterpolation interpolation) {
     Track track = MakeTrack(path, AnimatedProperty::Custom, keys, interpolation, 1, [](float v, int) { return v; });
     track.setter = std::move(setter);

@@ -26,7 +26,7 @@ enum class AnimatedProperty {
 enum class KeyInterpolation { Linear, Smooth, Step };
 
 template <class T>
-struct Key {
+struct ClipKey {
     float time;
     T value;
 };
@@ -38,18 +38,18 @@ public:
     // Looping clips wrap their time; others hold their last frame.
     AnimationClip(std::string name, float length, bool loop = false);
 
-    AnimationClip& Position(const std::string& path, const std::vector<Key<Vector3>>& keys,
+    AnimationClip& Position(const std::string& path, const std::vector<ClipKey<Vector3>>& keys,
                             KeyInterpolation interpolation = KeyInterpolation::Linear);
-    AnimationClip& Scale(const std::string& path, const std::vector<Key<Vector3>>& keys,
+    AnimationClip& Scale(const std::string& path, const std::vector<ClipKey<Vector3>>& keys,
                          KeyInterpolation interpolation = KeyInterpolation::Linear);
-    AnimationClip& AnchoredPosition(const std::string& path, const std::vector<Key<Vector2>>& keys,
+    AnimationClip& AnchoredPosition(const std::string& path, const std::vector<ClipKey<Vector2>>& keys,
                                     KeyInterpolation interpolation = KeyInterpolation::Linear);
-    AnimationClip& Tint(const std::string& path, const std::vector<Key<Platform::Color>>& keys,
+    AnimationClip& Tint(const std::string& path, const std::vector<ClipKey<Platform::Color>>& keys,
                         KeyInterpolation interpolation = KeyInterpolation::Linear);
-    AnimationClip& Alpha(const std::string& path, const std::vector<Key<float>>& keys,
+    AnimationClip& Alpha(const std::string& path, const std::vector<ClipKey<float>>& keys,
                          KeyInterpolation interpolation = KeyInterpolation::Linear);
     // Any other value of the target (a component's public field, say).
-    AnimationClip& Custom(const std::string& path, Setter setter, const std::vector<Key<float>>& keys,
+    AnimationClip& Custom(const std::string& path, Setter setter, const std::vector<ClipKey<float>>& keys,
                           KeyInterpolation interpolation = KeyInterpolation::Linear);
 
     float Length() const { return _length; }
@@ -74,7 +74,7 @@ private:
     };
 
     template <class T, class Split>
-    Track MakeTrack(const std::string& path, AnimatedProperty property, const std::vector<Key<T>>& keys,
+    Track MakeTrack(const std::string& path, AnimatedProperty property, const std::vector<ClipKey<T>>& keys,
                     KeyInterpolation interpolation, int values, Split split) const;
 
     float _length;

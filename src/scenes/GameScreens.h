@@ -1,0 +1,15 @@
+// The screens of a play scene: the in-game display, the pause and end-of-game popups, the game
+// controller and the level loader that starts the saved level when the scene opens.
+#pragma once
+
+#include "play/GameMode.h"
+#include "scenes/GameAssets.h"
+#include "scenes/PlayScene.h"
+#include "scenes/ScreenAssets.h"
+
+namespace BrickVolley {
+
+void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& assets, ScreenAssets& screens,
+                      Tolvaris::GameComponents::MapGenerator::GameMode mode);
+
+}  // namespace BrickVolley

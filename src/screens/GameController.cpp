@@ -1,0 +1,81 @@
+// Level launch and the saved running game.
+#include "screens/GameController.h"
+
+#include "platform/core/Log.h"
+#include "ui/PopupManager.h"
+
+namespace Tolvaris::GameComponents::GameController {
+
+void GameControllerInstance::ClearSavedGameStage() {
+    if (GameController* controller = Instance()) controller->ClearSavedGameStage();
+}
+
+void GameController::OnEnable() {
+    if (instanceObject) instanceObject->SetInstance(this);
+    _source = gameView;
+    GameView::GameView* game = _source.Get();
+    if (!game) return;
+    _shootingToken = game->SubscribeOnShooting([this] { OnShooting(); });
+    _readyToken = game->SubscribeOnReadyToShoot([this] { OnReadyToShoot(); });
+    _winToken = game->SubscribeOnWin([this] { OnGameEnd(); });
+    _looseToken = game->SubscribeOnLoose([this] { OnGameEnd(); });
+}
+
+void GameController::OnDisable() {
+    if (GameView::GameView* game = _source.Get()) {
+        game->UnsubscribeOnShooting(_shootingToken);
+        game->UnsubscribeOnReadyToShoot(_readyToken);
+        game->UnsubscribeOnWin(_winToken);
+        game->UnsubscribeOnLoose(_looseToken);
+    }
+    _source = nullptr;
+}
+
+Popups::PopupInGame::PopupInGame* GameController::PopupInGame() const {
+    Packs::Popup::PopupManager* manager = popupEvent ? popupEvent->PopupManager.Get() : nullptr;
+    return manager ? manager->GetPopup<Popups::PopupInGame::PopupInGame>() : nullptr;
+}
+
+void GameController::GenerateLevel(int levelIndex) {
+    if (!gameView) {
+        Platform::Log::Error("GameController has no gameView; level " + std::to_string(levelIndex) + " is not launched", this);
+        return;
+    }
+    std::unique_ptr<MapStore::MapData> map;
+    if (mapStore) {
+        MapStore::MapReadResult read = mapStore->GetMapData(levelIndex);
+        // A map that cannot be read is reported by the reader; the game then starts empty.
+        map = read.TakeMap();
+    }
+    const std::shared_ptr<GameStageDataObject::GameStageData> saved =
+        savedGameStageDataObject ? savedGameStageDataObject->Value() : nullptr;
+    if (saved && saved->levelIndex == levelIndex) gameView->LoadSavedGame(*saved);
+    else gameView->StartGame(map.get(), levelIndex);
+    if (Popups::PopupInGame::PopupInGame* display = PopupInGame()) {
+        display->Open();
+        display->ShowStartAnim();
+        display->ShowUiReadyToShoot();
+    }
+}
+
+void GameController::SaveGameStage() {
+    if (enableSaveStage && savedGameStageDataObject && gameView)
+        savedGameStageDataObject->SetValue(gameView->GetGameStageData());
+}
+
+void GameController::ClearSavedGameStage() {
+    if (savedGameStageDataObject) savedGameStageDataObject->ClearData();
+}
+
+void GameController::OnShooting() {
+    if (Popups::PopupInGame::PopupInGame* display = PopupInGame()) display->ShowUiShooting();
+}
+
+void GameController::OnReadyToShoot() {
+    if (Popups::PopupInGame::PopupInGame* display = PopupInGame()) display->ShowUiReadyToShoot();
+    SaveGameStage();
+}
+
+void GameController::OnGameEnd() { ClearSavedGameStage(); }
+
+}  // namespace Tolvaris::GameComponents::GameController

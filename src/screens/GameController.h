@@ -1,0 +1,55 @@
+// Launches a play scene's level, resumes its saved running game, keeps the in-game display in
+// step with the game and saves the game at every ready-to-shoot.
+#pragma once
+
+#include "board/IMapStore.h"
+#include "data/InstanceObjectHelper.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "play/GameStageData.h"
+#include "play/GameView.h"
+#include "screens/PopupInGame.h"
+#include "ui/PopupEvent.h"
+
+namespace Tolvaris::GameComponents::GameController {
+
+class GameController;
+
+// Through it, screens of other scenes clear the saved game.
+class GameControllerInstance : public InstanceHolder<GameController> {
+public:
+    void ClearSavedGameStage();
+};
+
+class GameController : public Platform::Component {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Resumes the saved game of that level, else starts the level from its map; opens the display.
+    void GenerateLevel(int levelIndex);
+    void SaveGameStage();
+    void ClearSavedGameStage();
+    // The popup manager's in-game display; null without one.
+    Popups::PopupInGame::PopupInGame* PopupInGame() const;
+
+    MapStore::IMapStore* mapStore = nullptr;  // null: the mode plays without maps
+    GameView::GameView* gameView = nullptr;
+    Packs::Popup::PopupEvent* popupEvent = nullptr;
+    GameStageDataObject::GameStageDataObject* savedGameStageDataObject = nullptr;
+    GameControllerInstance* instanceObject = nullptr;
+    bool enableSaveStage = true;
+
+private:
+    void OnShooting();
+    void OnReadyToShoot();
+    void OnGameEnd();
+
+    Platform::ObjectPtr<GameView::GameView> _source;  // the game subscribed to
+    Platform::EventToken _shootingToken = 0;
+    Platform::EventToken _readyToken = 0;
+    Platform::EventToken _winToken = 0;
+    Platform::EventToken _looseToken = 0;
+};
+
+}  // namespace Tolvaris::GameComponents::GameController

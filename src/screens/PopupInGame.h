@@ -1,0 +1,24 @@
+// The popup that lies over the field during play and carries the game's display.
+#pragma once
+
+#include "platform/core/Object.h"
+#include "screens/InGameAnims.h"
+#include "ui/Popup.h"
+
+namespace Tolvaris::GameComponents::Popups::PopupInGame {
+
+class PopupInGame : public Packs::Popup::Popup {
+public:
+    void ShowStartAnim();
+    void ShowSpeedUpAnim();
+    void ShowUiReadyToShoot();
+    void ShowUiShooting();
+    void ShowAttackBlocksAnim();
+
+    Platform::ObjectPtr<StartAnim::StartAnimView> startAnim;
+    Platform::ObjectPtr<SpeedUpAnim::SpeedUpAnim> speedUpAnim;
+    Platform::ObjectPtr<SwitchModeAnim::ModeSwitchAnimView> modeSwitchAnim;
+    Platform::ObjectPtr<AttackBallAnim::AttackBlocksAnim> attackBlocksAnim;
+};
+
+}  // namespace Tolvaris::GameComponents::Popups::PopupInGame
