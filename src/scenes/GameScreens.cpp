@@ -1,30 +1,350 @@
 // The play scenes' screens and their wiring to the game.
 #include "scenes/GameScreens.h"
 
+#include <cmath>
+#include <string>
+
+#include "data/MoneyStoreObject.h"
+#include "data/SavedObjectViews.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/render/Animator.h"
+#include "platform/render/ProceduralSprites.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "scenes/UiBuilders.h"
+#include "screens/EndGamePopups.h"
+#include "screens/PlayKeyboard.h"
+#include "screens/PopupInGame.h"
+#include "screens/TimedHide.h"
+#include "ui/UIProgressBar.h"
 
 namespace BrickVolley {
 
 using namespace Tolvaris::GameComponents;
 using MapGenerator::GameMode;
+using Platform::Color;
 using Platform::SceneObject;
+using Platform::Vector2;
+namespace Ui = UiBuild;
+
+namespace {
+
+constexpr float kTopBar = 160;     // reference pixels
+constexpr float kBottomBar = 200;
+constexpr float kStarSize = 52;
+
+// A sprite icon on the canvas.
+Platform::Image& Icon(SceneObject& parent, const std::string& name, Platform::ShapeKind shape, const Ui::Box& box,
+                      Color color) {
+    auto& object = SceneObject::Create(name, &parent);
+    Ui::Place(object, box);
+    auto& image = object.AddComponent<Platform::Image>();
+    image.SetSprite(&Platform::ProceduralSprites::Get(shape));
+    image.SetColor(color);
+    return image;
+}
+
+// A star mark: the lit star over the unlit one.
+ScoreProgressView::StarView& Star(SceneObject& parent, const std::string& name, const Ui::Box& box, const UiPalette& palette) {
+    auto& object = SceneObject::Create(name, &parent);
+    Ui::Place(object, box);
+    auto& star = object.AddComponent<ScoreProgressView::StarView>();
+    Icon(object, "Unlit", Platform::ShapeKind::Star, Ui::Box::Fill(), palette.line).SetRaycastTarget(false);
+    star.inactiveView = &object.Child(0);
+    Icon(object, "Lit", Platform::ShapeKind::Star, Ui::Box::Fill(), palette.accent).SetRaycastTarget(false);
+    star.activeView = &object.Child(1);
+    star.SetActive(false);
+    return star;
+}
+
+// A round icon button.
+Platform::Button& IconButton(SceneObject& parent, const std::string& name, Platform::ShapeKind shape, const Ui::Box& box,
+                             UiAssets& ui) {
+    const UiPalette& palette = ui.Style().palette;
+    auto& object = SceneObject::Create(name, &parent);
+    Ui::Place(object, box);
+    auto& back = object.AddComponent<Platform::Image>();
+    back.SetColor(palette.panel);
+    back.SetCornerRadius(box.size.y / 2);
+    auto& button = object.AddComponent<Platform::Button>();
+    button.SetTargetGraphic(&back);
+    auto& helper = object.AddComponent<Packs::Popup::ButtonTemplateHelper::ButtonTemplateHelper>();
+    helper.elements = {&ui.PressSound(), &ui.PressZoom()};
+    Icon(object, "Icon", shape, Ui::Box::At({0.5f, 0.5f}, {0, 0}, box.size * 0.5f), palette.text).SetRaycastTarget(false);
+    return button;
+}
+
+std::string ModeTitle(GameMode mode) {
+    switch (mode) {
+        case GameMode::Classic: return "ENDLESS";
+        case GameMode::Ball100: return "100 BALLS";
+        case GameMode::Normal: break;
+    }
+    return "LEVEL";
+}
+
+// The display over the field: the top bar with pause, title, score bar and diamonds; the bottom
+// bar with the recall button while balls fly; the start and speed-up banners.
+Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject, PlayScene& play, GameAssets& assets,
+                                                     ScreenAssets& screens, GameMode mode,
+                                                     Popups::PopupPause::PopupPause& pause) {
+    UiAssets& ui = screens.Ui();
+    const UiPalette& palette = ui.Style().palette;
+    const GameValues& values = assets.Game();
+    auto& root = SceneObject::Create("PopupInGame", &managerObject);
+    Ui::Place(root, Ui::Box::Fill());
+    auto& display = root.AddComponent<Popups::PopupInGame::PopupInGame>();
+
+    // Top bar.
+    Platform::Image& top = Ui::MakePanel(root, "TopBar", {{0, 1}, {1, 1}, {0, -kTopBar / 2}, {0, kTopBar}}, palette.background, 0);
+    top.SetRaycastTarget(true);  // a press on the bar never aims
+    Platform::Button& pauseButton = IconButton(top.Owner(), "Pause", Platform::ShapeKind::Pause,
+                                               Ui::Box::At({0, 0.5f}, {90, 0}, {112, 112}), ui);
+    pauseButton.OnClick.Subscribe([&pause] { pause.Open(); });
+
+    Platform::Text& title = Ui::MakeLabel(top.Owner(), {ModeTitle(mode), 44, true, palette.text},
+                                          Ui::Box::At({0.5f, 1}, {0, -44}, {520, 64}));
+    if (mode == GameMode::Normal) {
+        auto& levelView = title.Owner().AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
+        levelView.targets = {values.levelIndex};
+        levelView.delta = 1;
+        levelView.updateFirstStringCallBack.Bind([&title](const std::string& n) { title.SetContent("LEVEL " + n); });
+    }
+
+    // The score bar with its star marks, and the score over it.
+    SceneObject& bar = Ui::MakePanel(top.Owner(), "ScoreBar", Ui::Box::At({0.5f, 0}, {0, 44}, {520, 22}), palette.line, 11).Owner();
+    Platform::Image& fill = Ui::MakePanel(bar, "Fill", Ui::Box::Fill(), palette.primary, 11);
+    fill.SetRaycastTarget(false);
+    auto& progressBar = bar.AddComponent<UIProgressBar>();
+    progressBar.outer = bar.GetComponent<Platform::RectTransform>();
+    progressBar.inner = fill.Owner().GetComponent<Platform::RectTransform>();
+    if (ScoreProgressView::ScoreProgressView* progress = play.scoreProgress) {
+        progress->uiProgressBar = &progressBar;
+        progress->outer = bar.GetComponent<Platform::RectTransform>();
+        for (size_t i = 0; i < progress->starConfigs.size(); ++i) {
+            progress->starConfigs[i].star = &Star(bar, "Star" + std::to_string(i + 1),
+                                                  {{0, 0.5f}, {0, 0.5f}, {0, 0}, {kStarSize, kStarSize}}, palette);
+        }
+    }
+    Platform::Text& score = Ui::MakeLabel(top.Owner(), {"0", 32, true, palette.muted, Platform::TextAlign::Right},
+                                          Ui::Box::At({1, 0}, {-40, 44}, {240, 40}));
+    score.Owner().GetComponent<Platform::RectTransform>()->SetPivot({1, 0.5f});
+    auto& scoreView = score.Owner().AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
+    scoreView.targets = {values.score};
+    scoreView.updateFirstStringCallBack.Bind([&score](const std::string& s) { score.SetContent(s); });
+
+    if (auto* diamonds = assets.Registry().Find<Packs::DataManager::MoneyStoreObject>("Diamonds")) {
+        Icon(top.Owner(), "Diamond", Platform::ShapeKind::Diamond, Ui::Box::At({1, 1}, {-46, -46}, {44, 44}), palette.primary);
+        Platform::Text& count = Ui::MakeLabel(top.Owner(), {"0", 36, true, palette.text, Platform::TextAlign::Right},
+                                              Ui::Box::At({1, 1}, {-80, -46}, {200, 48}));
+        count.Owner().GetComponent<Platform::RectTransform>()->SetPivot({1, 0.5f});
+        auto& view = count.Owner().AddComponent<Packs::SavedDoubleObjectView::SavedDoubleObjectView>();
+        view.target = diamonds;
+        view.actionChangedDouble.Bind([&count](double v) { count.SetContent(std::to_string(static_cast<long long>(std::floor(v)))); });
+    }
+
+    // Bottom bar: the recall button shows while the balls fly.
+    SceneObject& bottom = SceneObject::Create("BottomBar", &root);
+    Ui::Place(bottom, {{0, 0}, {1, 0}, {0, kBottomBar / 2}, {0, kBottomBar}});
+    SceneObject& shootingLook = SceneObject::Create("Shooting", &bottom);
+    Ui::Place(shootingLook, Ui::Box::Fill());
+    auto& group = shootingLook.AddComponent<Platform::CanvasGroup>();
+    Ui::ButtonParts recall = Ui::MakeButton(shootingLook, {"Recall", "RECALL", Ui::ButtonRole::Secondary,
+                                                          Ui::Box::At({0.5f, 0.5f}, {0, 0}, {420, 0})}, ui);
+    recall.button->OnClick.Subscribe([game = play.gameView] { game->RecallBall(); });
+    SceneObject& readyLook = SceneObject::Create("Ready", &bottom);
+    Ui::Place(readyLook, Ui::Box::Fill());
+    auto& readyGroup = readyLook.AddComponent<Platform::CanvasGroup>();
+    readyGroup.SetBlocksRaycasts(false);
+    Ui::MakeLabel(readyLook, {"Drag to aim, release to fire", 30, false, palette.muted});
+    auto& animator = bottom.AddComponent<Platform::Animator>();
+    animator.SetController(&screens.ModeSwitch());
+    auto& modeSwitch = bottom.AddComponent<Popups::PopupInGame::SwitchModeAnim::ModeSwitchAnimView>();
+    modeSwitch.anim = &animator;
+    display.modeSwitchAnim = &modeSwitch;
+    group.SetAlpha(0);
+    group.SetBlocksRaycasts(false);
+    play.gameView->onShooting.Bind([&group] { group.SetBlocksRaycasts(true); });
+    play.gameView->onReadyShoot.Bind([&group] { group.SetBlocksRaycasts(false); });
+
+    // The start banner: the level's title, fading out on its own.
+    SceneObject& start = SceneObject::Create("StartAnim", &root);
+    Ui::Place(start, Ui::Box::At({0.5f, 0.5f}, {0, 200}, {900, 200}));
+    start.AddComponent<Platform::CanvasGroup>().SetBlocksRaycasts(false);
+    Platform::Text& banner = Ui::MakeLabel(start, {ModeTitle(mode), 96, true, palette.text});
+    if (mode == GameMode::Normal && values.levelIndex) {
+        auto& view = start.AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
+        view.targets = {values.levelIndex};
+        view.delta = 1;
+        view.updateFirstStringCallBack.Bind([&banner](const std::string& n) { banner.SetContent("LEVEL " + n); });
+    }
+    start.AddComponent<Platform::Animator>().SetController(&screens.Banner());
+    start.AddComponent<TimedHide>().seconds = screens.BannerSeconds();
+    auto& startAnim = start.AddComponent<Popups::PopupInGame::StartAnim::StartAnimView>();
+    display.startAnim = &startAnim;
+    start.SetActive(false);
+
+    // The speed-up banner, shown by the ball speed control.
+    SceneObject& speed = SceneObject::Create("SpeedUp", &root);
+    Ui::Place(speed, Ui::Box::At({0.5f, 0}, {0, kBottomBar + 90}, {600, 90}));
+    speed.AddComponent<Platform::CanvasGroup>().SetBlocksRaycasts(false);
+    Ui::MakePanel(speed, "Back", Ui::Box::Fill(), palette.panel, 45).SetRaycastTarget(false);
+    Ui::MakeLabel(speed, {"SPEED UP", 40, true, palette.accent});
+    speed.AddComponent<Platform::Animator>().SetController(&screens.Banner());
+    speed.AddComponent<TimedHide>().seconds = screens.BannerSeconds();
+    auto& speedAnim = speed.AddComponent<Popups::PopupInGame::SpeedUpAnim::SpeedUpAnim>();
+    display.speedUpAnim = &speedAnim;
+    speed.SetActive(false);
+    if (play.speedControl) play.speedControl->onTriggerIncrease.Bind([&display] { display.ShowSpeedUpAnim(); });
+
+    root.SetActive(false);
+    return display;
+}
+
+// The win popup's star row, lit one after the other.
+Popups::PopupWin::ListStarViewAnim& BuildStarRow(SceneObject& content, const UiPalette& palette) {
+    auto& row = SceneObject::Create("Stars", &content);
+    Ui::Place(row, Ui::Box::Fill());
+    auto& list = row.AddComponent<Popups::PopupWin::ListStarView>();
+    for (int i = 0; i < 3; ++i) {
+        const float size = i == 1 ? 150.0f : 120.0f;
+        list.listStar.emplace_back(&Star(row, "Star" + std::to_string(i + 1),
+                                         Ui::Box::At({0.5f, 0.5f}, {(i - 1) * 170.0f, i == 1 ? 20.0f : 0.0f}, {size, size}), palette));
+    }
+    auto& anim = row.AddComponent<Popups::PopupWin::ListStarViewAnim>();
+    anim.listStarView = &list;
+    return anim;
+}
+
+}  // namespace
 
 void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& assets, ScreenAssets& screens, GameMode mode) {
+    UiAssets& ui = screens.Ui();
+    const UiPalette& palette = ui.Style().palette;
     const GameValues& values = assets.Game();
+    GameView::GameView& game = *play.gameView;
+    auto& loader = screens.Loader();
+    auto& sceneLoader = screens.SceneLoader();
+
+    SceneObject& canvas = Ui::MakeCanvas(scene, "Canvas", 10);
+    Packs::Popup::PopupManager& manager = Ui::MakePopupManager(canvas, ui);
+    SceneObject& managerObject = manager.Owner();
+
+    // Pause: time stands still while it is open.
+    Ui::PopupParts pauseParts;
+    auto& pause = Ui::MakePopup<Popups::PopupPause::PopupPause>(
+        managerObject,
+        {"PopupPause", "PAUSED", "", 120,
+         {{"Resume", "RESUME", Ui::ButtonRole::Primary, [](Packs::Popup::Popup& p) {
+               static_cast<Popups::PopupPause::PopupPause&>(p).ResumeGame();
+           }},
+          {"Retry", "RETRY", Ui::ButtonRole::Secondary,
+           [](Packs::Popup::Popup& p) { static_cast<Popups::PopupPause::PopupPause&>(p).TriggerWhenClickButtonRetry(); }},
+          {"Menu", "MENU", Ui::ButtonRole::Secondary,
+           [](Packs::Popup::Popup& p) { static_cast<Popups::PopupPause::PopupPause&>(p).BackToMain(); }}}},
+        ui, &pauseParts);
+    pause.actionRetry.emplace_back();
+    pause.actionRetry.back().Bind([&pause, &loader] {
+        pause.Close();
+        loader.ReloadLevel();
+    });
+    if (auto* sound = assets.Registry().Find<Packs::DataManager::SavedDataBoolObject>("SoundOn")) {
+        pause.actionToggleVolume.Bind([sound] { sound->SetValue(!sound->Value()); });
+        Platform::Button& toggle = IconButton(*pauseParts.content, "Sound", Platform::ShapeKind::Sound,
+                                              Ui::Box::At({0.5f, 0.5f}, {0, 0}, {112, 112}), ui);
+        Platform::Image* glyph = toggle.Owner().Child(0).GetComponent<Platform::Image>();
+        auto& soundView = toggle.Owner().AddComponent<Packs::SavedBoolObjectView::SavedBoolObjectView>();
+        soundView.target = sound;
+        soundView.onActive.Bind([glyph] { glyph->SetSprite(&Platform::ProceduralSprites::Get(Platform::ShapeKind::Sound)); });
+        soundView.onInactive.Bind([glyph] { glyph->SetSprite(&Platform::ProceduralSprites::Get(Platform::ShapeKind::SoundOff)); });
+        toggle.OnClick.Subscribe([&pause] { pause.ToogleVolume(); });
+    }
+
+    Popups::PopupInGame::PopupInGame& display = BuildInGameDisplay(managerObject, play, assets, screens, mode, pause);
+
+    // Win: the star row, then the next level.
+    Ui::PopupParts winParts;
+    auto& win = Ui::MakePopup<Popups::PopupWin::PopupWin>(
+        managerObject,
+        {"PopupWin", mode == GameMode::Ball100 ? "CLEARED!" : "LEVEL COMPLETE", "", 220,
+         {{"Next", mode == GameMode::Ball100 ? "PLAY AGAIN" : "NEXT LEVEL", Ui::ButtonRole::Primary,
+           [](Packs::Popup::Popup& p) { static_cast<Popups::PopupWin::PopupWin&>(p).TriggerNext(); }},
+          {"Menu", "MENU", Ui::ButtonRole::Secondary, [&sceneLoader](Packs::Popup::Popup& p) {
+               p.Close();
+               sceneLoader.LoadMenuScene();
+           }}}},
+        ui, &winParts);
+    win.levelIndex = values.levelIndex;
+    win.popupEvent = &ui.Popups();
+    if (mode == GameMode::Ball100) win.actionNext.Bind([&loader] { loader.ReloadLevel(); });
+    else win.actionNext.Bind([&loader] { loader.NextLevel(); });
+    Popups::PopupWin::ListStarViewAnim& stars = BuildStarRow(*winParts.content, palette);
+    auto* starValue = values.star;
+    game.actionOnWin.Bind([&win, &stars, starValue] {
+        win.Open();
+        stars.SetStarCount(starValue ? starValue->Value() : 0);
+    });
+
+    // A loss: one revive per game (the three lowest rows go), then game over.
+    Ui::PopupParts overParts;
+    auto& over = Ui::MakePopup<Popups::PopupGameOver::PopupGameOver>(
+        managerObject,
+        {"PopupGameOver", "GAME OVER", "The blocks reached the bottom line.", 0,
+         {{"Retry", "RETRY", Ui::ButtonRole::Primary,
+           [](Packs::Popup::Popup& p) { static_cast<Popups::PopupGameOver::PopupGameOver&>(p).TriggerReload(); }},
+          {"Menu", "MENU", Ui::ButtonRole::Secondary,
+           [](Packs::Popup::Popup& p) { static_cast<Popups::PopupGameOver::PopupGameOver&>(p).BackToMain(); }}}},
+        ui, &overParts);
+    over.actionReload.Bind([&loader] { loader.ReloadLevel(); });
+
+    auto revived = std::make_shared<bool>(false);
+    auto& revive = Ui::MakePopup<Popups::PopupRevive::PopupRevive>(
+        managerObject,
+        {"PopupRevive", "OUT OF ROOM", "3 lines below will be removed when you press continue", 0,
+         {{"Continue", "CONTINUE", Ui::ButtonRole::Primary, [game = &game](Packs::Popup::Popup& p) {
+               p.Close();
+               game->Clear3RowsAndContinue();
+           }},
+          {"GiveUp", "NO THANKS", Ui::ButtonRole::Secondary, [&over](Packs::Popup::Popup& p) {
+               p.Close();
+               over.Open();
+           }}}},
+        ui);
+    game.actionOnLoose.Bind([&revive, &over, revived, mode] {
+        if (mode == GameMode::Ball100 || *revived) {
+            over.Open();
+            return;
+        }
+        *revived = true;
+        revive.Open();
+    });
+    game.OnGameStart.Subscribe([revived] { *revived = false; });
+
+    Ui::MakeToastLayer(canvas, ui);
+    managerObject.SetActive(true);
+
+    auto& keys = canvas.AddComponent<Screens::PlayKeyboard>();
+    keys.gameView = &game;
+    keys.pause = &pause;
+    keys.popupManager = &manager;
+
     auto& controllerObject = SceneObject::CreateIn(scene, "GameController");
     auto& controller = controllerObject.AddComponent<GameController::GameController>();
     controller.mapStore = mode == GameMode::Classic ? nullptr : &assets.Maps();
-    controller.gameView = play.gameView;
-    controller.popupEvent = &screens.Ui().Popups();
+    controller.gameView = &game;
+    controller.popupEvent = &ui.Popups();
     controller.savedGameStageDataObject = values.savedGameStage;
     controller.instanceObject = &screens.Controller();
     controller.enableSaveStage = true;
+    (void)display;
 
     // Last: opening the scene launches the level at once.
-    auto& loader = controllerObject.AddComponent<AutoPlayLastLevel::LevelLoaderHelper>();
-    loader.levelIndex = values.levelIndex;
-    loader.gameController = &controller;
-    loader.instanceObject = &screens.Loader();
+    auto& levelLoader = controllerObject.AddComponent<AutoPlayLastLevel::LevelLoaderHelper>();
+    levelLoader.levelIndex = values.levelIndex;
+    levelLoader.gameController = &controller;
+    levelLoader.instanceObject = &loader;
 }
 
 }  // namespace BrickVolley

@@ -2,6 +2,8 @@
 // which popups reach the level loader and the game controller, and the scene switcher.
 #pragma once
 
+#include <memory>
+
 #include "scenes/UiAssets.h"
 #include "screens/GameController.h"
 #include "screens/LevelLoaderHelper.h"
@@ -12,18 +14,27 @@ namespace BrickVolley {
 // Made once for the run, before the engine, and outlives it.
 class ScreenAssets {
 public:
-    explicit ScreenAssets(const UiStyle& style) : _ui(style) {}
+    explicit ScreenAssets(const UiStyle& style);
+    ~ScreenAssets();
 
     UiAssets& Ui() { return _ui; }
     Tolvaris::GameComponents::GameController::GameControllerInstance& Controller() { return _controller; }
     Tolvaris::GameComponents::AutoPlayLastLevel::LevelLoaderInstance& Loader() { return _loader; }
     Tolvaris::GameComponents::SceneLoadManager::SceneLoadManager& SceneLoader() { return _sceneLoader; }
+    // Bool "Shooting": the bottom bar's "Shooting" look fades in while balls fly, "Ready" otherwise.
+    const Platform::AnimatorController& ModeSwitch() const { return *_modeSwitch; }
+    // A banner that pops in and fades out over BannerSeconds.
+    const Platform::AnimatorController& Banner() const { return *_banner; }
+    float BannerSeconds() const { return 1.6f; }
 
 private:
     UiAssets _ui;
     Tolvaris::GameComponents::GameController::GameControllerInstance _controller;
     Tolvaris::GameComponents::AutoPlayLastLevel::LevelLoaderInstance _loader;
     Tolvaris::GameComponents::SceneLoadManager::SceneLoadManager _sceneLoader;
+    // Held by pointer: their header's names clash with the input layer's in files that use both.
+    std::unique_ptr<Platform::AnimationClip> _readyClip, _shootingClip, _bannerClip;
+    std::unique_ptr<Platform::AnimatorController> _modeSwitch, _banner;
 };
 
 }  // namespace BrickVolley

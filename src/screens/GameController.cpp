@@ -67,12 +67,15 @@ void GameController::ClearSavedGameStage() {
     if (savedGameStageDataObject) savedGameStageDataObject->ClearData();
 }
 
+// The display's looks are switched while it shows; opening it sets the ready look anyway.
 void GameController::OnShooting() {
-    if (Popups::PopupInGame::PopupInGame* display = PopupInGame()) display->ShowUiShooting();
+    Popups::PopupInGame::PopupInGame* display = PopupInGame();
+    if (display && display->Showing()) display->ShowUiShooting();
 }
 
 void GameController::OnReadyToShoot() {
-    if (Popups::PopupInGame::PopupInGame* display = PopupInGame()) display->ShowUiReadyToShoot();
+    Popups::PopupInGame::PopupInGame* display = PopupInGame();
+    if (display && display->Showing()) display->ShowUiReadyToShoot();
     SaveGameStage();
 }
 

@@ -1,0 +1,36 @@
+// The screens' animations.
+#include "scenes/ScreenAssets.h"
+
+#include "platform/render/AnimationClip.h"
+#include "platform/render/AnimatorController.h"
+
+namespace BrickVolley {
+
+ScreenAssets::ScreenAssets(const UiStyle& style)
+    : _ui(style),
+      _readyClip(std::make_unique<Platform::AnimationClip>("ReadyLook", 0.15f)),
+      _shootingClip(std::make_unique<Platform::AnimationClip>("ShootingLook", 0.15f)),
+      _bannerClip(std::make_unique<Platform::AnimationClip>("Banner", 1.6f)),
+      _modeSwitch(std::make_unique<Platform::AnimatorController>("ModeSwitch")),
+      _banner(std::make_unique<Platform::AnimatorController>("Banner")) {
+    _controller.SetName("GameControllerInstance");
+    _loader.SetName("LevelLoaderInstance");
+    _sceneLoader.SetName("SceneLoadManager");
+
+    _readyClip->Alpha("Shooting", {{0, 1}, {0.15f, 0}}).Alpha("Ready", {{0, 0}, {0.15f, 1}});
+    _shootingClip->Alpha("Shooting", {{0, 0}, {0.15f, 1}}).Alpha("Ready", {{0, 1}, {0.15f, 0}});
+    _modeSwitch->AddParameter("Shooting");
+    _modeSwitch->AddState("Ready", _readyClip.get());
+    _modeSwitch->AddState("Shooting", _shootingClip.get());
+    _modeSwitch->SetDefaultState("Ready");
+    _modeSwitch->AddTransition({"Ready", "Shooting", {{"Shooting", true}}});
+    _modeSwitch->AddTransition({"Shooting", "Ready", {{"Shooting", false}}});
+
+    _bannerClip->Alpha("", {{0, 0}, {0.2f, 1}, {1.2f, 1}, {1.6f, 0}})
+        .Scale("", {{0, {0.7f, 0.7f, 1}}, {0.25f, {1.05f, 1.05f, 1}}, {0.4f, {1, 1, 1}}});
+    _banner->AddState("Show", _bannerClip.get());
+}
+
+ScreenAssets::~ScreenAssets() = default;
+
+}  // namespace BrickVolley
