@@ -23,6 +23,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameScreens.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/PlayScene.h"
 #include "scenes/ScreenAssets.h"
 #include "scenes/UiDemoScene.h"
@@ -39,13 +40,6 @@ void AddDataManager(Platform::Scene& scene, GameAssets& assets) {
     object.KeepAcrossLoads();
 }
 
-void BuildMain(Platform::Scene& scene, GameAssets& assets) {
-    AddDataManager(scene, assets);
-    auto& cameraObject = Platform::SceneObject::CreateIn(scene, "Main Camera");
-    cameraObject.GetTransform().SetPosition({0, 0, -10});
-    auto& camera = cameraObject.AddComponent<Platform::Camera>();
-    camera.SetOrthographicSize(9.6f);
-}
 }  // namespace
 
 PlayScene BuildGameScene(Platform::Scene& scene, GameAssets& assets, Tolvaris::GameComponents::MapGenerator::GameMode mode) {
@@ -54,7 +48,10 @@ PlayScene BuildGameScene(Platform::Scene& scene, GameAssets& assets, Tolvaris::G
 }
 
 void RegisterScenes(Platform::Engine& engine, GameAssets& assets, ScreenAssets& screens) {
-    engine.RegisterScene(kMainSceneName, [&assets](Platform::Scene& scene) { BuildMain(scene, assets); });
+    engine.RegisterScene(kMainSceneName, [&assets, &screens](Platform::Scene& scene) {
+        AddDataManager(scene, assets);
+        BuildMainMenu(scene, assets, screens);
+    });
     using Tolvaris::GameComponents::MapGenerator::GameMode;
     for (GameMode mode : {GameMode::Normal, GameMode::Classic, GameMode::Ball100}) {
         engine.RegisterScene(SceneNameOf(mode), [&assets, &screens, mode](Platform::Scene& scene) {
