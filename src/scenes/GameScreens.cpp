@@ -332,7 +332,7 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
 
     auto& controllerObject = SceneObject::CreateIn(scene, "GameController");
     auto& controller = controllerObject.AddComponent<GameController::GameController>();
-    controller.mapStore = mode == GameMode::Classic ? nullptr : &assets.Maps();
+    controller.mapStore = assets.MapsFor(mode);
     controller.gameView = &game;
     controller.popupEvent = &ui.Popups();
     controller.savedGameStageDataObject = values.savedGameStage;
