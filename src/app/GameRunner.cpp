@@ -2,6 +2,8 @@
 // drawing, pause and quit, and the screenshot of the last frame.
 #include "app/GameRunner.h"
 
+#include "app/DemoRun.h"
+
 #include <SDL.h>
 
 #include <atomic>
@@ -75,8 +77,9 @@ int RunGame(const RunOptions& options) {
     if (!headless) {
         std::string error;
         if (!window.Open({}, &error)) {
-            std::fprintf(stderr, "brickvolley: no display could be opened (%s), running headless\n", error.c_str());
-            headless = true;
+            std::printf("brickvolley: no display could be opened (%s); playing a demo headless instead\n", error.c_str());
+            std::fflush(stdout);
+            return RunDemo(options);
         }
     }
     if (headless) CatchStopSignals();

@@ -183,6 +183,21 @@ TEST(SceneLoad, HappensAtEndOfFrameAndKeepsKeptObjects) {
     EXPECT_NE(world.Scene().FindRoot("fresh"), nullptr);
 }
 
+TEST(SceneLoad, AnObjectKeptWhileItsSceneIsBuiltComesAliveAtOnce) {
+    Calls log;  // outlives the world, which logs while it tears down
+    TestSupport::TestWorld world;
+    world.Engine().RegisterScene("Next", [&log](Scene& scene) {
+        auto& manager = SceneObject::CreateIn(scene, "manager");
+        manager.AddComponent<Recorder>(log, "manager");
+        manager.KeepAcrossLoads();
+        SceneObject::CreateIn(scene, "fresh").AddComponent<Recorder>(log, "fresh");
+    });
+    ASSERT_TRUE(world.Engine().LoadSceneNow("Next"));
+    world.Step();
+    EXPECT_EQ(log, (Calls{"manager:Awake", "manager:OnEnable", "fresh:Awake", "fresh:OnEnable", "manager:Start",
+                          "fresh:Start", "manager:Update", "fresh:Update", "manager:LateUpdate", "fresh:LateUpdate"}));
+}
+
 TEST(SceneLoad, UnknownSceneIsAnErrorAndChangesNothing) {
     TestSupport::TestWorld world;
     LogCapture capture;

@@ -3,9 +3,14 @@
 
 #include <cstdlib>
 
+#include "platform/render/FontLibrary.h"
+
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Fonts stay open for the whole run; closing them lets the leak check see only real leaks.
+    Platform::FontLibrary::Shutdown();
+    return result;
 }

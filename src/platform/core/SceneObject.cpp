@@ -174,6 +174,9 @@ void SceneObject::KeepAcrossLoads() {
     std::unique_ptr<SceneObject> self = root.DetachFromSiblings();
     root.MoveToScene(kept);
     kept._roots.push_back(std::move(self));
+    // An object made in a scene still being built waits for that scene; the kept scene is not
+    // built, so the object comes alive here.
+    root.RefreshHierarchy();
 }
 
 void SceneObject::DestroySubtree() {

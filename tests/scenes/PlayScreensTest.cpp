@@ -1,0 +1,290 @@
+// The play scenes as a player meets them, with scripted pointer input: aiming and firing, the
+// pause popup, a win and its stars, a loss and its continue, and resuming after a restart.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "board/BlockView.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/device/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/io/Prefs.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/ui/UiLayoutSystem.h"
+#include "platform/ui/UiTree.h"
+#include "scenes/GameAssets.h"
+#include "scenes/SceneCatalog.h"
+#include "scenes/ScreenAssets.h"
+#include "screens/EndGamePopups.h"
+#include "screens/GameController.h"
+#include "shooting/BallMoveSpeedController.h"
+#include "support/TestWorld.h"
+
+using namespace BrickVolley;
+using namespace Tolvaris::GameComponents;
+using MapStore::BlockData;
+using Platform::SceneObject;
+using Platform::Vector2;
+
+namespace {
+
+constexpr int kSquare = 1;
+
+// One run of the game: assets, engine and systems as the game runner makes them, headless.
+class GameRun {
+public:
+    explicit GameRun(const std::filesystem::path& data) : assets(GameAssets::DefaultFolder()), screens(UiStyle::Shipped()) {
+        Platform::Screen::SetSize(540, 960);
+        Platform::Time::SetFixedFrameTime(Platform::Time::kDefaultFixedFrameTime);
+        Platform::Time::Reset();
+        Platform::Time::SetTimeScale(1);
+        Platform::Random::Seed(TestSupport::TestWorld::kSeed);
+        Platform::Input::Reset();
+        Platform::Application::SetHeadless(true);
+        Platform::Application::SetPersistentDataPath(data);
+        Platform::Prefs::Open(data);
+        engine = std::make_unique<Platform::Engine>();
+        input.AddSource(script);
+        engine->AddSystem(input);
+        engine->AddSystem(physics);
+        engine->AddSystem(layout);
+        RegisterScenes(*engine, assets, screens);
+    }
+    ~GameRun() {
+        Platform::Application::OnQuit().Invoke();  // the data manager saves, as at a real quit
+        engine.reset();
+        Platform::Prefs::Close();
+        Platform::Input::Reset();
+        Platform::Time::SetTimeScale(1);
+    }
+
+    void Open(const std::string& scene) {
+        ASSERT_TRUE(engine->LoadSceneNow(scene));
+        Step(2);
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine->RunFrame(Platform::Time::kDefaultFixedFrameTime);
+    }
+    template <class T>
+    T* Find() {
+        return engine->FindObjectOfType<T>();
+    }
+    GameView::GameView& Game() { return *Find<GameView::GameView>(); }
+    CanonView::CanonView& Canon() { return *Find<CanonView::CanonView>(); }
+    MapGenerator::MapGenerator& Generator() { return *Find<MapGenerator::MapGenerator>(); }
+    // Steps until the game is ready to shoot again after a shot (or the bound passes).
+    void StepUntilTurnEnds() {
+        for (int i = 0; i < 5000 && (Canon().Shooting() || Canon().Bouncing() || Game().ShootPending()); ++i) Step();
+        Step(30);  // the field's glide and the turn's end
+    }
+    // A new game on these blocks.
+    void Restart(const std::vector<BlockData>& blocks, int levelIndex = 0) {
+        MapStore::MapData map;
+        map.blockData = blocks;
+        Game().StartGame(&map, levelIndex);
+        Step();
+    }
+    // The screen point of a UI object found by its path under the canvas.
+    std::optional<Vector2> ScreenOf(const std::string& path) {
+        SceneObject* object = FindPath(path);
+        return object ? Platform::UiTree::ScreenCenter(*object) : std::nullopt;
+    }
+    void Click(const std::string& path) {
+        const auto at = ScreenOf(path);
+        ASSERT_TRUE(at) << path;
+        script.Click(Platform::Time::FrameCount() + 1, *at);
+        Step(3);
+    }
+    SceneObject* FindPath(const std::string& path) {
+        SceneObject* at = engine->ActiveScene().FindRoot("Canvas");
+        size_t start = 0;
+        while (at) {
+            const size_t slash = path.find('/', start);
+            at = at->FindChild(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+            if (slash == std::string::npos) break;
+            start = slash + 1;
+        }
+        return at;
+    }
+    Vector2 ScreenOfWorld(Vector2 world) {
+        return Platform::Camera::Main()->WorldToScreenPoint({world.x, world.y, 0});
+    }
+
+    GameAssets assets;
+    ScreenAssets screens;
+    std::unique_ptr<Platform::Engine> engine;
+    Platform::ScriptedInput script;
+    Platform::InputSystem input;
+    Platform::PhysicsSystem physics;
+    Platform::UiLayoutSystem layout;
+};
+
+struct PlayScreens : ::testing::Test {
+    void SetUp() override { Platform::Log::SetEnabled(false); }
+    void TearDown() override {
+        run.reset();
+        Platform::Log::SetEnabled(true);
+    }
+    GameRun& Start(const std::string& scene = "NormalGamePlay") {
+        run.reset();
+        run = std::make_unique<GameRun>(data.Path());
+        run->Open(scene);
+        return *run;
+    }
+    template <class T>
+    bool Showing() {
+        T* popup = run->Find<T>();
+        return popup && popup->Showing();
+    }
+
+    TestSupport::TempFolder data;
+    std::unique_ptr<GameRun> run;
+};
+
+TEST_F(PlayScreens, OpeningThePlaySceneLaunchesTheSavedLevel) {
+    GameRun& r = Start();
+    EXPECT_FALSE(r.Generator().ActiveBlocks().empty());
+    EXPECT_EQ(r.Canon().BallCountRemain(), r.assets.StartBalls().ballCountByLevel.at(0));
+    EXPECT_EQ(r.assets.Game().savedGameStage->Value()->levelIndex, 0) << "saved at the first ready-to-shoot";
+}
+
+TEST_F(PlayScreens, ADragAndReleaseOnTheFieldFiresAlongTheAim) {
+    GameRun& r = Start();
+    r.Restart({{0, 6, kSquare, 50}});
+    const Vector2 from = r.Canon().ShootPoint();
+    const Vector2 aim = Vector2{0.5f, 1}.Normalized();
+    uint64_t release = 0;
+    r.script.Drag(Platform::Time::FrameCount() + 1, r.ScreenOfWorld(from + Vector2{0, 3}), r.ScreenOfWorld(from + aim * 4), 6,
+                  &release);
+    while (Platform::Time::FrameCount() < release + 2) r.Step();
+    ASSERT_TRUE(r.Canon().Shooting() || r.Canon().Bouncing());
+    const Vector2 fired = r.Game().RayCastDirectionClamped();
+    EXPECT_NEAR(fired.x, aim.x, 0.03f);
+    EXPECT_NEAR(fired.y, aim.y, 0.03f);
+}
+
+TEST_F(PlayScreens, ThePauseButtonDoesNotAimAndFreezesTheShotUntilResume) {
+    GameRun& r = Start();
+    r.Restart({{0, 6, kSquare, 500}, {8, 6, kSquare, 500}});
+    r.Game().SetUiCastAnglePercent(0.3f);
+    r.Game().TriggerShoot();
+    r.Step(20);
+    ASSERT_TRUE(r.Canon().Bouncing());
+    r.Click("PopupManager/PopupInGame/TopBar/Pause");
+    EXPECT_TRUE(Showing<Popups::PopupPause::PopupPause>());
+    EXPECT_EQ(Platform::Time::TimeScale(), 0);
+    EXPECT_EQ(r.Game().CurrentControlMode, GameView::GameView::ControlMode::None) << "the press aimed";
+
+    const auto* speed = r.Find<BallMoveSpeedController::BallMoveSpeedController>();
+    const float speedBefore = speed->moveSpeed ? speed->moveSpeed->Value() : 0;
+    const Vector2 cannon = r.Canon().WorldPosition();
+    const int active = r.Canon().ActiveBallCount();
+    r.Step(300);  // five seconds, frozen
+    EXPECT_EQ(r.Canon().ActiveBallCount(), active);
+    EXPECT_EQ(r.Canon().WorldPosition(), cannon);
+    EXPECT_EQ(speed->moveSpeed ? speed->moveSpeed->Value() : 0, speedBefore) << "the speed-up counts scaled time";
+
+    r.Click("PopupManager/PopupPause/Panel/Buttons/Resume");
+    EXPECT_EQ(Platform::Time::TimeScale(), 1);
+    r.StepUntilTurnEnds();
+    EXPECT_FALSE(r.Canon().Bouncing());
+    EXPECT_FALSE(Showing<Popups::PopupPause::PopupPause>());
+}
+
+TEST_F(PlayScreens, AWonLevelShowsItsStarsAndKeepsItsResult) {
+    GameRun& r = Start();
+    r.Restart({{4, 0, kSquare, 1}});
+    r.Game().SetUiCastAnglePercent(0.5f);
+    r.Game().TriggerShoot();
+    r.StepUntilTurnEnds();
+    ASSERT_TRUE(Showing<Popups::PopupWin::PopupWin>());
+    const int stars = r.assets.Game().star->Value();
+    r.Step(120);  // the star row lights one star after the other
+    auto* row = r.Find<Popups::PopupWin::ListStarView>();
+    ASSERT_NE(row, nullptr);
+    int lit = 0;
+    for (const auto& star : row->listStar) lit += star->activeView->ActiveSelf() ? 1 : 0;
+    EXPECT_EQ(lit, std::max(1, stars));
+    const auto* result = r.assets.Game().levelResults->GetLevelResult(0);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->star, stars);
+    EXPECT_EQ(r.assets.Game().savedGameStage->Value()->levelIndex, -1) << "a win clears the running game";
+
+    r.Click("PopupManager/PopupWin/Panel/Buttons/Next");
+    EXPECT_EQ(r.assets.Game().levelIndex->Value(), 1);
+    EXPECT_FALSE(r.Generator().ActiveBlocks().empty()) << "level 2 is on the board";
+}
+
+TEST_F(PlayScreens, ALossOffersToContinueWhichClearsThreeRowsAndPlaysOn) {
+    GameRun& r = Start();
+    // One row from the bottom line: the next turn loses.
+    GameStageDataObject::GameStageData near;
+    near.levelIndex = 0;
+    near.ballCountRemain = 1;
+    near.bottomSpace = 1;
+    near.maxScore = 100;
+    near.mapData = {{0, 0, kSquare, 900}, {1, 1, kSquare, 900}, {2, 2, kSquare, 900}, {3, 3, kSquare, 900}};
+    r.Game().LoadSavedGame(near);
+    r.Step();
+    r.Game().SetUiCastAnglePercent(0.5f);
+    r.Game().TriggerShoot();
+    r.StepUntilTurnEnds();
+    ASSERT_TRUE(Showing<Popups::PopupRevive::PopupRevive>());
+    r.Click("PopupManager/PopupRevive/Panel/Buttons/Continue");
+    r.Step(30);
+    EXPECT_FALSE(Showing<Popups::PopupRevive::PopupRevive>());
+    const auto blocks = r.Generator().ActiveBlocks();
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0]->GridPosition().y, 3);
+    r.Game().SetUiCastAnglePercent(0.5f);
+    r.Game().TriggerShoot();
+    r.StepUntilTurnEnds();
+    EXPECT_FALSE(Showing<Popups::PopupGameOver::PopupGameOver>());
+}
+
+TEST_F(PlayScreens, ClosingInTheMiddleOfALevelResumesItsLastReadyToShoot) {
+    {
+        GameRun& r = Start("Main");
+        r.assets.Game().levelIndex->SetValue(3);
+        r.engine->LoadSceneNow("NormalGamePlay");
+        r.Step(2);
+        r.Game().SetUiCastAnglePercent(0.4f);
+        r.Game().TriggerShoot();
+        r.StepUntilTurnEnds();
+    }
+    const auto saved = run->assets.Game().savedGameStage->Value();
+    ASSERT_EQ(saved->levelIndex, 3);
+    const int score = run->assets.Game().score->Value();
+    ASSERT_GT(score, 0);
+    const size_t blocks = saved->mapData.size();
+
+    GameRun& again = Start("Main");  // a new run: everything read back from the disk
+    again.engine->LoadSceneNow("NormalGamePlay");
+    again.Step(2);
+    EXPECT_EQ(again.assets.Game().levelIndex->Value(), 3);
+    EXPECT_EQ(again.assets.Game().score->Value(), score);
+    EXPECT_EQ(again.Canon().BallCountRemain(), saved->ballCountRemain);
+    EXPECT_EQ(again.Generator().ActiveBlocks().size() + again.Generator().ListBlockWaitToGenerate().size(), blocks);
+}
+
+TEST(DemoRun, WithoutADisplayTheGamePlaysADemoAndLeavesThePlayersDataAlone) {
+    TestSupport::TempFolder data;
+    std::string output;
+    const std::string command = "--seed 2 --data-dir " + data.Path().string();
+    ASSERT_EQ(setenv("SDL_VIDEODRIVER", "dummy", 1), 0);
+    EXPECT_EQ(TestSupport::RunBrickVolley(command, &output), 0) << output;
+    EXPECT_NE(output.find("no display could be opened"), std::string::npos) << output;
+    EXPECT_NE(output.find("\"result\":"), std::string::npos) << output;
+    EXPECT_TRUE(std::filesystem::exists(data.Path() / "demo-last-frame.png")) << output;
+    for (const auto& entry : std::filesystem::directory_iterator(data.Path()))
+        EXPECT_EQ(entry.path().filename(), "demo-last-frame.png") << "the demo wrote " << entry.path();
+}
+
+}  // namespace
