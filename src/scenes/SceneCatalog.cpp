@@ -25,6 +25,7 @@
 #include "scenes/GameScreens.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/PlayScene.h"
+#include "scenes/SceneSound.h"
 #include "scenes/ScreenAssets.h"
 #include "scenes/UiDemoScene.h"
 
@@ -50,12 +51,15 @@ PlayScene BuildGameScene(Platform::Scene& scene, GameAssets& assets, Tolvaris::G
 void RegisterScenes(Platform::Engine& engine, GameAssets& assets, ScreenAssets& screens) {
     engine.RegisterScene(kMainSceneName, [&assets, &screens](Platform::Scene& scene) {
         AddDataManager(scene, assets);
+        AddSceneSound(scene, assets, screens);
         BuildMainMenu(scene, assets, screens);
     });
     using Tolvaris::GameComponents::MapGenerator::GameMode;
     for (GameMode mode : {GameMode::Normal, GameMode::Classic, GameMode::Ball100}) {
         engine.RegisterScene(SceneNameOf(mode), [&assets, &screens, mode](Platform::Scene& scene) {
             PlayScene play = BuildGameScene(scene, assets, mode);
+            AddSceneSound(scene, assets, screens);
+            AddPlaySounds(play, screens);
             BuildGameScreens(scene, play, assets, screens, mode);
         });
     }

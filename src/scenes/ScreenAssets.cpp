@@ -1,8 +1,13 @@
 // The screens' animations.
 #include "scenes/ScreenAssets.h"
 
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Log.h"
 #include "platform/render/AnimationClip.h"
 #include "platform/render/AnimatorController.h"
+#include "scenes/GameAssets.h"
+#include "services/SoundManagerEvent.h"
+#include "services/SoundSet.h"
 
 namespace BrickVolley {
 
@@ -29,6 +34,14 @@ ScreenAssets::ScreenAssets(const UiStyle& style)
     _bannerClip->Alpha("", {{0, 0}, {0.2f, 1}, {1.2f, 1}, {1.6f, 0}})
         .Scale("", {{0, {0.7f, 0.7f, 1}}, {0.25f, {1.05f, 1.05f, 1}}, {0.4f, {1, 1, 1}}});
     _banner->AddState("Show", _bannerClip.get());
+
+    std::vector<std::string> errors;
+    Packs::SoundManager::SoundSet::Load(GameAssets::DefaultFolder() / "config" / "sounds.json", _sounds, errors);
+    for (const std::string& error : errors) Platform::Log::Error("Configuration: " + error);
+    // Every button's press sound.
+    auto* soundEvent = _sounds.Find<Packs::SoundManager::SoundManagerEvent>("SoundManagerEvent");
+    const auto* click = _sounds.Find<Platform::AudioClip>("Click");
+    if (soundEvent && click) _ui.PressSound().playSoundEvent.Bind([soundEvent, click] { soundEvent->PlayEffect(click); });
 }
 
 ScreenAssets::~ScreenAssets() = default;

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/core/Asset.h"
 #include "scenes/UiAssets.h"
 #include "screens/GameController.h"
 #include "screens/LevelLoaderHelper.h"
@@ -14,10 +15,13 @@ namespace BrickVolley {
 // Made once for the run, before the engine, and outlives it.
 class ScreenAssets {
 public:
+    // Problems with the sound set are logged; the game then plays silently.
     explicit ScreenAssets(const UiStyle& style);
     ~ScreenAssets();
 
     UiAssets& Ui() { return _ui; }
+    // The sound set of assets/config/sounds.json: clips, the manager event, the anti-repeat asset.
+    Platform::AssetRegistry& Sounds() { return _sounds; }
     Tolvaris::GameComponents::GameController::GameControllerInstance& Controller() { return _controller; }
     Tolvaris::GameComponents::AutoPlayLastLevel::LevelLoaderInstance& Loader() { return _loader; }
     Tolvaris::GameComponents::SceneLoadManager::SceneLoadManager& SceneLoader() { return _sceneLoader; }
@@ -29,6 +33,7 @@ public:
 
 private:
     UiAssets _ui;
+    Platform::AssetRegistry _sounds;
     Tolvaris::GameComponents::GameController::GameControllerInstance _controller;
     Tolvaris::GameComponents::AutoPlayLastLevel::LevelLoaderInstance _loader;
     Tolvaris::GameComponents::SceneLoadManager::SceneLoadManager _sceneLoader;
