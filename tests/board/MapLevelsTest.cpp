@@ -56,8 +56,8 @@ TEST_F(ShippedLevels, AtLeastAHundredNamedInLevelOrder) {
     ASSERT_GE(texts.size(), 100u);
     EXPECT_EQ(store.MapCount(), static_cast<int>(texts.size()));
     for (size_t i = 0; i < texts.size(); ++i) {
-        char expected[16];
-        std::snprintf(expected, sizeof expected, "level_%03zu", i + 1);
+        const std::string number = std::to_string(i + 1);
+        const std::string expected = "level_" + std::string(number.size() < 3 ? 3 - number.size() : 0, '0') + number;
         EXPECT_EQ(texts[i]->Name(), expected);
     }
 }
@@ -66,8 +66,12 @@ TEST_F(ShippedLevels, LinesEndInCarriageReturnLineFeedAndNothingTrails) {
     for (const auto& text : texts) {
         const std::string& bytes = text->Text();
         for (size_t i = 0; i < bytes.size(); ++i) {
-            if (bytes[i] == '\n') EXPECT_TRUE(i > 0 && bytes[i - 1] == '\r') << text->Name() << " at byte " << i;
-            if (bytes[i] == '\r') EXPECT_TRUE(i + 1 < bytes.size() && bytes[i + 1] == '\n') << text->Name();
+            if (bytes[i] == '\n') {
+                EXPECT_TRUE(i > 0 && bytes[i - 1] == '\r') << text->Name() << " at byte " << i;
+            }
+            if (bytes[i] == '\r') {
+                EXPECT_TRUE(i + 1 < bytes.size() && bytes[i + 1] == '\n') << text->Name() << " at byte " << i;
+            }
         }
         EXPECT_FALSE(bytes.ends_with("\n")) << text->Name();
     }
