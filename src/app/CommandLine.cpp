@@ -28,7 +28,7 @@ constexpr AddToolCommand kToolCommands[] = {
 
 void AddRunOptions(CLI::App& app, RunOptions& options) {
     app.add_option("--scene", options.scene, "Open this scene directly");
-    app.add_option("--level", options.level, "Level index to open");
+    app.add_option("--level", options.level, "The level to open, from 1");
     app.add_option("--data-dir", options.dataDir, "Folder for saved data and preferences");
     app.add_option("--seed", options.seed, "Seed of the shared random generator");
     app.add_flag("--headless", options.headless, "Run without a window, with fixed frame times");

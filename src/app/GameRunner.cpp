@@ -2,10 +2,9 @@
 // drawing, pause and quit, and the screenshot of the last frame.
 #include "app/GameRunner.h"
 
-#include "app/DemoRun.h"
-
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -14,6 +13,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/DemoRun.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -120,6 +120,8 @@ int RunGame(const RunOptions& options) {
         engine.AddSystem(ui);
         if (render) engine.AddSystem(*render);
         RegisterScenes(engine, assets, screens);
+        // A level asked for on the command line is the one the play scene launches.
+        if (options.level && assets.Game().levelIndex) assets.Game().levelIndex->SetValue(std::max(0, *options.level - 1));
         if (!engine.LoadSceneNow(options.scene)) {
             std::fprintf(stderr, "brickvolley: unknown scene '%s'\n", options.scene.c_str());
             Prefs::Close();
