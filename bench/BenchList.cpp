@@ -7,6 +7,7 @@ std::vector<BenchFigure> Shot100Bench();
 std::vector<BenchFigure> Shot1000Bench();
 std::vector<BenchFigure> RenderBench();
 std::vector<BenchFigure> SessionBench();
+std::vector<BenchFigure> StorageBench();
 
 namespace {
 struct NamedScenario {
@@ -20,6 +21,7 @@ constexpr NamedScenario kScenarios[] = {
     {"shot1000", Shot1000Bench},
     {"render", RenderBench},
     {"session", SessionBench},
+    {"storage", StorageBench},
     {nullptr, nullptr},
 };
 }  // namespace
