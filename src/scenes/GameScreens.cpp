@@ -211,7 +211,7 @@ Popups::PopupWin::ListStarViewAnim& BuildStarRow(SceneObject& content, const UiP
     for (int i = 0; i < 3; ++i) {
         const float size = i == 1 ? 150.0f : 120.0f;
         list.listStar.emplace_back(&Star(row, "Star" + std::to_string(i + 1),
-                                         Ui::Box::At({0.5f, 0.5f}, {(i - 1) * 170.0f, i == 1 ? 20.0f : 0.0f}, {size, size}), palette));
+                                         Ui::Box::At({0.5f, 0.5f}, {(i - 1) * 170.0f, i == 1 ? 55.0f : 35.0f}, {size, size}), palette));
     }
     auto& anim = row.AddComponent<Popups::PopupWin::ListStarViewAnim>();
     anim.listStarView = &list;
@@ -268,7 +268,7 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     Ui::PopupParts winParts;
     auto& win = Ui::MakePopup<Popups::PopupWin::PopupWin>(
         managerObject,
-        {"PopupWin", mode == GameMode::Ball100 ? "CLEARED!" : "LEVEL COMPLETE", "", 220,
+        {"PopupWin", mode == GameMode::Ball100 ? "CLEARED!" : "LEVEL COMPLETE", "", 280,
          {{"Next", mode == GameMode::Ball100 ? "PLAY AGAIN" : "NEXT LEVEL", Ui::ButtonRole::Primary,
            [](Packs::Popup::Popup& p) { static_cast<Popups::PopupWin::PopupWin&>(p).TriggerNext(); }},
           {"Menu", "MENU", Ui::ButtonRole::Secondary, [&sceneLoader](Packs::Popup::Popup& p) {
@@ -281,6 +281,11 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     if (mode == GameMode::Ball100) win.actionNext.Bind([&loader] { loader.ReloadLevel(); });
     else win.actionNext.Bind([&loader] { loader.NextLevel(); });
     Popups::PopupWin::ListStarViewAnim& stars = BuildStarRow(*winParts.content, palette);
+    Platform::Text& winScore = Ui::MakeLabel(*winParts.content, {"", 40, true, palette.muted},
+                                             {{0, 0}, {1, 0}, {0, 30}, {0, 50}});
+    auto& winScoreView = winScore.Owner().AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
+    winScoreView.targets = {values.score};
+    winScoreView.updateFirstStringCallBack.Bind([&winScore](const std::string& s) { winScore.SetContent("SCORE " + s); });
     auto* starValue = values.star;
     game.actionOnWin.Bind([&win, &stars, starValue] {
         win.Open();

@@ -288,3 +288,4 @@ TEST(DemoRun, WithoutADisplayTheGamePlaysADemoAndLeavesThePlayersDataAlone) {
 }
 
 }  // namespace
+
