@@ -235,7 +235,9 @@ std::vector<BenchFigure> RunStorage(const std::string& kind, const DataDict& pro
     }
     std::error_code error;
     const auto bytes = std::filesystem::file_size(saver.DataPath(), error);
-    if (mismatches > 0) std::fprintf(stderr, "%sround trip: %d keys differ, first %s\n", prefix.c_str(), mismatches, firstMismatch.c_str());
+    if (mismatches > 0)
+        std::fprintf(stderr, "storage.%s: the round trip differs in %d keys, first %s\n", kind.c_str(), mismatches,
+                     firstMismatch.c_str());
     return {
         {prefix + "save_ms", Median(saves), "ms"},
         {prefix + "load_ms", Median(loads), "ms"},
