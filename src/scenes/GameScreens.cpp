@@ -12,11 +12,13 @@
 #include "platform/render/ProceduralSprites.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenes/UiBuilders.h"
 #include "screens/EndGamePopups.h"
 #include "screens/PlayKeyboard.h"
 #include "screens/PopupInGame.h"
+#include "screens/RayCastPadView.h"
 #include "screens/TimedHide.h"
 #include "ui/UIProgressBar.h"
 
@@ -74,6 +76,26 @@ Platform::Button& IconButton(SceneObject& parent, const std::string& name, Platf
     helper.elements = {&ui.PressSound(), &ui.PressZoom()};
     Icon(object, "Icon", shape, Ui::Box::At({0.5f, 0.5f}, {0, 0}, box.size * 0.5f), palette.text).SetRaycastTarget(false);
     return button;
+}
+
+// The aiming pad: a wide slider whose handle is the aim, straight up in the middle.
+Platform::Slider& BuildPad(SceneObject& parent, GameAssets& assets, const UiPalette& palette) {
+    SceneObject& object = Ui::MakePanel(parent, "Pad", {{0, 0}, {1, 0}, {0, 82}, {-160, 96}}, palette.board, 48).Owner();
+    Ui::MakePanel(object, "Track", {{0, 0.5f}, {1, 0.5f}, {0, 0}, {-96, 8}}, palette.line, 4).SetRaycastTarget(false);
+    auto& handleArea = SceneObject::Create("Handle Area", &object);
+    Ui::Place(handleArea, {{0, 0}, {1, 1}, {0, 0}, {-96, 0}});
+    Platform::Image& handle = Ui::MakePanel(handleArea, "Handle", {{0, 0}, {0, 1}, {0, 0}, {88, -16}}, palette.primary, 40);
+    Icon(handle.Owner(), "Arrows", Platform::ShapeKind::Cannon, Ui::Box::At({0.5f, 0.5f}, {0, 0}, {44, 44}), palette.board)
+        .SetRaycastTarget(false);
+    auto& slider = object.AddComponent<Platform::Slider>();
+    slider.SetHandleRect(handle.Owner().GetComponent<Platform::RectTransform>());
+    slider.SetTargetGraphic(&handle);
+    slider.SetRange(0, 1);
+    auto& view = object.AddComponent<Popups::PopupInGame::RayCastPadView>();
+    view.gameViewInstance = &assets.GameViewHolder();
+    view.slider = &slider;
+    slider.OnValueChanged.Subscribe([&view](float v) { view.SetAnglePercent(v); });
+    return slider;
 }
 
 std::string ModeTitle(GameMode mode) {
@@ -157,8 +179,10 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
     SceneObject& readyLook = SceneObject::Create("Ready", &bottom);
     Ui::Place(readyLook, Ui::Box::Fill());
     auto& readyGroup = readyLook.AddComponent<Platform::CanvasGroup>();
-    readyGroup.SetBlocksRaycasts(false);
-    Ui::MakeLabel(readyLook, {"Drag to aim, release to fire", 30, false, palette.muted});
+    Ui::MakeLabel(readyLook, {"Drag on the field or slide the pad, release to fire", 28, false, palette.muted},
+                  {{0, 1}, {1, 1}, {0, -34}, {0, 44}});
+    Platform::Slider& pad = BuildPad(readyLook, assets, palette);
+    display.rayCastPad = &pad;
     auto& animator = bottom.AddComponent<Platform::Animator>();
     animator.SetController(&screens.ModeSwitch());
     auto& modeSwitch = bottom.AddComponent<Popups::PopupInGame::SwitchModeAnim::ModeSwitchAnimView>();
@@ -166,8 +190,14 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
     display.modeSwitchAnim = &modeSwitch;
     group.SetAlpha(0);
     group.SetBlocksRaycasts(false);
-    play.gameView->onShooting.Bind([&group] { group.SetBlocksRaycasts(true); });
-    play.gameView->onReadyShoot.Bind([&group] { group.SetBlocksRaycasts(false); });
+    play.gameView->onShooting.Bind([&group, &readyGroup] {
+        group.SetBlocksRaycasts(true);
+        readyGroup.SetBlocksRaycasts(false);
+    });
+    play.gameView->onReadyShoot.Bind([&group, &readyGroup] {
+        group.SetBlocksRaycasts(false);
+        readyGroup.SetBlocksRaycasts(true);
+    });
 
     // The start banner: the level's title, fading out on its own.
     SceneObject& start = SceneObject::Create("StartAnim", &root);
@@ -334,6 +364,7 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     keys.gameView = &game;
     keys.pause = &pause;
     keys.popupManager = &manager;
+    keys.pad = display.rayCastPad.Get();
 
     auto& controllerObject = SceneObject::CreateIn(scene, "GameController");
     auto& controller = controllerObject.AddComponent<GameController::GameController>();

@@ -30,9 +30,11 @@ void PlayKeyboard::Update() {
 
     const bool left = Input::KeyHeld(Key::Left), right = Input::KeyHeld(Key::Right);
     if (left != right) {
+        if (pad) _aim = pad->NormalizedValue();
         _aim = Platform::Mathf::Clamp01(_aim + (right ? 1 : -1) * aimSpeed * Platform::Time::UnscaledDeltaTime());
         gameView->StartControlByUi();
         gameView->SetUiCastAnglePercent(_aim);
+        if (pad) pad->SetNormalizedValue(_aim);
     }
     if (Input::KeyDown(Key::Enter) && gameView->CurrentControlMode == Tolvaris::GameComponents::GameView::GameView::ControlMode::Ui) {
         gameView->TriggerShoot();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/ui/Slider.h"
 #include "play/GameView.h"
 #include "screens/EndGamePopups.h"
 #include "ui/PopupManager.h"
@@ -16,6 +17,7 @@ public:
     Tolvaris::GameComponents::GameView::GameView* gameView = nullptr;
     Tolvaris::GameComponents::Popups::PopupPause::PopupPause* pause = nullptr;
     Packs::Popup::PopupManager* popupManager = nullptr;  // no aiming while a popup is up
+    Platform::Slider* pad = nullptr;  // the aiming pad follows the keys' aim
     float aimSpeed = 0.45f;  // of the whole arc per second, real time
 
 private:

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/core/Object.h"
+#include "platform/ui/Slider.h"
 #include "screens/InGameAnims.h"
 #include "ui/Popup.h"
 
@@ -19,6 +20,7 @@ public:
     Platform::ObjectPtr<SpeedUpAnim::SpeedUpAnim> speedUpAnim;
     Platform::ObjectPtr<SwitchModeAnim::ModeSwitchAnimView> modeSwitchAnim;
     Platform::ObjectPtr<AttackBallAnim::AttackBlocksAnim> attackBlocksAnim;
+    Platform::ObjectPtr<Platform::Slider> rayCastPad;  // the aiming pad's slider, which the keys move too
 };
 
 }  // namespace Tolvaris::GameComponents::Popups::PopupInGame

@@ -170,6 +170,24 @@ TEST_F(PlayScreens, ADragAndReleaseOnTheFieldFiresAlongTheAim) {
     EXPECT_NEAR(fired.y, aim.y, 0.03f);
 }
 
+TEST_F(PlayScreens, ThePadAimsAndFiresOnReleaseAndAVerticalDragCancels) {
+    GameRun& r = Start();
+    r.Restart({{0, 6, kSquare, 50}});
+    const auto pad = r.ScreenOf("PopupManager/PopupInGame/BottomBar/Ready/Pad");
+    ASSERT_TRUE(pad);
+    uint64_t release = 0;
+    r.script.Drag(Platform::Time::FrameCount() + 1, *pad, *pad + Vector2{120, 0}, 6, &release);
+    while (Platform::Time::FrameCount() < release + 2) r.Step();
+    ASSERT_TRUE(r.Canon().Shooting() || r.Canon().Bouncing()) << "the release fired";
+    EXPECT_GT(r.Game().RayCastDirectionClamped().x, 0.2f) << "aimed to the right";
+    r.StepUntilTurnEnds();
+
+    r.Restart({{0, 6, kSquare, 50}});
+    r.script.Drag(Platform::Time::FrameCount() + 1, *pad, *pad + Vector2{40, -300}, 6, &release);
+    while (Platform::Time::FrameCount() < release + 5) r.Step();
+    EXPECT_FALSE(r.Canon().Shooting() || r.Canon().Bouncing() || r.Game().ShootPending()) << "a drag off the pad fired";
+}
+
 TEST_F(PlayScreens, ThePauseButtonDoesNotAimAndFreezesTheShotUntilResume) {
     GameRun& r = Start();
     r.Restart({{0, 6, kSquare, 500}, {8, 6, kSquare, 500}});

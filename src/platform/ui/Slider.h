@@ -3,11 +3,11 @@
 
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 
 namespace Platform {
 
-class RectTransform;
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
