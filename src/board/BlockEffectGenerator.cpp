@@ -37,6 +37,7 @@ void BlockEffectGenerator::ShowEffect(const MapGenerator::BlockView& blockView) 
         if (BlockEffectView* effect = _pooler.GetObj(effectTemplate, &Owner())) {
             effect->GetTransform().SetPosition(blockView.WorldPosition());
             effect->GetTransform().SetLocalScale(blockView.GetTransform().LocalScale());
+            effect->sourceBlock = &blockView;
             effect->Active();
         }
     }

@@ -5,6 +5,10 @@
 #include "platform/core/FrameRoutine.h"
 #include "ui/ObjPooler.h"
 
+namespace Tolvaris::GameComponents::MapGenerator {
+class BlockView;
+}
+
 namespace Tolvaris::GameComponents::BlockExplodeEffect {
 
 class BlockEffectView : public Packs::PoolerPack::ObjPooler {
@@ -16,6 +20,9 @@ public:
     int blockType = 0;                      // the block kind it belongs to
     float aliveTime = 0.35f;                // seconds on screen
     Platform::BoundEvent<> actionActive;    // raised when it starts
+    // The block it was shown for, set by its generator; read it inside actionActive only (the
+    // pool hands the block view on afterwards).
+    const MapGenerator::BlockView* sourceBlock = nullptr;
 
 private:
     Platform::FrameRoutine IeHideLater();

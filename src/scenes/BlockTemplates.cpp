@@ -3,23 +3,94 @@
 
 #include <nlohmann/json.hpp>
 
+#include "board/BlockEffectView.h"
 #include "board/BlockItemHelpers.h"
 #include "board/BlockNumberHelper.h"
+#include "board/ShowLaserCaller.h"
 #include "board/SpriteChangeHelper.h"
 #include "platform/core/SceneObject.h"
 #include "platform/io/Files.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "scenes/FieldLayout.h"
+#include "scenes/FieldLookSprites.h"
+#include "scenes/FieldLookViews.h"
 #include "shooting/ColliderListener.h"
 
 namespace BrickVolley {
 
 using namespace Tolvaris::GameComponents::MapGenerator;
+using Tolvaris::GameComponents::BlockExplodeEffect::BlockEffectView;
 using Tolvaris::GameComponents::ColliderListener::ColliderListener;
+using Tolvaris::GameComponents::LaserView::LaserDirection;
+using Tolvaris::GameComponents::LaserView::ShowLaserCaller;
 using nlohmann::json;
 
 namespace {
+bool ParseLaserDirection(const std::string& name, LaserDirection& dir) {
+    static const std::pair<const char*, LaserDirection> kNames[] = {{"Horizontal", LaserDirection::Horizontal},
+                                                                    {"Vertical", LaserDirection::Vertical},
+                                                                    {"Both", LaserDirection::Both},
+                                                                    {"Area1", LaserDirection::Area1}};
+    for (const auto& [text, value] : kNames) {
+        if (name == text) {
+            dir = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A kind without a look: number blocks get a face by health with the number, items a ring.
+bool ReadLook(const json& entry, BlockKind& kind, std::string& error) {
+    BlockKindLook& look = kind.look;
+    const std::string where = "kind " + std::to_string(kind.kind) + " look: ";
+    if (!entry.contains("look")) {
+        look.byHealth = look.number = kind.role == "number";
+        if (!look.byHealth) look.shape = "ring";
+        return true;
+    }
+    const json& node = entry["look"];
+    if (!node.is_object()) {
+        error = where + "not an object";
+        return false;
+    }
+    look.shape = node.value("shape", look.shape);
+    look.cornerRadius = node.value("cornerRadius", look.cornerRadius);
+    look.byHealth = node.value("fill", std::string()) == "byHealth";
+    look.number = node.value("number", false);
+    look.outlined = node.value("outlined", false);
+    look.glyph = node.value("glyph", std::string());
+    if (look.shape != "roundedSquare" && look.shape != "circle" && look.shape != "ring") {
+        error = where + "unknown shape \"" + look.shape + "\"";
+        return false;
+    }
+    if (!(look.cornerRadius >= 0 && look.cornerRadius <= 0.5f)) {
+        error = where + "cornerRadius must be 0 to 0.5";
+        return false;
+    }
+    if (node.contains("fill") && !look.byHealth) {
+        error = where + "fill can only be \"byHealth\"";
+        return false;
+    }
+    if (!FieldSprites::IsGlyph(look.glyph)) {
+        error = where + "unknown glyph \"" + look.glyph + "\"";
+        return false;
+    }
+    if (look.byHealth && kind.helper != "BlockNumberHelper") {
+        error = where + "only number blocks have a health to colour by";
+        return false;
+    }
+    if (node.contains("color") && (!node["color"].is_string() || !ParseHexColor(node["color"].get<std::string>(), look.color))) {
+        error = where + "color is not #RRGGBB or #RRGGBBAA";
+        return false;
+    }
+    return true;
+}
+
 std::vector<std::string> Strings(const json& node) {
     std::vector<std::string> out;
     if (!node.is_array()) return out;
@@ -54,6 +125,11 @@ bool ReadKind(const json& entry, BlockKind& kind, std::string& error) {
     if (entry.contains("laser") && entry["laser"].is_object()) {
         kind.laserDir = entry["laser"].value("dir", std::string());
         kind.laserHealth = entry["laser"].value("health", 1);
+        LaserDirection dir;
+        if (!ParseLaserDirection(kind.laserDir, dir) || kind.laserHealth < 1) {
+            error = "kind " + std::to_string(kind.kind) + " has a laser without a known dir or a damage of 1 or more";
+            return false;
+        }
     }
     if (entry.contains("events") && entry["events"].is_object()) {
         kind.onDoIt = Strings(entry["events"].value("actionDoIt", json::array()));
@@ -66,7 +142,7 @@ bool ReadKind(const json& entry, BlockKind& kind, std::string& error) {
         error = "kind " + std::to_string(kind.kind) + " has an unknown helper, collider or contact";
         return false;
     }
-    return true;
+    return ReadLook(entry, kind, error);
 }
 
 bool Has(const std::vector<std::string>& wiring, const std::string& target) {
@@ -97,23 +173,149 @@ bool LoadBlockKinds(const std::filesystem::path& file, std::vector<BlockKind>& k
 }
 
 BlockTemplates::BlockTemplates(const std::vector<BlockKind>& kinds, const FieldLayout& layout)
-    : _kinds(kinds), _colliderSize(layout.blockColliderSize) {
+    : _kinds(kinds), _colliderSize(layout.blockColliderSize), _look(layout.look) {
     _viewConfig.blockSize = {layout.cellSize, layout.cellSize};
     _requireClear.SetName("RequireClear");
     _attributeDefine.requireClear = &_requireClear;
+    _lasers.SetName("LaserInstance");
     for (const BlockKind& kind : _kinds) {
         _prefabs.push_back(std::make_unique<Platform::Prefab>(
             "Block_" + kind.name, [this, kind](Platform::SceneObject& root) { BuildBlock(root, kind); }));
         _define.blocks.push_back(_prefabs.back().get());
+        if (kind.helper == "BlockNumberHelper") {
+            _hitEffects.push_back(std::make_unique<Platform::Prefab>(
+                "Hit_" + kind.name, [this, kind](Platform::SceneObject& root) { BuildHitEffect(root, kind); }));
+        }
+        _breakEffects.push_back(std::make_unique<Platform::Prefab>(
+            "Break_" + kind.name, [this, kind](Platform::SceneObject& root) { BuildBreakEffect(root, kind); }));
     }
 }
 
-void BlockTemplates::BuildBlock(Platform::SceneObject& root, const BlockKind& kind) const {
+namespace {
+Platform::SceneObject& Sprite(Platform::SceneObject& parent, const char* name, const Platform::Sprite& sprite, float size,
+                              Platform::Color color, int order) {
+    Platform::SceneObject& object = Platform::SceneObject::Create(name, &parent);
+    auto& renderer = object.AddComponent<Platform::SpriteRenderer>();
+    renderer.SetSprite(&sprite);
+    renderer.SetSize({size, size});
+    renderer.SetColor(color);
+    renderer.SetSortingOrder(order);
+    return object;
+}
+
+Platform::TextMesh& Label(Platform::SceneObject& parent, const char* name, const std::string& text, float size,
+                          Platform::Color color, int order) {
+    Platform::SceneObject& object = Platform::SceneObject::Create(name, &parent);
+    auto& label = object.AddComponent<Platform::TextMesh>();
+    label.SetContent(text);
+    label.SetFontSize(size);
+    label.SetColor(color);
+    label.SetSortingOrder(order);
+    return label;
+}
+
+// The picture of a kind's face or outline, white.
+const Platform::Sprite& FaceSprite(const BlockKindLook& look) {
+    if (look.shape == "roundedSquare") return FieldSprites::Block(look.cornerRadius, look.outlined);
+    return FieldSprites::Disc(look.outlined || look.shape == "ring");
+}
+}  // namespace
+
+void BlockTemplates::BuildFace(Platform::SceneObject& root, const BlockKind& kind) const {
+    // Drawn below viewStore, so a block hidden above the top line draws nothing.
+    Platform::SceneObject& store = *root.GetComponent<BlockView>()->viewStore;
+    const BlockKindLook& look = kind.look;
+    if (look.byHealth) {
+        auto& face = Sprite(store, "Face", FaceSprite(look), _look.blockFill, BlockLook::GradientColor(kind.colors, kind.healthEachSprite, 1),
+                            FieldLook::kBlockOrder);
+        auto& blockLook = root.AddComponent<BlockLook>();
+        blockLook.fill = face.GetComponent<Platform::SpriteRenderer>();
+        blockLook.colors = kind.colors;
+        blockLook.healthEachSprite = kind.healthEachSprite;
+        blockLook.numberSize = _look.numberSize;
+        blockLook.numberMinSize = _look.numberMinSize;
+        blockLook.numberWidth = _look.blockFill * (look.shape == "circle" ? 0.78f : 0.86f);
+        if (look.number)
+            blockLook.number = &Label(store, "Number", "", _look.numberSize, _look.numberColor, FieldLook::kNumberOrder);
+        return;
+    }
+    if (look.shape == "roundedSquare") {
+        Sprite(store, "Face", FaceSprite(look), _look.blockFill, look.color, FieldLook::kBlockOrder);
+        return;
+    }
+    // Round items: a ring (with its glyph) on the board, a faint disc of their colour inside
+    // unless they are drawn as an outline only.
+    if (look.shape == "circle" && !look.outlined) {
+        Platform::Color wash = look.color;
+        wash.a *= 0.16f;
+        Sprite(store, "Wash", FieldSprites::Disc(false), _look.itemSize, wash, FieldLook::kBlockOrder);
+    }
+    const Platform::Sprite* icon = FieldSprites::ItemIcon(look.glyph == "+1" ? std::string() : look.glyph);
+    Sprite(store, "Icon", *icon, _look.itemSize, look.color, FieldLook::kNumberOrder);
+    if (look.glyph == "+1") Label(store, "Glyph", "+1", _look.itemTextSize, look.color, FieldLook::kNumberOrder);
+}
+
+void BlockTemplates::BuildHitEffect(Platform::SceneObject& root, const BlockKind& kind) const {
+    auto& view = root.AddComponent<BlockEffectView>();
+    view.blockType = kind.kind;
+    view.aliveTime = _look.hitFlashTime;
+    const Platform::Color flash{1, 1, 1, _look.hitFlashAlpha};
+    auto& shape = Sprite(root, "Flash", FaceSprite(kind.look), _look.blockFill, flash, FieldLook::kHitOrder);
+    auto& fade = root.AddComponent<FadeLook>();
+    fade.layers = {{shape.GetComponent<Platform::SpriteRenderer>(), flash}};
+    fade.shape = &shape;
+    fade.scaleTo = {1.08f, 1.08f};
+    fade.lifeTime = _look.hitFlashTime;
+}
+
+void BlockTemplates::BuildBreakEffect(Platform::SceneObject& root, const BlockKind& kind) const {
+    auto& view = root.AddComponent<BlockEffectView>();
+    view.blockType = kind.kind;
+    view.aliveTime = _look.breakTime;
+    if (kind.look.byHealth) {
+        auto& particles = root.AddComponent<Platform::ParticleSystem>();
+        particles.burstMin = _look.burstMin;
+        particles.burstMax = _look.burstMax;
+        particles.lifetime = _look.breakTime;
+        particles.speedRange = {_look.burstSpeedMin, _look.burstSpeedMax};
+        particles.sizeRange = {_look.burstSizeMin, _look.burstSizeMax};
+        particles.emitRadius = _look.blockFill * 0.35f;
+        particles.SetSortingOrder(FieldLook::kBurstOrder);
+        auto& burst = root.AddComponent<BurstLook>();
+        burst.particles = &particles;
+        burst.fallback = BlockLook::GradientColor(kind.colors, kind.healthEachSprite, 1);
+        view.actionActive.Bind([&view, &burst] { burst.Play(view.sourceBlock); });
+        return;
+    }
+    const bool square = kind.look.shape == "roundedSquare";
+    const float size = square ? _look.blockFill : _look.itemSize;
+    const Platform::Color color = kind.look.color;
+    auto& shape = Sprite(root, "Ring", square ? FieldSprites::Block(kind.look.cornerRadius, true) : FieldSprites::Disc(true),
+                         size, color, FieldLook::kBurstOrder);
+    auto& fade = root.AddComponent<FadeLook>();
+    fade.layers = {{shape.GetComponent<Platform::SpriteRenderer>(), color}};
+    fade.shape = &shape;
+    fade.scaleTo = square ? Platform::Vector2{1.15f, 1.15f} : Platform::Vector2{1.7f, 1.7f};
+    fade.lifeTime = _look.breakTime;
+}
+
+void BlockTemplates::BuildBlock(Platform::SceneObject& root, const BlockKind& kind) {
     auto& view = root.AddComponent<BlockView>();
     view.blockType = kind.kind;
     view.blockViewConfig = &_viewConfig;
     if (kind.requireClear) view.attributes = {&_requireClear};
     view.viewStore = &Platform::SceneObject::Create("View", &root);
+    BuildFace(root, kind);
+    ShowLaserCaller* laser = nullptr;
+    LaserDirection dir;
+    if (!kind.laserDir.empty() && ParseLaserDirection(kind.laserDir, dir)) {
+        laser = &root.AddComponent<ShowLaserCaller>();
+        laser->blockView = &view;
+        laser->laserInstance = &_lasers;
+        laser->dir = dir;
+        laser->health = kind.laserHealth;
+    }
+    if (!Has(kind.onDoIt, "ShowLaserCaller.TriggerShow")) laser = nullptr;
 
     Platform::Collider2D* collider = nullptr;
     if (kind.collider == "circle") collider = &root.AddComponent<Platform::CircleCollider2D>(kind.colliderRadius);
@@ -129,6 +331,10 @@ void BlockTemplates::BuildBlock(Platform::SceneObject& root, const BlockKind& ki
         auto& sprites = root.AddComponent<SpriteChangeHelper>();
         sprites.healthEachSprite = kind.healthEachSprite;
         view.actionSetNumber.Bind([&sprites](int health) { sprites.UpdateHealth(health); });
+        if (auto* look = root.GetComponent<BlockLook>()) {
+            view.actionSetNumber.Bind([look](int health) { look->SetHealth(health); });
+            view.actionSetNumberString.Bind([look](const std::string& text) { look->SetNumber(text); });
+        }
         return;
     }
     const BlockActions* actions = &_actions;
@@ -139,6 +345,7 @@ void BlockTemplates::BuildBlock(Platform::SceneObject& root, const BlockKind& ki
         if (Has(kind.onDoIt, "GameViewInstance.AddBall"))
             eat.actionDoIt.Bind([actions] { if (actions->addBall) actions->addBall(1); });
         eat.actionDoItWithWorldPosition.Bind([actions](Platform::Vector3 p) { if (actions->showBallGain) actions->showBallGain(p); });
+        if (laser) eat.actionDoIt.Bind([laser] { laser->TriggerShow(); });
         return;
     }
     AbstractOneTimeHelper* oneTime = nullptr;
@@ -152,6 +359,7 @@ void BlockTemplates::BuildBlock(Platform::SceneObject& root, const BlockKind& ki
         oneTime = &pass;
     }
     oneTime->blockView = &view;
+    if (laser) oneTime->actionDoIt.Bind([laser] { laser->TriggerShow(); });
     if (Has(kind.onTriggeredAndHide, "GameViewInstance.AttackAllBlocks"))
         oneTime->actionTriggeredAndHide.Bind([actions] { if (actions->attackAllBlocks) actions->attackAllBlocks(); });
 }

@@ -68,6 +68,7 @@ std::optional<FieldLayout> FieldLayout::Load(const std::filesystem::path& file, 
         error = file.string() + ": " + error;
         return std::nullopt;
     }
+    if (!f.look.Load(file, error)) return std::nullopt;
     // The aiming arc must stay inside the 100 degrees a release may fire at.
     if (f.columns < 1 || f.cellSize <= 0 || f.visibleRows < 2 || f.ballRadius <= 0 || f.ballRadius * 2 >= f.cellSize ||
         f.minSpeed <= 0 || f.maxSpeed < f.minSpeed || f.maxAngle <= 0 || f.maxAngle >= 100 || f.deltaTimeShootBall <= 0 ||

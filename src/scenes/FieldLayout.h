@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-
+#include "scenes/FieldLook.h"
 
 namespace BrickVolley {
 
@@ -30,13 +30,14 @@ public:
     int safeDistanceWithBottomToGenerateBlock = 12;
     float maxAngle = 80;
     float mapMoveSpeed = 6;
-    float dotSpace = 0.23f;
+    float dotSpace = 0.13f;
     float aimMaxLength = 9;
     float rayCastDisPercentFactor = 0.5f;
     float effectIdleTime = 0.15f;
     float effectMoveSpeed = 22;
     float minSpaceTop = 1.6f;
-    float minSpaceBot = 2;
+    float minSpaceBot = 2.2f;
+    FieldLook look;  // sizes, timings and colours of what is drawn
 
     float HalfWidth() const { return columns * cellSize / 2; }
     float TopY() const { return visibleRows * cellSize; }

@@ -3,11 +3,16 @@
 
 #include <memory>
 
+#include "board/BlockEffectController.h"
+#include "board/BlockEffectGenerator.h"
+#include "board/LaserView.h"
 #include "board/MapGenerator.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/AnimatorController.h"
 #include "scenes/BlockTemplates.h"
 #include "scenes/FieldLayout.h"
+#include "scenes/FieldLookViews.h"
 #include "shooting/BallAddEffect.h"
 #include "shooting/BorderViews.h"
 #include "shooting/CanonView.h"
@@ -29,11 +34,27 @@ public:
     const Platform::Prefab& Ball() const { return *_ball; }
     const Platform::Prefab& GainMarker() const { return *_gainMarker; }
     const Platform::Prefab& BorderHit() const { return *_borderHit; }
+    // The aim line's dots.
+    const Platform::Prefab& Dot() const { return *_dot; }
+    const Platform::Prefab& BigDot() const { return *_bigDot; }
+    // Laser beams: across the board, along it, and over the 3 x 3 square of an area laser.
+    const Platform::Prefab& BeamHorizontal() const { return *_beamHorizontal; }
+    const Platform::Prefab& BeamVertical() const { return *_beamVertical; }
+    const Platform::Prefab& BeamArea() const { return *_beamArea; }
+    // The danger tint's pulse.
+    const Platform::AnimatorController& WarningPulse() const { return *_warningController; }
 
 private:
     std::unique_ptr<Platform::Prefab> _ball;
     std::unique_ptr<Platform::Prefab> _gainMarker;
     std::unique_ptr<Platform::Prefab> _borderHit;
+    std::unique_ptr<Platform::Prefab> _dot;
+    std::unique_ptr<Platform::Prefab> _bigDot;
+    std::unique_ptr<Platform::Prefab> _beamHorizontal;
+    std::unique_ptr<Platform::Prefab> _beamVertical;
+    std::unique_ptr<Platform::Prefab> _beamArea;
+    std::unique_ptr<Platform::AnimationClip> _warningClip;
+    std::unique_ptr<Platform::AnimatorController> _warningController;
 };
 
 // What the builder made, for the game view, the screens and the tests.
@@ -47,6 +68,14 @@ struct PlayField {
     Tolvaris::GameComponents::CanonView::BorderBottomView* catcher = nullptr;
     Tolvaris::GameComponents::BallAddEffectView::BallAddEffectGenerator* gainEffects = nullptr;
     Tolvaris::GameComponents::CollideBorderView::CollideBorderView* borderEffects = nullptr;
+    Platform::SceneObject* boardCenter = nullptr;  // the middle of the board, between the lines
+    Tolvaris::GameComponents::LaserView::LaserView* laserView = nullptr;
+    // Hits and breaks; the controller starts listening once the play scene gives it its game.
+    Tolvaris::GameComponents::BlockEffectController::BlockEffectController* blockEffects = nullptr;
+    Tolvaris::GameComponents::BlockExplodeEffect::BlockEffectGenerator* hitEffects = nullptr;
+    Tolvaris::GameComponents::BlockExplodeEffect::BlockEffectGenerator* breakEffects = nullptr;
+    BallTintView* ballTint = nullptr;
+    BallCountLabel* ballCount = nullptr;
 };
 
 // Balls on this layer; they meet everything but each other.

@@ -2,8 +2,11 @@
 #include "scenes/PlayScene.h"
 
 #include "data/SavedObjectViews.h"
+#include "platform/render/Animator.h"
+#include "platform/render/SpriteRenderer.h"
 #include "play/BestScoreProcess.h"
 #include "play/GameScoreProcess.h"
+#include "scenes/FieldLookSprites.h"
 
 namespace BrickVolley {
 
@@ -22,6 +25,67 @@ const char* SceneNameOf(GameMode mode) {
 
 namespace {
 SceneObject& Child(SceneObject& parent, const char* name) { return SceneObject::Create(name, &parent); }
+
+// An object whose components start only once it is wired and switched on.
+SceneObject& Dormant(SceneObject& object) {
+    object.SetActive(false);
+    return object;
+}
+
+// The camera keeps the whole board, the bars of the screens above and below it and a margin in
+// view, on any screen shape.
+void AddCamera(PlayScene& play, Platform::Scene& scene, const FieldLayout& layout) {
+    SceneObject& object = Dormant(SceneObject::CreateIn(scene, "Main Camera"));
+    object.GetTransform().SetPosition({0, layout.TopY() / 2, -10});
+    play.camera = &object.AddComponent<Platform::Camera>();
+    play.camera->SetBackgroundColor(layout.look.palette.background);
+    Platform::Camera::SetMain(play.camera);
+    auto& fit = object.AddComponent<Packs::CameraFixAspect>();
+    fit.cam = play.camera;
+    fit.referenceTarget = {layout.look.viewWidth, layout.TopY() + layout.minSpaceTop + layout.minSpaceBot};
+    fit.match = 0;
+    auto& controller = object.AddComponent<CameraController::CameraController>();
+    controller.cameraFixAspect = &fit;
+    controller.boardCenter = play.field.boardCenter;
+    controller.boardHeight = layout.TopY();
+    controller.minSpaceTop = layout.minSpaceTop;
+    controller.minSpaceBot = layout.minSpaceBot;
+    auto& refit = object.AddComponent<CameraFitView>();
+    refit.fixAspect = &fit;
+    refit.controller = &controller;
+    refit.referenceTarget = fit.referenceTarget;
+    refit.match = fit.match;
+    object.SetActive(true);
+    play.cameraFit = &fit;
+    play.cameraController = &controller;
+}
+
+// The danger warning: a pulsing tint over the screen, stronger just above the bottom line.
+void AddWarning(PlayScene& play, const GameAssets& assets) {
+    const FieldLayout& layout = assets.Layout();
+    const FieldLook& look = layout.look;
+    SceneObject& object = Dormant(Child(*play.field.root, "Warning"));
+    auto& warning = object.AddComponent<WarningEffectView::WarningEffectView>();
+    warning.color = look.palette.danger;
+    warning.color.a = look.warningAlphaLow;
+    auto image = [&](const char* name, const Platform::Sprite& sprite) -> Platform::SpriteRenderer& {
+        auto& renderer = Child(object, name).AddComponent<Platform::SpriteRenderer>();
+        renderer.SetSprite(&sprite);
+        renderer.SetColor(warning.color);
+        renderer.SetSortingOrder(FieldLook::kWarningOrder);
+        warning.spriteRenderers.emplace_back(&renderer);
+        return renderer;
+    };
+    auto& tint = image("Tint", FieldSprites::Plain());
+    tint.Owner().AddComponent<ScreenCover>().renderers = {&tint};
+    auto& glow = image("Glow", FieldSprites::Glow());
+    glow.SetSize({2 * layout.HalfWidth(), look.warningGlowHeight});
+    glow.GetTransform().SetLocalPosition({0, look.warningGlowHeight / 2, 0});
+    object.AddComponent<Platform::Animator>().SetController(&assets.Prefabs().WarningPulse());
+    play.gameView->onWarning.Bind([&warning] { warning.Show(); });
+    play.gameView->onNotWarning.Bind([&warning] { warning.Hide(); });
+    play.warning = &warning;
+}
 
 // The score of the game, the best score of the endless mode, and the star count that follows
 // the score (drawn by the in-game display).
@@ -67,11 +131,7 @@ PlayScene BuildPlayScene(Platform::Scene& scene, GameAssets& assets, GameMode mo
     play.field = BuildPlayField(scene, layout, assets.Field(), assets.Prefabs(), assets.Blocks(), process, &assets.GainHolder());
     SceneObject& root = *play.field.root;
 
-    SceneObject& cameraObject = SceneObject::CreateIn(scene, "Main Camera");
-    cameraObject.GetTransform().SetPosition({0, layout.TopY() / 2, -10});
-    play.camera = &cameraObject.AddComponent<Platform::Camera>();
-    play.camera->SetOrthographicSize((layout.TopY() + layout.minSpaceTop + layout.minSpaceBot) / 2);
-    Platform::Camera::SetMain(play.camera);
+    AddCamera(play, scene, layout);
 
     auto& mover = play.field.mapGenerator->Owner().AddComponent<MapMover::MapMover>();
     mover.blockViewConfig = &assets.Blocks().ViewConfig();
@@ -98,8 +158,8 @@ PlayScene BuildPlayScene(Platform::Scene& scene, GameAssets& assets, GameMode mo
     aim.maxLength = layout.aimMaxLength;
     aim.ballRadius = layout.ballRadius;
     aim.rayCastDisPercentFactor = layout.rayCastDisPercentFactor;
-    aim.dotView = assets.DotPrefab().Instantiate(&aimObject).GetComponent<RayCastView::DotView>();
-    aim.bigDotView = assets.BigDotPrefab().Instantiate(&aimObject).GetComponent<RayCastView::DotView>();
+    aim.dotView = assets.Prefabs().Dot().Instantiate(&aimObject).GetComponent<RayCastView::DotView>();
+    aim.bigDotView = assets.Prefabs().BigDot().Instantiate(&aimObject).GetComponent<RayCastView::DotView>();
     play.rayCastView = &aim;
 
     auto& speed = Child(root, "BallSpeed").AddComponent<BallMoveSpeedController::BallMoveSpeedController>();
@@ -145,6 +205,20 @@ PlayScene BuildPlayScene(Platform::Scene& scene, GameAssets& assets, GameMode mo
     }
     play.gameView = &game;
     AddScore(play, assets, mode);
+    AddWarning(play, assets);
+    // The block effects start over with every game.
+    SceneObject& effects = Dormant(play.field.blockEffects->Owner());
+    play.field.blockEffects->gameView = &game;
+    effects.SetActive(true);
+    // The balls wear the saved ball colour.
+    if (auto* ballColor = assets.Registry().Find<Packs::DataManager::SavedDataColorObject>("BallColor")) {
+        BallTintView* tint = play.field.ballTint;
+        SceneObject& object = Dormant(Child(root, "BallColor"));
+        auto& view = object.AddComponent<Packs::SavedColorObjectView::SavedColorObjectView>();
+        view.target = ballColor;
+        view.updateColorCallback.Bind([tint](const Platform::Color& c) { tint->SetColor(c); });
+        object.SetActive(true);
+    }
     // Only a level's win is a level result: the other modes' index is not a level passed.
     if (mode == GameMode::Normal && values.levelResults) {
         game.actionOnWinWithLevelResult.Bind(

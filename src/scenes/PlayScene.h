@@ -2,6 +2,7 @@
 #pragma once
 
 #include "board/MapMover.h"
+#include "board/WarningEffectView.h"
 #include "platform/render/Camera.h"
 #include "play/GameScoreProcess.h"
 #include "play/GameView.h"
@@ -9,7 +10,9 @@
 #include "scenes/GameAssets.h"
 #include "scenes/PlayField.h"
 #include "shooting/BallMoveSpeedController.h"
+#include "shooting/CameraController.h"
 #include "shooting/RayCastView.h"
+#include "ui/CameraFixAspect.h"
 
 namespace BrickVolley {
 
@@ -24,6 +27,10 @@ struct PlayScene {
     Tolvaris::GameComponents::BallMoveSpeedController::BallMoveSpeedController* speedControl = nullptr;
     Tolvaris::GameComponents::GameView::GameView* gameView = nullptr;
     Platform::Camera* camera = nullptr;
+    Packs::CameraFixAspect* cameraFit = nullptr;
+    Tolvaris::GameComponents::CameraController::CameraController* cameraController = nullptr;
+    // The danger tint, shown while the game warns.
+    Tolvaris::GameComponents::WarningEffectView::WarningEffectView* warning = nullptr;
     Tolvaris::GameComponents::GameScoreProcess::GameScoreProcess* scoreProcess = nullptr;
     Tolvaris::GameComponents::ScoreProgressView::ScoreProgressView* scoreProgress = nullptr;
 };

@@ -1,0 +1,76 @@
+// How the play field looks: its sizes, timings and colours, from the "look" of
+// assets/config/field.json and the palette of assets/config/ui.json beside it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/core/Math.h"
+#include "scenes/UiStyle.h"
+
+namespace BrickVolley {
+
+// World units (a cell is one unit, about 110 reference pixels) and seconds.
+struct FieldLook {
+    UiPalette palette;
+
+    // Layering, lowest first; the screens' canvases draw over all of it.
+    enum Order : int {
+        kBoardOrder = -20,
+        kLineOrder = -10,
+        kBlockOrder = 0,
+        kNumberOrder = 1,
+        kHitOrder = 2,
+        kBurstOrder = 3,
+        kLaserOrder = 4,
+        kDotOrder = 5,
+        kBorderHitOrder = 6,
+        kBallOrder = 7,
+        kCannonOrder = 8,
+        kMarkerOrder = 9,
+        kWarningOrder = 30,
+    };
+
+    float viewWidth = 9.7f;        // shown across on a portrait screen: the board and its margins
+    float lineWidth = 0.05f;       // walls and the bottom line
+    float blockFill = 0.92f;       // a block's side, of a cell: the gap shows the board between them
+    float numberSize = 0.42f;      // font height of a block's number
+    float numberMinSize = 0.27f;   // long numbers shrink to fit, never below this (30 reference px)
+    Platform::Color numberColor = Platform::Color::FromHex("#161A2B");
+    float itemSize = 0.62f;        // round item icons
+    float itemTextSize = 0.27f;    // the "+1" of the add-ball item
+    float cannonSize = 0.3f;       // the ball waiting in the cannon
+    float countSize = 0.3f;        // the ball count beside it
+    float dotSize = 0.07f;         // aim line dots
+    float bigDotSize = 0.18f;      // the dot at the bounce
+    float dotAlpha = 0.8f;
+    float hitFlashTime = 0.12f;    // a block lights up where a ball hits it
+    float hitFlashAlpha = 0.5f;
+    float breakTime = 0.35f;       // the burst of squares when a block breaks
+    int burstMin = 8;
+    int burstMax = 12;
+    float burstSpeedMin = 1.5f;
+    float burstSpeedMax = 4.0f;
+    float burstSizeMin = 0.1f;
+    float burstSizeMax = 0.2f;
+    float effectMinTimeIdle = 0.08f;  // shortest time between two effects of one block
+    float borderHitTime = 0.25f;   // the ring where a ball touches a wall
+    float borderHitSize = 0.4f;
+    float borderHitAlpha = 0.45f;
+    float laserTime = 0.3f;        // a laser beam on screen
+    float laserWidth = 0.24f;
+    float warningPeriod = 1.2f;    // one pulse of the danger tint
+    float warningAlphaLow = 0.06f;
+    float warningAlphaHigh = 0.2f;
+    float warningGlowHeight = 3;   // the stronger band above the bottom line
+    float markerTextSize = 0.34f;  // the "+1" of a gained ball flying to the cannon
+
+    // Reads the "look" object of the field file (absent values keep the defaults) and the
+    // palette of ui.json in the same folder. False, with the reason, when either is malformed.
+    bool Load(const std::filesystem::path& fieldFile, std::string& error);
+};
+
+// Reads "#RRGGBB" or "#RRGGBBAA"; false for anything else.
+bool ParseHexColor(const std::string& text, Platform::Color& color);
+
+}  // namespace BrickVolley
