@@ -135,27 +135,45 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
         levelView.updateFirstStringCallBack.Bind([&title](const std::string& n) { title.SetContent("LEVEL " + n); });
     }
 
-    // The score bar with its star marks, and the score over it.
-    SceneObject& bar = Ui::MakePanel(top.Owner(), "ScoreBar", Ui::Box::At({0.5f, 0}, {0, 44}, {520, 22}), palette.line, 11).Owner();
-    Platform::Image& fill = Ui::MakePanel(bar, "Fill", Ui::Box::Fill(), palette.primary, 11);
-    fill.SetRaycastTarget(false);
-    auto& progressBar = bar.AddComponent<UIProgressBar>();
-    progressBar.outer = bar.GetComponent<Platform::RectTransform>();
-    progressBar.inner = fill.Owner().GetComponent<Platform::RectTransform>();
-    if (ScoreProgressView::ScoreProgressView* progress = play.scoreProgress) {
-        progress->uiProgressBar = &progressBar;
-        progress->outer = bar.GetComponent<Platform::RectTransform>();
-        for (size_t i = 0; i < progress->starConfigs.size(); ++i) {
-            progress->starConfigs[i].star = &Star(bar, "Star" + std::to_string(i + 1),
-                                                  {{0, 0.5f}, {0, 0.5f}, {0, 0}, {kStarSize, kStarSize}}, palette);
+    if (mode == GameMode::Classic) {
+        // An endless game has no target: its score, big, and the best one beside it.
+        Platform::Text& score = Ui::MakeLabel(top.Owner(), {"0", 48, true, palette.accent},
+                                              Ui::Box::At({0.5f, 0}, {0, 44}, {400, 60}));
+        auto& scoreView = score.Owner().AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
+        scoreView.targets = {values.score};
+        scoreView.updateFirstStringCallBack.Bind([&score](const std::string& s) { score.SetContent(s); });
+        if (values.bestScore) {
+            Platform::Text& best = Ui::MakeLabel(top.Owner(), {"", 30, false, palette.muted, Platform::TextAlign::Right},
+                                                 Ui::Box::At({1, 0}, {-40, 44}, {260, 40}));
+            best.Owner().GetComponent<Platform::RectTransform>()->SetPivot({1, 0.5f});
+            auto& bestView = best.Owner().AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
+            bestView.targets = {values.bestScore};
+            bestView.updateFirstStringCallBack.Bind([&best](const std::string& s) { best.SetContent("BEST " + s); });
         }
+    } else {
+        // The score bar with its star marks, and the score beside it.
+        SceneObject& bar =
+            Ui::MakePanel(top.Owner(), "ScoreBar", Ui::Box::At({0.5f, 0}, {0, 44}, {520, 22}), palette.line, 11).Owner();
+        Platform::Image& fill = Ui::MakePanel(bar, "Fill", Ui::Box::Fill(), palette.primary, 11);
+        fill.SetRaycastTarget(false);
+        auto& progressBar = bar.AddComponent<UIProgressBar>();
+        progressBar.outer = bar.GetComponent<Platform::RectTransform>();
+        progressBar.inner = fill.Owner().GetComponent<Platform::RectTransform>();
+        if (ScoreProgressView::ScoreProgressView* progress = play.scoreProgress) {
+            progress->uiProgressBar = &progressBar;
+            progress->outer = bar.GetComponent<Platform::RectTransform>();
+            for (size_t i = 0; i < progress->starConfigs.size(); ++i) {
+                progress->starConfigs[i].star = &Star(bar, "Star" + std::to_string(i + 1),
+                                                      {{0, 0.5f}, {0, 0.5f}, {0, 0}, {kStarSize, kStarSize}}, palette);
+            }
+        }
+        Platform::Text& score = Ui::MakeLabel(top.Owner(), {"0", 32, true, palette.muted, Platform::TextAlign::Right},
+                                              Ui::Box::At({1, 0}, {-40, 44}, {240, 40}));
+        score.Owner().GetComponent<Platform::RectTransform>()->SetPivot({1, 0.5f});
+        auto& scoreView = score.Owner().AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
+        scoreView.targets = {values.score};
+        scoreView.updateFirstStringCallBack.Bind([&score](const std::string& s) { score.SetContent(s); });
     }
-    Platform::Text& score = Ui::MakeLabel(top.Owner(), {"0", 32, true, palette.muted, Platform::TextAlign::Right},
-                                          Ui::Box::At({1, 0}, {-40, 44}, {240, 40}));
-    score.Owner().GetComponent<Platform::RectTransform>()->SetPivot({1, 0.5f});
-    auto& scoreView = score.Owner().AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
-    scoreView.targets = {values.score};
-    scoreView.updateFirstStringCallBack.Bind([&score](const std::string& s) { score.SetContent(s); });
 
     if (auto* diamonds = assets.Registry().Find<Packs::DataManager::MoneyStoreObject>("Diamonds")) {
         Icon(top.Owner(), "Diamond", Platform::ShapeKind::Diamond, Ui::Box::At({1, 1}, {-46, -46}, {44, 44}), palette.primary);
