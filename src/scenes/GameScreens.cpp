@@ -15,6 +15,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenes/UiBuilders.h"
+#include "screens/ActionByWinCount.h"
 #include "screens/EndGamePopups.h"
 #include "screens/PlayKeyboard.h"
 #include "screens/PopupInGame.h"
@@ -384,7 +385,14 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     keys.popupManager = &manager;
     keys.pad = display.rayCastPad.Get();
 
+    // Every won game counts; every fifth win is when a rating request would be offered.
     auto& controllerObject = SceneObject::CreateIn(scene, "GameController");
+    if (auto* wins = assets.Registry().Find<Packs::DataManager::SavedDataIntObject>("WinCount")) {
+        game.actionOnWin.Bind([wins] { wins->AddInt(1); });
+        auto& report = controllerObject.AddComponent<::GameComponents::AutoReportWinCount::ActionByWinCount>();
+        report.winCount = wins;
+        report.levelsWinThenShowRate = 5;
+    }
     auto& controller = controllerObject.AddComponent<GameController::GameController>();
     controller.mapStore = assets.MapsFor(mode);
     controller.gameView = &game;

@@ -292,6 +292,26 @@ TEST_F(PlayScreens, ClosingInTheMiddleOfALevelResumesItsLastReadyToShoot) {
     EXPECT_EQ(again.Generator().ActiveBlocks().size() + again.Generator().ListBlockWaitToGenerate().size(), blocks);
 }
 
+TEST_F(PlayScreens, ReloadingALevelStartsItFromItsMapEvenWhenSavedAndNoSaveWhenSavingIsOff) {
+    GameRun& r = Start();
+    r.Game().SetUiCastAnglePercent(0.4f);
+    r.Game().TriggerShoot();
+    r.StepUntilTurnEnds();
+    ASSERT_GT(r.assets.Game().score->Value(), 0);
+    r.screens.Loader().ReloadLevel();
+    r.Step();
+    EXPECT_EQ(r.assets.Game().score->Value(), 0) << "the level starts again";
+    EXPECT_EQ(r.Canon().BallCountRemain(), r.assets.StartBalls().ballCountByLevel.at(0));
+
+    auto* controller = r.Find<GameController::GameController>();
+    controller->enableSaveStage = false;
+    controller->ClearSavedGameStage();
+    r.Game().SetUiCastAnglePercent(0.6f);
+    r.Game().TriggerShoot();
+    r.StepUntilTurnEnds();
+    EXPECT_EQ(r.assets.Game().savedGameStage->Value()->levelIndex, -1) << "nothing saved";
+}
+
 TEST(DemoRun, WithoutADisplayTheGamePlaysADemoAndLeavesThePlayersDataAlone) {
     TestSupport::TempFolder data;
     std::string output;
