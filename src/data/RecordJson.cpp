@@ -1,19 +1,44 @@
 // JSON visitors over saved records.
 #include "data/RecordJson.h"
 
+#include <cmath>
+#include <limits>
+
 namespace Packs::DataManager {
 
 namespace {
 
 using nlohmann::json;
 
+// JSON has no NaN or infinity (the writer would put null, which no reader takes back), so those
+// are written as the words .NET uses for them.
+json NumberJson(double v) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+    return v;
+}
+
+bool NumberFromJson(const json& in, double& out) {
+    if (in.is_number()) {
+        out = in.get<double>();
+        return true;
+    }
+    if (!in.is_string()) return false;
+    const std::string& word = in.get_ref<const std::string&>();
+    if (word == "NaN") out = std::numeric_limits<double>::quiet_NaN();
+    else if (word == "Infinity") out = std::numeric_limits<double>::infinity();
+    else if (word == "-Infinity") out = -std::numeric_limits<double>::infinity();
+    else return false;
+    return true;
+}
+
 class JsonWriter : public FieldVisitor {
 public:
     explicit JsonWriter(json& out) : _out(out) {}
     void Bool(const char* name, bool& v) override { _out[name] = v; }
     void Int(const char* name, int32_t& v) override { _out[name] = v; }
-    void Float(const char* name, float& v) override { _out[name] = static_cast<double>(v); }
-    void Double(const char* name, double& v) override { _out[name] = v; }
+    void Float(const char* name, float& v) override { _out[name] = NumberJson(v); }
+    void Double(const char* name, double& v) override { _out[name] = NumberJson(v); }
     void String(const char* name, std::string& v) override { _out[name] = v; }
     void Record(const char* name, RecordSlot& slot) override {
         SavedRecord* nested = slot.Get();
@@ -38,9 +63,9 @@ public:
     void Int(const char* name, int32_t& v) override { Read(name, v, &json::is_number_integer); }
     void Float(const char* name, float& v) override {
         double d = 0;
-        if (Read(name, d, &json::is_number)) v = static_cast<float>(d);
+        if (ReadNumber(name, d)) v = static_cast<float>(d);
     }
-    void Double(const char* name, double& v) override { Read(name, v, &json::is_number); }
+    void Double(const char* name, double& v) override { ReadNumber(name, v); }
     void String(const char* name, std::string& v) override { Read(name, v, &json::is_string); }
     void Record(const char* name, RecordSlot& slot) override {
         const json* field = Find(name);
@@ -85,6 +110,13 @@ private:
             v = field->get<T>();
         }
         return true;
+    }
+    bool ReadNumber(const char* name, double& v) {
+        const json* field = Find(name);
+        if (!field) return false;
+        if (NumberFromJson(*field, v)) return true;
+        Fail(name, "a number");
+        return false;
     }
     void Fail(const char* name, const std::string& expected) {
         if (Ok()) _error = std::string("field '") + name + "' is not " + expected;
@@ -136,8 +168,8 @@ json ValueToTaggedJson(const DataValue& value) {
         json operator()(std::monostate) const { return nullptr; }
         json operator()(bool v) const { return {{"Boolean", v}}; }
         json operator()(int32_t v) const { return {{"Int32", v}}; }
-        json operator()(float v) const { return {{"Single", static_cast<double>(v)}}; }
-        json operator()(double v) const { return {{"Double", v}}; }
+        json operator()(float v) const { return {{"Single", NumberJson(v)}}; }
+        json operator()(double v) const { return {{"Double", NumberJson(v)}}; }
         json operator()(const std::string& v) const { return {{"String", v}}; }
         json operator()(const std::shared_ptr<SavedRecord>& r) const { return r ? RecordToJson(*r) : json(nullptr); }
     };
@@ -170,8 +202,9 @@ std::optional<DataValue> ValueFromTaggedJson(const json& in, std::string& error)
         if (kind == "Boolean" && v.is_boolean()) return DataValue(v.get<bool>());
         if (kind == "Int32" && v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX)
             return DataValue(static_cast<int32_t>(v.get<int64_t>()));
-        if (kind == "Single" && v.is_number()) return DataValue(static_cast<float>(v.get<double>()));
-        if (kind == "Double" && v.is_number()) return DataValue(v.get<double>());
+        double number = 0;
+        if (kind == "Single" && NumberFromJson(v, number)) return DataValue(static_cast<float>(number));
+        if (kind == "Double" && NumberFromJson(v, number)) return DataValue(number);
         if (kind == "String" && v.is_string()) return DataValue(v.get<std::string>());
     }
     error = "a value has an unknown kind";
@@ -183,8 +216,8 @@ json ValueToPlainJson(const DataValue& value) {
         json operator()(std::monostate) const { return nullptr; }
         json operator()(bool v) const { return v; }
         json operator()(int32_t v) const { return v; }
-        json operator()(float v) const { return static_cast<double>(v); }
-        json operator()(double v) const { return v; }
+        json operator()(float v) const { return NumberJson(v); }
+        json operator()(double v) const { return NumberJson(v); }
         json operator()(const std::string& v) const { return v; }
         json operator()(const std::shared_ptr<SavedRecord>& r) const {
             if (!r) return nullptr;

@@ -1,7 +1,9 @@
 // Storages on real files: first load, saves, deletes, kinds kept, damage and backups.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 
 #include "data/DataManager.h"
 #include "data/JsonDataStorage.h"
@@ -109,6 +111,30 @@ TEST_F(StorageFixture, EveryKindRoundTripsAndKeepsItsKind) {
     EXPECT_EQ(back->colors[0].r, 1.0f);
     EXPECT_EQ(reloaded.GetData<std::shared_ptr<SavedStringSet>>("set", nullptr)->values, set->values);
     EXPECT_EQ(reloaded.GetData<std::shared_ptr<SavedList<TestRecord>>>("list", nullptr)->items.at(1).level, 9);
+}
+
+TEST_F(StorageFixture, NaNAndInfinitiesSurviveASaveInValuesAndRecords) {
+    SavedRecordTypes::Register<SerializedColor>();
+    const float inf = std::numeric_limits<float>::infinity();
+    storage.SetData("nan", std::numeric_limits<float>::quiet_NaN());
+    storage.SetData("inf", inf);
+    storage.SetData("-inf", -std::numeric_limits<double>::infinity());
+    storage.SetData("color", std::shared_ptr<SavedRecord>(std::make_shared<SerializedColor>(Platform::Color(inf, 0, -inf, 1))));
+    storage.SetData("kept", int32_t{42});
+    storage.SaveData(true);
+
+    LogCapture capture;
+    JsonDataStorage reloaded;
+    reloaded.fileName = "save.json";
+    EXPECT_TRUE(std::isnan(reloaded.GetData<float>("nan", 0)));
+    EXPECT_EQ(reloaded.GetData<float>("inf", 0), inf);
+    EXPECT_EQ(reloaded.GetData<double>("-inf", 0), -std::numeric_limits<double>::infinity());
+    auto color = reloaded.GetData<std::shared_ptr<SerializedColor>>("color", nullptr);
+    ASSERT_NE(color, nullptr);
+    EXPECT_EQ(color->r, inf);
+    EXPECT_EQ(color->b, -inf);
+    EXPECT_EQ(reloaded.GetData<int32_t>("kept", 0), 42) << "the rest of the file loads too";
+    EXPECT_FALSE(capture.Contains("Json Loaded Default Data!"));
 }
 
 TEST_F(StorageFixture, ReadingAnotherKindIsAMismatchNotAConversion) {

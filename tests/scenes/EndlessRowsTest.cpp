@@ -65,7 +65,9 @@ TEST_F(Endless, AFreshBoardPlacesRowsOneToBelowTheSafeDistanceAtOnce) {
         }
         EXPECT_EQ(addBalls, 1) << "row " << row;
         EXPECT_LE(otherItems, 1) << "row " << row;
-        if (row <= 4) EXPECT_EQ(otherItems, 0) << "row " << row;
+        if (row <= 4) {
+            EXPECT_EQ(otherItems, 0) << "row " << row;
+        }
     }
 }
 
@@ -86,8 +88,9 @@ TEST_F(Endless, RowsGrowWithTheirNumber) {
             for (const BlockData& block : row) {
                 EXPECT_EQ(block.positionY, c.row);
                 columns.insert(block.positionX);
-                if (block.type != kAddBall && !IsItem(block.type))
+                if (block.type != kAddBall && !IsItem(block.type)) {
                     EXPECT_TRUE(block.health == c.row || block.health == 2 * c.row) << block.health;
+                }
             }
             EXPECT_EQ(columns.size(), row.size()) << "one block per column";
         }
