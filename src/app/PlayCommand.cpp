@@ -134,6 +134,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
 namespace {
 
 struct ProveOptions {
+    std::string mode = "normal";  // normal or ball100: whose maps are proved
     int seeds = 3;        // tried per level until one wins
     int maxTurns = 60;
     int jobs = 0;         // games at once; the machine's cores when 0
@@ -149,8 +150,8 @@ struct ChildGame {
     FILE* output = nullptr;
 };
 
-bool SpawnGame(ChildGame& child, int maxTurns) {
-    std::vector<std::string> args = {"brickvolley",    "play",   "--mode", "normal", "--level", std::to_string(child.level),
+bool SpawnGame(ChildGame& child, const std::string& mode, int maxTurns) {
+    std::vector<std::string> args = {"brickvolley",    "play",   "--mode", mode,     "--level", std::to_string(child.level),
                                      "--bot",          "search", "--seed", std::to_string(child.seed),
                                      "--max-turns",    std::to_string(maxTurns)};
     std::vector<char*> argv;
@@ -196,11 +197,16 @@ struct LevelProof {
 };
 
 int RunMapsProve(const ProveOptions& options, std::ostream& out, std::ostream& err) {
+    const std::optional<GameMode> mode = ModeOf(options.mode);
+    if (!mode || *mode == GameMode::Classic) {
+        err << "brickvolley maps prove: --mode is normal or ball100\n";
+        return kUsageError;
+    }
     int levels = 0;
     {
         Platform::Log::SetEnabled(false);
         GameAssets assets(GameAssets::DefaultFolder());
-        levels = assets.Maps().MapCount();
+        if (const auto* maps = assets.MapsFor(*mode)) levels = maps->MapCount();
     }
     const int last = options.last > 0 ? std::min(options.last, levels) : levels;
     if (options.first < 1 || options.first > last || options.seeds < 1 || options.maxTurns < 1) {
@@ -242,7 +248,7 @@ int RunMapsProve(const ProveOptions& options, std::ostream& out, std::ostream& e
         while (!queue.empty() && static_cast<int>(running.size()) < jobs) {
             ChildGame child = queue.front();
             queue.pop_front();
-            if (!SpawnGame(child, options.maxTurns)) {
+            if (!SpawnGame(child, options.mode, options.maxTurns)) {
                 err << "brickvolley maps prove: cannot start a game\n";
                 return kFailed;
             }
@@ -281,7 +287,9 @@ void AddPlayCommand(CLI::App& app, ToolAction& chosen) {
 void AddMapsProveCommand(CLI::App& app, ToolAction& chosen) {
     auto options = std::make_shared<ProveOptions>();
     CLI::App* maps = &SubcommandGroup(app, "maps", "Check, show and inspect level map texts");
-    CLI::App* prove = maps->add_subcommand("prove", "The search bot plays every level; one line per level");
+    CLI::App* prove = maps->add_subcommand("prove", "The search bot plays every level of a mode; one line per level");
+    prove->add_option("--mode", options->mode, "normal (the levels) or ball100 (the hundred-ball boards)")
+        ->check(CLI::IsMember({"normal", "ball100"}));
     prove->add_option("--seeds", options->seeds, "Seeds tried per level until one wins")->check(CLI::PositiveNumber);
     prove->add_option("--max-turns", options->maxTurns, "Turns per game")->check(CLI::PositiveNumber);
     prove->add_option("--jobs", options->jobs, "Games at once (the cores when absent)");

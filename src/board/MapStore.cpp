@@ -11,12 +11,16 @@ namespace Tolvaris::GameComponents::MapStore {
 
 MapReadResult MapStore::GetMapData(int mapIndex) const {
     if (const Platform::TextAsset* testMap = testMapFile.Get()) return ReadText(*testMap);
+    // Every map can come up: a board that is shipped is meant to be played.
+    return shuffleLevel ? ReadIndex(Platform::Random::Range(0, MapCount())) : MapAt(mapIndex);
+}
 
-    const int last = MapCount() - 1;
-    // Exclusive upper bound: the last map, the hardest, never comes up in shuffled play.
-    const int index = shuffleLevel ? Platform::Random::Range(0, last) : std::max(0, std::min(mapIndex, last));
-    if (mapFiles.empty() || index < 0 || index > last) return MapReadResult::Nothing();
+MapReadResult MapStore::MapAt(int mapIndex) const {
+    return ReadIndex(std::max(0, std::min(mapIndex, MapCount() - 1)));
+}
 
+MapReadResult MapStore::ReadIndex(int index) const {
+    if (index < 0 || index >= MapCount()) return MapReadResult::Nothing();
     const Platform::TextAsset* text = mapFiles[static_cast<size_t>(index)].Get();
     if (!text) {
         const std::string message = "Map File " + std::to_string(index) + " Is Missing";

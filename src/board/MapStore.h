@@ -18,6 +18,9 @@ public:
     // the test map whatever the index when one is set. A malformed map is logged as an error
     // (with the text as context) and returned as a failure.
     MapReadResult GetMapData(int mapIndex) const override;
+    // The map of the index clamped into the list, whatever shuffleLevel and testMapFile say: a
+    // given board for tools and tests. Nothing when the list is empty.
+    MapReadResult MapAt(int mapIndex) const;
     int MapCount() const override { return static_cast<int>(mapFiles.size()); }
 
     // Fills mapFiles with the given texts, in their order; they must outlive the store's use.
@@ -25,9 +28,10 @@ public:
 
     std::vector<Platform::ObjectPtr<const Platform::TextAsset>> mapFiles;  // the levels; position = level index
     Platform::ObjectPtr<const Platform::TextAsset> testMapFile;            // when set, given for every request
-    bool shuffleLevel = false;                                             // when set, the index is drawn at random
+    bool shuffleLevel = false;                                             // when set, any of the maps is drawn at random
 
 private:
+    MapReadResult ReadIndex(int index) const;
     MapReadResult ReadText(const Platform::TextAsset& text) const;
 };
 

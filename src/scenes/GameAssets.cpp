@@ -104,15 +104,32 @@ std::optional<ScoreConfig> ScoreConfig::Load(const std::filesystem::path& file, 
     return config;
 }
 
-void GameAssets::LoadLevels(const std::filesystem::path& assetsFolder) {
-    std::string error;
-    auto texts = Platform::LoadTextAssets(assetsFolder / "levels", ".txt", &error);
-    if (!texts) {
-        _errors.push_back(error);
-    } else {
-        _levelTexts = std::move(*texts);
-        _mapStore.SetMapFiles(_levelTexts);
+MapStore::MapStore* GameAssets::MapsFor(MapGenerator::GameMode mode) {
+    switch (mode) {
+        case MapGenerator::GameMode::Normal: return &_mapStore;
+        case MapGenerator::GameMode::Ball100: return &_ball100MapStore;
+        case MapGenerator::GameMode::Classic: break;
     }
+    return nullptr;
+}
+
+void GameAssets::LoadMapFolder(const std::filesystem::path& folder, std::vector<std::unique_ptr<Platform::TextAsset>>& texts,
+                               MapStore::MapStore& store) {
+    std::string error;
+    auto loaded = Platform::LoadTextAssets(folder, ".txt", &error);
+    if (!loaded) {
+        _errors.push_back(error);
+        return;
+    }
+    texts = std::move(*loaded);
+    store.SetMapFiles(texts);
+}
+
+void GameAssets::LoadLevels(const std::filesystem::path& assetsFolder) {
+    LoadMapFolder(assetsFolder / "levels", _levelTexts, _mapStore);
+    LoadMapFolder(assetsFolder / "levels_ball100", _ball100Texts, _ball100MapStore);
+    // A hundred-ball game is a board drawn at random each time the mode is launched.
+    _ball100MapStore.shuffleLevel = true;
     const auto text = Platform::ReadFile(assetsFolder / "config" / "start_balls.json");
     const nlohmann::json root = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
     if (root.is_object() && root.contains("ballCountByLevel") && root["ballCountByLevel"].is_array() &&

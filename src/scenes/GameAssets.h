@@ -59,7 +59,12 @@ public:
     const ScoreConfig& Score() const { return _score; }
     const FieldPrefabs& Prefabs() const { return *_prefabs; }
     BlockTemplates& Blocks() { return *_blocks; }
+    // The level maps of the normal mode, by level index.
     Tolvaris::GameComponents::MapStore::MapStore& Maps() { return _mapStore; }
+    // The hundred-ball boards; each request draws one at random (MapAt reads a given one).
+    Tolvaris::GameComponents::MapStore::MapStore& Ball100Maps() { return _ball100MapStore; }
+    // The store a mode's games take their maps from; null for the endless mode, which has none.
+    Tolvaris::GameComponents::MapStore::MapStore* MapsFor(Tolvaris::GameComponents::MapGenerator::GameMode mode);
     const Tolvaris::GameComponents::MapGenerator::StartBallCountConfig& StartBalls() const { return _startBalls; }
     Tolvaris::GameComponents::MapGenerator::NormalGenerateProcess& LevelProcess() { return _levelProcess; }
     // The endless rows, placed by the level process; its templates are looked up again at every
@@ -82,6 +87,8 @@ private:
     template <class T>
     T* Value(const char* name);
     void LoadLevels(const std::filesystem::path& assetsFolder);
+    void LoadMapFolder(const std::filesystem::path& folder, std::vector<std::unique_ptr<Platform::TextAsset>>& texts,
+                       Tolvaris::GameComponents::MapStore::MapStore& store);
 
     Platform::AssetRegistry _registry;         // owns the saved values and storages
     std::vector<std::string> _errors;          // what could not be made
@@ -94,6 +101,8 @@ private:
     std::unique_ptr<BlockTemplates> _blocks;
     std::vector<std::unique_ptr<Platform::TextAsset>> _levelTexts;  // the level maps' texts
     Tolvaris::GameComponents::MapStore::MapStore _mapStore;
+    std::vector<std::unique_ptr<Platform::TextAsset>> _ball100Texts;  // the hundred-ball boards' texts
+    Tolvaris::GameComponents::MapStore::MapStore _ball100MapStore;
     Tolvaris::GameComponents::MapGenerator::StartBallCountConfig _startBalls;
     Tolvaris::GameComponents::MapGenerator::NormalGenerateProcess _levelProcess;
     Tolvaris::GameComponents::MapGenerator::ClassicGenerateProcess _endlessProcess;

@@ -49,16 +49,17 @@ HeadlessGame::~HeadlessGame() {
 bool HeadlessGame::Start(std::string& error) {
     const GameMode mode = _options.mode;
     std::unique_ptr<MapStore::MapData> map;
-    if (mode != GameMode::Classic) {
-        const MapStore::MapStore& maps = _assets.Maps();
-        if (_options.levelIndex < 0 || _options.levelIndex >= maps.MapCount()) {
-            error = "level " + std::to_string(_options.levelIndex + 1) + " does not exist (the game has levels 1 to " +
-                    std::to_string(maps.MapCount()) + ")";
+    if (const MapStore::MapStore* maps = _assets.MapsFor(mode)) {
+        const char* what = mode == GameMode::Ball100 ? "board" : "level";
+        if (_options.levelIndex < 0 || _options.levelIndex >= maps->MapCount()) {
+            error = std::string(what) + " " + std::to_string(_options.levelIndex + 1) + " does not exist (the game has " +
+                    what + "s 1 to " + std::to_string(maps->MapCount()) + ")";
             return false;
         }
-        MapStore::MapReadResult read = maps.GetMapData(_options.levelIndex);
+        // The given map, never a shuffled one: the same options play the same game.
+        MapStore::MapReadResult read = maps->MapAt(_options.levelIndex);
         if (!read.HasMap()) {
-            error = "level " + std::to_string(_options.levelIndex + 1) + " cannot be read: " + read.Error();
+            error = std::string(what) + " " + std::to_string(_options.levelIndex + 1) + " cannot be read: " + read.Error();
             return false;
         }
         map = read.TakeMap();
