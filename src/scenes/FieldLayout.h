@@ -31,12 +31,12 @@ public:
     float maxAngle = 80;
     float mapMoveSpeed = 6;
     float dotSpace = 0.13f;
-    float aimMaxLength = 9;
+    float aimMaxLength = 16;
     float rayCastDisPercentFactor = 0.5f;
     float effectIdleTime = 0.15f;
     float effectMoveSpeed = 22;
-    float minSpaceTop = 1.6f;
-    float minSpaceBot = 2.2f;
+    float minSpaceTop = 1.625f;
+    float minSpaceBot = 2.125f;
     FieldLook look;  // sizes, timings and colours of what is drawn
 
     float HalfWidth() const { return columns * cellSize / 2; }

@@ -19,8 +19,8 @@ struct FieldLook {
         kBoardOrder = -20,
         kLineOrder = -10,
         kBlockOrder = 0,
-        kNumberOrder = 1,
-        kHitOrder = 2,
+        kHitOrder = 1,  // over the face, under its number
+        kNumberOrder = 2,
         kBurstOrder = 3,
         kLaserOrder = 4,
         kDotOrder = 5,
@@ -31,14 +31,14 @@ struct FieldLook {
         kWarningOrder = 30,
     };
 
-    float viewWidth = 9.7f;        // shown across on a portrait screen: the board and its margins
+    float viewWidth = 9.5625f;       // shown across on a portrait screen: the board and its margins
     float lineWidth = 0.05f;       // walls and the bottom line
     float blockFill = 0.92f;       // a block's side, of a cell: the gap shows the board between them
     float numberSize = 0.42f;      // font height of a block's number
     float numberMinSize = 0.27f;   // long numbers shrink to fit, never below this (30 reference px)
     Platform::Color numberColor = Platform::Color::FromHex("#161A2B");
     float itemSize = 0.62f;        // round item icons
-    float itemTextSize = 0.27f;    // the "+1" of the add-ball item
+    float itemTextSize = 0.25f;    // the "+1" of the add-ball item
     float cannonSize = 0.3f;       // the ball waiting in the cannon
     float countSize = 0.3f;        // the ball count beside it
     float dotSize = 0.07f;         // aim line dots

@@ -7,6 +7,7 @@
 #include "board/BlockView.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/device/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FontLibrary.h"
 #include "shooting/CameraController.h"
@@ -134,6 +135,12 @@ void BallCountLabel::Place() {
     const Vector3 local = transform.LocalPosition();
     transform.SetLocalPosition({side * (gap + _halfWidth), local.y, local.z});
 }
+
+void CameraFitView::OnEnable() {
+    _resizeToken = Platform::Screen::OnSizeChanged().Subscribe([this] { LateUpdate(); });
+}
+
+void CameraFitView::OnDisable() { Platform::Screen::OnSizeChanged().Unsubscribe(_resizeToken); }
 
 void CameraFitView::LateUpdate() {
     const Platform::Camera* camera = fixAspect ? fixAspect->Camera() : nullptr;

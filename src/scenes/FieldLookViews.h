@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/render/ParticleSystem.h"
@@ -128,6 +129,9 @@ private:
 // (the fit itself may widen the reference, which must not stick).
 class CameraFitView : public Platform::Component {
 public:
+    // A resize refits at once, before the frame is drawn; LateUpdate catches any other change.
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override { Refit(); }
     void LateUpdate() override;
     void Refit();
@@ -138,7 +142,8 @@ public:
     float match = 0;
 
 private:
-    float _aspect = 0;  // the camera's aspect at the last fit
+    float _aspect = 0;                  // the camera's aspect at the last fit
+    Platform::EventToken _resizeToken = 0;
 };
 
 // Keeps its renderers covering the whole view of the main camera.

@@ -171,14 +171,17 @@ FieldPrefabs::FieldPrefabs(const FieldLayout& layout, const FieldValues& values)
     _beamArea = std::make_unique<Platform::Prefab>("LaserArea", [look, area, palette](SceneObject& root) {
         auto& beam = root.AddComponent<LaserView::LaserEffectView>();
         beam.aliveTime = look.laserTime;
-        Platform::Color color = palette.accent;
-        color.a = 0.55f;
-        auto& square = Picture(root, "Square", FieldSprites::Block(0.06f, false), {0, 0}, {area, area}, color,
-                               FieldLook::kLaserOrder);
+        SceneObject& shape = SceneObject::Create("Shape", &root);
+        // A light wash inside a bright frame: a dim orange fill over the board reads as brown.
+        const Platform::Color wash{1, 1, 1, 0.3f};
+        auto& fill = Picture(shape, "Wash", FieldSprites::Block(0.06f, false), {0, 0}, {area, area}, wash,
+                             FieldLook::kLaserOrder);
+        auto& frame = Picture(shape, "Frame", FieldSprites::Block(0.06f, true), {0, 0}, {area, area}, palette.accent,
+                              FieldLook::kLaserOrder);
         auto& fade = root.AddComponent<FadeLook>();
-        fade.layers = {{&square, color}};
-        fade.shape = &square.Owner();
-        fade.scaleFrom = {0.5f, 0.5f};
+        fade.layers = {{&fill, wash}, {&frame, palette.accent}};
+        fade.shape = &shape;
+        fade.scaleFrom = {0.6f, 0.6f};
         fade.lifeTime = look.laserTime;
     });
     _warningClip = MakeWarningClip(look);

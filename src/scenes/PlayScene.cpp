@@ -65,6 +65,8 @@ void AddWarning(PlayScene& play, const GameAssets& assets) {
     const FieldLayout& layout = assets.Layout();
     const FieldLook& look = layout.look;
     SceneObject& object = Dormant(Child(*play.field.root, "Warning"));
+    // Before the view: the pulse sets the colour, then the view hands it on in the same frame.
+    auto& pulse = object.AddComponent<Platform::Animator>();
     auto& warning = object.AddComponent<WarningEffectView::WarningEffectView>();
     warning.color = look.palette.danger;
     warning.color.a = look.warningAlphaLow;
@@ -81,7 +83,7 @@ void AddWarning(PlayScene& play, const GameAssets& assets) {
     auto& glow = image("Glow", FieldSprites::Glow());
     glow.SetSize({2 * layout.HalfWidth(), look.warningGlowHeight});
     glow.GetTransform().SetLocalPosition({0, look.warningGlowHeight / 2, 0});
-    object.AddComponent<Platform::Animator>().SetController(&assets.Prefabs().WarningPulse());
+    pulse.SetController(&assets.Prefabs().WarningPulse());
     play.gameView->onWarning.Bind([&warning] { warning.Show(); });
     play.gameView->onNotWarning.Bind([&warning] { warning.Hide(); });
     play.warning = &warning;
@@ -204,6 +206,9 @@ PlayScene BuildPlayScene(Platform::Scene& scene, GameAssets& assets, GameMode mo
             break;
     }
     play.gameView = &game;
+    // Blocks placed since the last glide keep whatever visibility they had; before the player
+    // aims, every block above the top line is hidden again and every block below it shown.
+    game.onReadyShoot.Bind([&mover] { mover.OnMapMove(); });
     AddScore(play, assets, mode);
     AddWarning(play, assets);
     // The block effects start over with every game.
