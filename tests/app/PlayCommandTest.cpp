@@ -1,6 +1,7 @@
 // brickvolley play and maps prove, run as a player would run them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -86,16 +87,49 @@ TEST(PlayCommand, BadArgumentsAreUsageErrorsAndAMissingLevelAnError) {
     EXPECT_NE(output.find("level 100000 does not exist"), std::string::npos) << output;
 }
 
-TEST(MapsProve, PrintsALinePerLevelInOrder) {
-    std::string output;
-    ASSERT_EQ(TestSupport::RunBrickVolley("maps prove --first 1 --last 3 --seeds 2 --jobs 2", &output), 0) << output;
-    const std::vector<std::string> lines = Lines(output);
-    ASSERT_EQ(lines.size(), 3u) << output;
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(lines[i].rfind("level   " + std::to_string(i + 1) + ": won", 0), 0u) << lines[i];
-        EXPECT_NE(lines[i].find("stars"), std::string::npos) << lines[i];
+TEST(PlayCommand, AHundredBallGamePlaysTheBoardOfItsLevel) {
+    const std::vector<std::string> boards = {"--level 1", "--level 2", "--level 24"};
+    std::vector<std::vector<std::string>> games;
+    for (const std::string& board : boards) {
+        const Game game = Play("--mode ball100 --bot aim --seed 4 " + board);
+        ASSERT_EQ(game.status, 0) << board;
+        EXPECT_EQ(Play("--mode ball100 --bot aim --seed 4 " + board).lines, game.lines) << board;
+        for (const auto& other : games) EXPECT_NE(other, game.lines) << board << " plays the same game as another board";
+        games.push_back(game.lines);
     }
+    std::string output;
+    EXPECT_EQ(TestSupport::RunBrickVolley("play --mode ball100 --level 1000", &output), 1);
+    EXPECT_NE(output.find("board 1000 does not exist"), std::string::npos) << output;
+}
+
+TEST(MapsProve, PrintsALinePerLevelInOrder) {
+    struct Case {
+        std::string arguments;
+        int first;
+        int last;
+    };
+    const std::vector<Case> cases = {
+        {"maps prove --first 1 --last 3 --seeds 2 --jobs 2", 1, 3},
+        {"maps prove --mode normal --first 2 --last 3 --seeds 2 --jobs 2", 2, 3},
+        {"maps prove --mode ball100 --first 20 --last 24 --seeds 3 --jobs 3", 20, 24},
+    };
+    for (const Case& c : cases) {
+        std::string output;
+        ASSERT_EQ(TestSupport::RunBrickVolley(c.arguments, &output), 0) << c.arguments << "\n" << output;
+        const std::vector<std::string> lines = Lines(output);
+        ASSERT_EQ(static_cast<int>(lines.size()), c.last - c.first + 1) << output;
+        for (int level = c.first; level <= c.last; ++level) {
+            const std::string number = std::to_string(level);
+            const std::string start = "level " + std::string(number.size() < 3 ? 3 - number.size() : 0, ' ') + number + ": won";
+            const std::string& line = lines[level - c.first];
+            EXPECT_EQ(line.rfind(start, 0), 0u) << c.arguments << ": " << line;
+            EXPECT_NE(line.find("stars"), std::string::npos) << line;
+        }
+    }
+    std::string output;
     EXPECT_EQ(TestSupport::RunBrickVolley("maps prove --first 5 --last 2", &output), 2);
+    EXPECT_EQ(TestSupport::RunBrickVolley("maps prove --mode classic", &output), 2);
+    EXPECT_EQ(TestSupport::RunBrickVolley("maps prove --mode ball100 --first 1000", &output), 2);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// The shipped level maps: every one reads, uses defined kinds, fits the board and has start balls.
+// The shipped level maps and hundred-ball boards: every one reads, uses defined kinds, fits the
+// board; levels have start balls, boards fit the rows a single shot reaches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -8,8 +10,10 @@
 
 #include "app/MapsCommand.h"
 #include "board/MapStore.h"
+#include "platform/core/Random.h"
 #include "platform/io/Files.h"
 #include "platform/io/TextAsset.h"
+#include "scenes/GameAssets.h"
 
 using Tolvaris::GameComponents::MapStore::BlockData;
 using Tolvaris::GameComponents::MapStore::MapReadResult;
@@ -36,6 +40,31 @@ std::set<int> RequireClearKinds() {
     return kinds;
 }
 
+// Lines end in CR LF and nothing follows the last row, which the map reader requires.
+void ExpectCrLfLines(const std::vector<std::unique_ptr<Platform::TextAsset>>& texts) {
+    for (const auto& text : texts) {
+        const std::string& bytes = text->Text();
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\n') {
+                EXPECT_TRUE(i > 0 && bytes[i - 1] == '\r') << text->Name() << " at byte " << i;
+            }
+            if (bytes[i] == '\r') {
+                EXPECT_TRUE(i + 1 < bytes.size() && bytes[i + 1] == '\n') << text->Name() << " at byte " << i;
+            }
+        }
+        EXPECT_FALSE(bytes.ends_with("\n")) << text->Name();
+    }
+}
+
+// Names prefix_001, prefix_002 and so on, in the order the files are read.
+void ExpectNamedInOrder(const std::vector<std::unique_ptr<Platform::TextAsset>>& texts, const std::string& prefix) {
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const std::string number = std::to_string(i + 1);
+        const std::string expected = prefix + "_" + std::string(number.size() < 3 ? 3 - number.size() : 0, '0') + number;
+        EXPECT_EQ(texts[i]->Name(), expected);
+    }
+}
+
 class ShippedLevels : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -55,27 +84,10 @@ protected:
 TEST_F(ShippedLevels, AtLeastAHundredNamedInLevelOrder) {
     ASSERT_GE(texts.size(), 100u);
     EXPECT_EQ(store.MapCount(), static_cast<int>(texts.size()));
-    for (size_t i = 0; i < texts.size(); ++i) {
-        const std::string number = std::to_string(i + 1);
-        const std::string expected = "level_" + std::string(number.size() < 3 ? 3 - number.size() : 0, '0') + number;
-        EXPECT_EQ(texts[i]->Name(), expected);
-    }
+    ExpectNamedInOrder(texts, "level");
 }
 
-TEST_F(ShippedLevels, LinesEndInCarriageReturnLineFeedAndNothingTrails) {
-    for (const auto& text : texts) {
-        const std::string& bytes = text->Text();
-        for (size_t i = 0; i < bytes.size(); ++i) {
-            if (bytes[i] == '\n') {
-                EXPECT_TRUE(i > 0 && bytes[i - 1] == '\r') << text->Name() << " at byte " << i;
-            }
-            if (bytes[i] == '\r') {
-                EXPECT_TRUE(i + 1 < bytes.size() && bytes[i + 1] == '\n') << text->Name() << " at byte " << i;
-            }
-        }
-        EXPECT_FALSE(bytes.ends_with("\n")) << text->Name();
-    }
-}
+TEST_F(ShippedLevels, LinesEndInCarriageReturnLineFeedAndNothingTrails) { ExpectCrLfLines(texts); }
 
 TEST_F(ShippedLevels, EveryLevelReadsWithDefinedKindsInsideTheBoard) {
     std::string error;
@@ -140,4 +152,94 @@ TEST(BlockKinds, KindZeroIsEmptyAndKindsAreUnique) {
     EXPECT_EQ(roles["empty"], 1);
     EXPECT_GE(roles["number"], 2);
     EXPECT_GE(roles["item"], 7);
+}
+
+namespace {
+
+class ShippedBoards : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        auto loaded = Platform::LoadTextAssets(kAssets / "levels_ball100", ".txt", &error);
+        ASSERT_TRUE(loaded) << error;
+        texts = std::move(*loaded);
+        store.SetMapFiles(texts);
+    }
+
+    // Rows of blocks a hundred-ball shot can reach: those shown above the free rows of a new game;
+    // the rows above them stay hidden behind the top wall.
+    static int ReachRows() {
+        const nlohmann::json field = ReadJson(kAssets / "config" / "field.json");
+        return field.value("visibleRows", 0) - field.value("defaultBottomSpace", 0);
+    }
+
+    std::vector<std::unique_ptr<Platform::TextAsset>> texts;
+    MapStore store;
+};
+
+}  // namespace
+
+TEST_F(ShippedBoards, AboutTwoDozenNamedInBoardOrder) {
+    EXPECT_GE(texts.size(), 20u);
+    EXPECT_EQ(store.MapCount(), static_cast<int>(texts.size()));
+    ExpectNamedInOrder(texts, "board");
+}
+
+TEST_F(ShippedBoards, LinesEndInCarriageReturnLineFeedAndNothingTrails) { ExpectCrLfLines(texts); }
+
+TEST_F(ShippedBoards, EveryBoardReadsWithDefinedKindsWithinTheRowsAShotReaches) {
+    std::string error;
+    const std::optional<std::set<int>> kinds = BrickVolley::ReadBlockKinds(kAssets / "config" / "blocks.json", &error);
+    ASSERT_TRUE(kinds) << error;
+    const std::set<int> requireClear = RequireClearKinds();
+    const int reach = ReachRows();
+    ASSERT_GT(reach, 0);
+    for (int board = 0; board < store.MapCount(); ++board) {
+        const std::string& name = texts[board]->Name();
+        const MapReadResult result = store.MapAt(board);
+        ASSERT_FALSE(result.Failed()) << name << ": " << result.Error();
+        ASSERT_TRUE(result.HasMap()) << name;
+        int lowest = INT32_MAX, highest = INT32_MIN;
+        for (const BlockData& block : result.Map()->blockData) {
+            EXPECT_TRUE(kinds->contains(block.type)) << name << " " << block.ToString();
+            EXPECT_GE(block.positionX, 0) << name;
+            EXPECT_LT(block.positionX, kColumns) << name;
+            EXPECT_GE(block.positionY, 0) << name;
+            EXPECT_GE(block.health, 1) << name << " " << block.ToString();
+            if (!requireClear.contains(block.type)) continue;
+            lowest = std::min(lowest, block.positionY);
+            highest = std::max(highest, block.positionY);
+        }
+        ASSERT_LE(lowest, highest) << name << " has nothing to clear";
+        EXPECT_LE(highest - lowest + 1, reach) << name << " has blocks out of the shot's reach";
+        EXPECT_GT(result.Map()->MaxScore(), 0) << name << " has no score target";
+    }
+}
+
+TEST(GameMapStores, EachModeTakesItsOwnStoreAndTheBoardsAreShuffled) {
+    BrickVolley::GameAssets assets{BrickVolley::GameAssets::DefaultFolder()};
+    using Tolvaris::GameComponents::MapGenerator::GameMode;
+    ASSERT_EQ(assets.MapsFor(GameMode::Normal), &assets.Maps());
+    ASSERT_EQ(assets.MapsFor(GameMode::Ball100), &assets.Ball100Maps());
+    EXPECT_EQ(assets.MapsFor(GameMode::Classic), nullptr);
+    EXPECT_FALSE(assets.Maps().shuffleLevel);
+    EXPECT_TRUE(assets.Ball100Maps().shuffleLevel);
+    EXPECT_GE(assets.Maps().MapCount(), 100);
+    EXPECT_GE(assets.Ball100Maps().MapCount(), 20);
+
+    // A board drawn for a game is one of the shipped boards, whatever index is asked for, and the
+    // draws go round all of them.
+    std::vector<std::vector<BlockData>> boards;
+    for (int board = 0; board < assets.Ball100Maps().MapCount(); ++board)
+        boards.push_back(assets.Ball100Maps().MapAt(board).Map()->blockData);
+    std::set<size_t> drawn;
+    Platform::Random::Seed(11);
+    for (int i = 0; i < 300; ++i) {
+        const MapReadResult result = assets.Ball100Maps().GetMapData(0);
+        ASSERT_TRUE(result.HasMap());
+        const auto found = std::find(boards.begin(), boards.end(), result.Map()->blockData);
+        ASSERT_NE(found, boards.end());
+        drawn.insert(static_cast<size_t>(found - boards.begin()));
+    }
+    EXPECT_EQ(drawn.size(), boards.size());
 }

@@ -84,12 +84,12 @@ TEST(MapStore, StoreWithoutMapsGivesNothing) {
     EXPECT_EQ(store.MapCount(), 0);
 }
 
-TEST(MapStore, ShuffleDrawsFromTheFirstUpToButExcludingTheLast) {
+TEST(MapStore, ShuffleCanDrawEveryMap) {
     struct Case {
         int maps;
         std::set<int> drawable;
     };
-    const std::vector<Case> cases = {{1, {0}}, {2, {0}}, {4, {0, 1, 2}}};
+    const std::vector<Case> cases = {{1, {0}}, {2, {0, 1}}, {4, {0, 1, 2, 3}}};
     Platform::Random::Seed(7);
     for (const Case& c : cases) {
         const auto maps = Maps(c.maps);
@@ -97,9 +97,36 @@ TEST(MapStore, ShuffleDrawsFromTheFirstUpToButExcludingTheLast) {
         store.SetMapFiles(maps);
         store.shuffleLevel = true;
         std::set<int> drawn;
-        for (int i = 0; i < 300; ++i) drawn.insert(MapNumber(store, c.maps - 1));
+        for (int i = 0; i < 300; ++i) drawn.insert(MapNumber(store, 0));
         EXPECT_EQ(drawn, c.drawable) << c.maps << " maps";
     }
+}
+
+TEST(MapStore, MapAtReadsTheClampedIndexWhateverShuffleAndTestMapSay) {
+    const auto maps = Maps(3);
+    const auto testMap = NamedMap(142);
+    MapStore store;
+    store.SetMapFiles(maps);
+    store.shuffleLevel = true;
+    store.testMapFile = testMap.get();
+    struct Case {
+        int index;
+        int map;
+    };
+    const std::vector<Case> cases = {{-2, 0}, {0, 0}, {1, 1}, {2, 2}, {9, 2}, {INT32_MAX, 2}};
+    for (const Case& c : cases) {
+        for (int repeat = 0; repeat < 20; ++repeat) {
+            const MapReadResult result = store.MapAt(c.index);
+            ASSERT_TRUE(result.HasMap()) << "index " << c.index;
+            EXPECT_EQ(result.Map()->blockData.at(0).health - 100, c.map) << "index " << c.index;
+        }
+    }
+
+    MapStore empty;
+    empty.testMapFile = testMap.get();
+    const MapReadResult nothing = empty.MapAt(0);
+    EXPECT_FALSE(nothing.Failed());
+    EXPECT_FALSE(nothing.HasMap());
 }
 
 TEST(MapStore, EveryRequestReturnsAFreshMap) {
