@@ -107,16 +107,22 @@ struct FieldLookTest : ::testing::Test {
 };
 
 TEST_F(FieldLookTest, VisibleBlocksShowTheirHealthAsNumberAndColourAndHiddenOnesDrawNothing) {
-    const std::vector<Color>& gradient = assets.Blocks().Kinds().at(0).colors;
+    const BlockKind& square = assets.Blocks().Kinds().at(0);
+    const std::vector<Color>& gradient = square.colors;
+    ASSERT_EQ(gradient.size(), 4u);
+    const int step = square.healthEachSprite;
+    const auto between = [&](int low, int health) {
+        return Color::Lerp(gradient[low], gradient[low + 1], static_cast<float>(health - low * step) / step);
+    };
     struct Case {
         int column;
         int health;
         int kind;
-        Color color;  // along the gradient: one step per ten points
+        Color color;  // along the gradient: one colour step per healthEachSprite points
     };
-    const Case cases[] = {{0, 1, kSquare, Color::Lerp(gradient[0], gradient[1], 0.1f)},
-                          {2, 10, kSquare, gradient[1]},
-                          {4, 25, kRound, Color::Lerp(gradient[2], gradient[3], 0.5f)},
+    const Case cases[] = {{0, 1, kSquare, between(0, 1)},
+                          {2, step, kSquare, gradient[1]},
+                          {4, 2 * step + step / 2, kRound, between(2, 2 * step + step / 2)},
                           {6, 999, kSquare, gradient[3]},
                           {8, 12345, kSquare, gradient[3]}};
     std::vector<BlockData> blocks;
