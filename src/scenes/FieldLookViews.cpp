@@ -9,7 +9,6 @@
 #include "platform/core/Time.h"
 #include "platform/device/Screen.h"
 #include "platform/render/Camera.h"
-#include "platform/render/FontLibrary.h"
 #include "shooting/CameraController.h"
 #include "shooting/CanonView.h"
 #include "ui/CameraFixAspect.h"
@@ -21,14 +20,12 @@ using Platform::Vector2;
 using Platform::Vector3;
 
 namespace {
-// Text is measured at this size and scaled: widths grow in proportion.
-constexpr int kMeasurePixels = 100;
+// DejaVu Sans Bold gives every digit the same advance, and "x" nearly the same, so a count or a
+// health is as wide as its characters. Estimating keeps the fonts closed in runs that draw nothing
+// (the headless player, the tests of the game).
+constexpr float kBoldAdvance = 0.7f;  // of the font height
 
-float TextWidth(const std::string& text, float fontSize, bool bold) {
-    if (text.empty()) return 0;
-    const Platform::Vector2Int size = Platform::FontLibrary::Measure(text, kMeasurePixels, bold);
-    return size.x * fontSize / kMeasurePixels;
-}
+float TextWidth(const std::string& text, float fontSize) { return static_cast<float>(text.size()) * kBoldAdvance * fontSize; }
 }  // namespace
 
 Color BlockLook::GradientColor(const std::vector<Color>& colors, int healthEachSprite, int health) {
@@ -52,7 +49,7 @@ void BlockLook::SetNumber(const std::string& text) {
     label->SetContent(text);
     if (text.size() == _length) return;
     _length = text.size();
-    const float width = TextWidth(text, numberSize, label->Bold());
+    const float width = TextWidth(text, numberSize);
     const float size = width > numberWidth ? numberSize * numberWidth / width : numberSize;
     label->SetFontSize(std::max(numberMinSize, size));
 }
@@ -120,7 +117,7 @@ void BallCountLabel::SetCount(int count) {
     Platform::TextMesh* label = text.Get();
     if (!label) return;
     label->SetContent("x" + std::to_string(count));
-    _halfWidth = TextWidth(label->Content(), label->FontSize(), label->Bold()) / 2;
+    _halfWidth = TextWidth(label->Content(), label->FontSize()) / 2;
     Place();
 }
 
