@@ -50,7 +50,7 @@ private:
 // printed (standard output, then standard error) into output when given.
 int RunBrickVolley(const std::string& arguments, std::string* output = nullptr);
 
-// The path of a file under ../shared/testdata.
+// The path of a file under tests/testdata (real files made by other programs).
 std::filesystem::path TestDataPath(const std::string& relative);
 
 }  // namespace TestSupport
