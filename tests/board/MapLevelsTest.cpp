@@ -166,11 +166,11 @@ protected:
         store.SetMapFiles(texts);
     }
 
-    // Rows of blocks a hundred-ball shot can reach: those shown above the free rows of a new game;
-    // the rows above them stay hidden behind the top wall.
+    // Rows of blocks a hundred-ball shot can reach and the player can see: those between the free
+    // rows of a new game and the top wall, less the one under the wall, which the top line hides.
     static int ReachRows() {
         const nlohmann::json field = ReadJson(kAssets / "config" / "field.json");
-        return field.value("visibleRows", 0) - field.value("defaultBottomSpace", 0);
+        return field.value("visibleRows", 0) - field.value("defaultBottomSpace", 0) - 1;
     }
 
     std::vector<std::unique_ptr<Platform::TextAsset>> texts;
@@ -187,7 +187,7 @@ TEST_F(ShippedBoards, AboutTwoDozenNamedInBoardOrder) {
 
 TEST_F(ShippedBoards, LinesEndInCarriageReturnLineFeedAndNothingTrails) { ExpectCrLfLines(texts); }
 
-TEST_F(ShippedBoards, EveryBoardReadsWithDefinedKindsWithinTheRowsAShotReaches) {
+TEST_F(ShippedBoards, EveryBoardReadsWithDefinedKindsWithinTheRowsInSight) {
     std::string error;
     const std::optional<std::set<int>> kinds = BrickVolley::ReadBlockKinds(kAssets / "config" / "blocks.json", &error);
     ASSERT_TRUE(kinds) << error;
@@ -211,7 +211,7 @@ TEST_F(ShippedBoards, EveryBoardReadsWithDefinedKindsWithinTheRowsAShotReaches) 
             highest = std::max(highest, block.positionY);
         }
         ASSERT_LE(lowest, highest) << name << " has nothing to clear";
-        EXPECT_LE(highest - lowest + 1, reach) << name << " has blocks out of the shot's reach";
+        EXPECT_LE(highest - lowest + 1, reach) << name << " has blocks out of sight or reach";
         EXPECT_GT(result.Map()->MaxScore(), 0) << name << " has no score target";
     }
 }

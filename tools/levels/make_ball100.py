@@ -2,13 +2,14 @@
 """Writes the hundred-ball boards (assets/levels_ball100/board_NNN.txt) from the designs below.
 
 A hundred-ball game is one shot of 100 balls, won only when that shot clears every block that must
-be cleared. The field stands defaultBottomSpace free rows above the bottom line and shows
-visibleRows rows (assets/config/field.json), so the numbered blocks of a board fit in the top
-visibleRows - defaultBottomSpace rows: a taller board would hide its top rows above the top wall,
-out of reach. Items and bounce-once walls, which never anchor the field, may stand in the free rows
-below the blocks.
+be cleared. A new game stands the lowest of those blocks defaultBottomSpace free rows above the
+bottom line, under a top wall visibleRows rows up (assets/config/field.json). Rows above the wall
+are out of reach, and the top line hides the row just under it, so the numbered blocks of a board
+fit in visibleRows - defaultBottomSpace - 1 rows, where they can be seen. Items and bounce-once
+walls, which never anchor the field, may stand in the free rows below the blocks.
 
-Each design is drawn by hand, top row first, with the cells of designs.py and one more:
+Each design is drawn by hand, top row first, with the cells of designs.py but the weaken-once item
+(it acts only after the shot, too late for this mode), and one more:
   @  heaviest square
 A numbered cell's health is the design's scale times the cell's weight. The scales were set against
 the bots: the search bot must win every board (brickvolley maps prove --mode ball100), and a plain
@@ -48,7 +49,6 @@ def grid(text):
 # cannon; the others are won only by a shot that finds its way in.
 BOARDS = [
     ("Tree", 20, grid("""
-        ....#....
         ...#-#...
         ..##-##..
         .###-###.
@@ -56,7 +56,6 @@ BOARDS = [
         ....|....
     """)),
     ("Fishbone", 20, grid("""
-        ....#....
         .##.-.##.
         .#..x..#.
         .##.-.##.
@@ -65,7 +64,6 @@ BOARDS = [
     """)),
     ("Arrow", 16, grid("""
         ....%....
-        ...%-%...
         ..%%x%%..
         ...#-#...
         ....#....
@@ -74,153 +72,135 @@ BOARDS = [
     ("Rocket", 18, grid("""
         ....%....
         ...#x#...
-        ..##-##..
         .#.#-#.#.
         ....#....
         ....|....
     """)),
-    ("Crown", 14, grid("""
+    ("Crown", 12, grid("""
         %...-...%
         %%.%x%.%%
-        ####-####
         #+#+-+#+#
         ....%....
         ....|....
     """)),
-    ("Smile", 5, grid("""
-        ..#####..
+    ("Smile", 4, grid("""
         .#+###+#.
         #########
         #.#####.#
         .#.....#.
     """)),
-    ("Car", 5, grid("""
+    ("Car", 4, grid("""
         ..#####..
         .##.#.##.
         #########
-        #########
         .00...00.
     """)),
-    ("House", 6, grid("""
-        ....%....
-        ..%%%%%..
-        #########
+    ("House", 5, grid("""
+        ...%%%...
+        .%%%%%%%.
         .#.###.#.
         .###.###.
     """)),
     ("Heart", 5, grid("""
         .##...##.
-        ####x####
+        #########
         .#######.
-        ..#####..
-        ....#....
+        ...###...
+        ....b....
     """)),
     ("Fish", 6, grid("""
         ..####..#
-        .########
-        #+######.
-        .########
+        .#+######
+        ########.
         ..####..#
     """)),
     ("Ghost", 4, grid("""
         ..ooooo..
-        .ooooooo.
-        oo+ooo+oo
+        .o+ooo+o.
         ooooooooo
-        o.oo.oo.o
+        o.o.o.o.o
     """)),
-    ("Mushroom", 7, grid("""
+    ("Mushroom", 8, grid("""
         ..#####..
-        .#%###%#.
-        #%%#%#%%#
-        ...###...
+        .#%#%#%#.
+        #%%%%%%%#
         ...###...
     """)),
-    ("Star", 8, grid("""
+    ("Star", 6, grid("""
         ....@....
         #########
-        ..#####..
-        .###.###.
-        .#.....#.
+        .#######.
+        .##...##.
     """)),
-    ("Invader", 7, grid("""
-        ..#...#..
+    ("Invader", 5, grid("""
         .#######.
         ##*###*##
         #########
-        #.#...#.#
+        .#.....#.
     """)),
     ("Hourglass", 7, grid("""
         .#######.
-        ..#####..
-        ....x....
-        ..#####..
+        ..##x##..
+        ..##.##..
         .#######.
     """)),
-    ("Castle", 7, grid("""
+    ("Castle", 5, grid("""
         #.#.#.#.#
         .#######.
         .#|###|#.
         .##...##.
-        .##...##.
     """)),
-    ("Umbrella", 9, grid("""
+    ("Umbrella", 12, grid("""
         ...###...
         .#######.
         #########
         #.#.#.#.#
-        ....#....
+        ....b....
         ....b....
         ..b.b....
         ...b.....
     """)),
-    ("Butterfly", 7, grid("""
-        .#.....#.
+    ("Butterfly", 9, grid("""
+        ##..o..##
+        #*#.o.#*#
         ###.o.###
-        .##.0.##.
-        ###.o.###
-        .#.....#.
+        .#..o..#.
     """)),
-    ("Pine", 10, grid("""
+    ("Pine", 13, grid("""
         ....#....
         ...###...
         ..#####..
-        .#######.
         ###.#.###
         ....b....
+        ....b....
     """)),
-    ("Key", 12, grid("""
+    ("Key", 14, grid("""
         .###.....
-        #...#....
         #.+.#####
         #...#.#.#
         .###.....
     """)),
-    ("Chomp", 12, grid("""
-        ..###....
+    ("Chomp", 16, grid("""
         .####....
         ##...+.+.
+        ##.......
         .####....
-        ..###....
     """)),
-    ("Cat", 14, grid("""
+    ("Cat", 12, grid("""
         #.......#
         ##.....##
-        #########
         #*##%##*#
         .#######.
     """)),
-    ("Target", 14, grid("""
+    ("Target", 9, grid("""
         .#######.
-        #.......#
-        #.%%*%%.#
-        #.......#
+        #.%%x%%.#
+        #.%%%%%.#
         .#######.
     """)),
-    ("Checkers", 14, grid("""
-        .#.#.#.#.
+    ("Checkers", 5, grid("""
         #.#.#.#.#
-        .#.#x#.#.
+        .#x#.#x#.
         #.#.#.#.#
         .#.#.#.#.
     """)),
@@ -228,9 +208,10 @@ BOARDS = [
 
 
 def reach_rows():
-    """Rows of numbered blocks that the shot can reach: the ones shown above the free rows."""
+    """Rows of numbered blocks shown above the free rows. The top line hides a block whose top
+    edge touches it, so the last of the visible rows stays hidden, though balls still reach it."""
     field = json.loads(FIELD_JSON.read_text())
-    return field["visibleRows"] - field["defaultBottomSpace"]
+    return field["visibleRows"] - field["defaultBottomSpace"] - 1
 
 
 def board_cells(name, rows, kinds, reach):
@@ -252,7 +233,7 @@ def board_cells(name, rows, kinds, reach):
         raise ValueError(f"{name}: has nothing to clear")
     low, high = min(numbered), max(numbered)
     if high - low + 1 > reach:
-        raise ValueError(f"{name}: its blocks span {high - low + 1} rows; only {reach} can be reached")
+        raise ValueError(f"{name}: its blocks span {high - low + 1} rows; only {reach} are in sight")
     if high != height - 1:
         raise ValueError(f"{name}: its top row holds no block that must be cleared")
     if low > MAX_BELOW:
