@@ -397,14 +397,26 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     controller.mapStore = assets.MapsFor(mode);
     controller.gameView = &game;
     controller.popupEvent = &ui.Popups();
-    controller.savedGameStageDataObject = values.savedGameStage;
+    // Each mode resumes only its own game: levels share one slot, the endless game has its own,
+    // and a hundred-ball shot is never saved half-way.
+    switch (mode) {
+        case GameMode::Normal: controller.savedGameStageDataObject = values.savedGameStage; break;
+        case GameMode::Classic:
+            controller.savedGameStageDataObject =
+                assets.Registry().Find<GameStageDataObject::GameStageDataObject>("SavedClassicGameStage");
+            // The endless game is one game, whatever level the player reached.
+            if (auto* index = assets.Registry().Find<Packs::DataManager::SavedDataIntObject>("ClassicLevelIndex"))
+                game.levelIndex = index;
+            break;
+        case GameMode::Ball100: controller.savedGameStageDataObject = nullptr; break;
+    }
     controller.instanceObject = &screens.Controller();
-    controller.enableSaveStage = true;
+    controller.enableSaveStage = mode != GameMode::Ball100;
     (void)display;
 
     // Last: opening the scene launches the level at once.
     auto& levelLoader = controllerObject.AddComponent<AutoPlayLastLevel::LevelLoaderHelper>();
-    levelLoader.levelIndex = values.levelIndex;
+    levelLoader.levelIndex = game.levelIndex;
     levelLoader.gameController = &controller;
     levelLoader.instanceObject = &loader;
 }

@@ -81,8 +81,11 @@ public:
     MapGenerator::MapGenerator& Generator() { return *Find<MapGenerator::MapGenerator>(); }
     // Steps until the game is ready to shoot again after a shot (or the bound passes).
     void StepUntilTurnEnds() {
-        for (int i = 0; i < 5000 && (Canon().Shooting() || Canon().Bouncing() || Game().ShootPending()); ++i) Step();
-        Step(30);  // the field's glide and the turn's end
+        bool ready = false;
+        const auto token = Game().SubscribeOnReadyToShoot([&ready] { ready = true; });
+        for (int i = 0; i < 5000 && !ready; ++i) Step();
+        Game().UnsubscribeOnReadyToShoot(token);
+        Step(2);
     }
     // A new game on these blocks.
     void Restart(const std::vector<BlockData>& blocks, int levelIndex = 0) {
@@ -310,6 +313,32 @@ TEST_F(PlayScreens, ReloadingALevelStartsItFromItsMapEvenWhenSavedAndNoSaveWhenS
     r.Game().TriggerShoot();
     r.StepUntilTurnEnds();
     EXPECT_EQ(r.assets.Game().savedGameStage->Value()->levelIndex, -1) << "nothing saved";
+}
+
+TEST_F(PlayScreens, EachModeResumesOnlyItsOwnGame) {
+    GameRun& r = Start();
+    r.Game().SetUiCastAnglePercent(0.4f);
+    r.Game().TriggerShoot();
+    r.StepUntilTurnEnds();
+    const int levelScore = r.assets.Game().score->Value();
+    ASSERT_GT(levelScore, 0);
+
+    r.Open("ClassicGamePlay");
+    EXPECT_EQ(r.Canon().BallCountRemain(), 1) << "a fresh endless game";
+    EXPECT_EQ(r.assets.Game().score->Value(), 0);
+    r.Game().SetUiCastAnglePercent(0.6f);
+    r.Game().TriggerShoot();
+    r.StepUntilTurnEnds();
+    const int endlessScore = r.assets.Game().score->Value();
+
+    r.Open("Ball100GamePlay");
+    EXPECT_EQ(r.Canon().BallCountRemain(), 100);
+    EXPECT_EQ(r.assets.Game().score->Value(), 0);
+
+    r.Open("NormalGamePlay");
+    EXPECT_EQ(r.assets.Game().score->Value(), levelScore) << "the level's own game again";
+    r.Open("ClassicGamePlay");
+    EXPECT_EQ(r.assets.Game().score->Value(), endlessScore) << "the endless game again";
 }
 
 TEST(DemoRun, WithoutADisplayTheGamePlaysADemoAndLeavesThePlayersDataAlone) {
