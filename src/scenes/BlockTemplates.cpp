@@ -192,9 +192,11 @@ BlockTemplates::BlockTemplates(const std::vector<BlockKind>& kinds, const FieldL
 }
 
 namespace {
+// On an object of its own, or with onto set on that object itself: blocks are many, and every
+// object costs the frame's walks over the scene.
 Platform::SceneObject& Sprite(Platform::SceneObject& parent, const char* name, const Platform::Sprite& sprite, float size,
-                              Platform::Color color, int order) {
-    Platform::SceneObject& object = Platform::SceneObject::Create(name, &parent);
+                              Platform::Color color, int order, bool onto = false) {
+    Platform::SceneObject& object = onto ? parent : Platform::SceneObject::Create(name, &parent);
     auto& renderer = object.AddComponent<Platform::SpriteRenderer>();
     renderer.SetSprite(&sprite);
     renderer.SetSize({size, size});
@@ -204,8 +206,8 @@ Platform::SceneObject& Sprite(Platform::SceneObject& parent, const char* name, c
 }
 
 Platform::TextMesh& Label(Platform::SceneObject& parent, const char* name, const std::string& text, float size,
-                          Platform::Color color, int order) {
-    Platform::SceneObject& object = Platform::SceneObject::Create(name, &parent);
+                          Platform::Color color, int order, bool onto = false) {
+    Platform::SceneObject& object = onto ? parent : Platform::SceneObject::Create(name, &parent);
     auto& label = object.AddComponent<Platform::TextMesh>();
     label.SetContent(text);
     label.SetFontSize(size);
@@ -226,8 +228,8 @@ void BlockTemplates::BuildFace(Platform::SceneObject& root, const BlockKind& kin
     Platform::SceneObject& store = *root.GetComponent<BlockView>()->viewStore;
     const BlockKindLook& look = kind.look;
     if (look.byHealth) {
-        auto& face = Sprite(store, "Face", FaceSprite(look), _look.blockFill, BlockLook::GradientColor(kind.colors, kind.healthEachSprite, 1),
-                            FieldLook::kBlockOrder);
+        const Platform::Color start = BlockLook::GradientColor(kind.colors, kind.healthEachSprite, 1);
+        auto& face = Sprite(store, "Face", FaceSprite(look), _look.blockFill, start, FieldLook::kBlockOrder, true);
         auto& blockLook = root.AddComponent<BlockLook>();
         blockLook.fill = face.GetComponent<Platform::SpriteRenderer>();
         blockLook.colors = kind.colors;
@@ -236,11 +238,11 @@ void BlockTemplates::BuildFace(Platform::SceneObject& root, const BlockKind& kin
         blockLook.numberMinSize = _look.numberMinSize;
         blockLook.numberWidth = _look.blockFill * (look.shape == "circle" ? 0.78f : 0.86f);
         if (look.number)
-            blockLook.number = &Label(store, "Number", "", _look.numberSize, _look.numberColor, FieldLook::kNumberOrder);
+            blockLook.number = &Label(store, "Number", "", _look.numberSize, _look.numberColor, FieldLook::kNumberOrder, true);
         return;
     }
     if (look.shape == "roundedSquare") {
-        Sprite(store, "Face", FaceSprite(look), _look.blockFill, look.color, FieldLook::kBlockOrder);
+        Sprite(store, "Face", FaceSprite(look), _look.blockFill, look.color, FieldLook::kBlockOrder, true);
         return;
     }
     // Round items: a ring (with its glyph) on the board, a faint disc of their colour inside
@@ -251,8 +253,8 @@ void BlockTemplates::BuildFace(Platform::SceneObject& root, const BlockKind& kin
         Sprite(store, "Wash", FieldSprites::Disc(false), _look.itemSize, wash, FieldLook::kBlockOrder);
     }
     const Platform::Sprite* icon = FieldSprites::ItemIcon(look.glyph == "+1" ? std::string() : look.glyph);
-    Sprite(store, "Icon", *icon, _look.itemSize, look.color, FieldLook::kNumberOrder);
-    if (look.glyph == "+1") Label(store, "Glyph", "+1", _look.itemTextSize, look.color, FieldLook::kNumberOrder);
+    Sprite(store, "Icon", *icon, _look.itemSize, look.color, FieldLook::kNumberOrder, true);
+    if (look.glyph == "+1") Label(store, "Glyph", "+1", _look.itemTextSize, look.color, FieldLook::kNumberOrder, true);
 }
 
 void BlockTemplates::BuildHitEffect(Platform::SceneObject& root, const BlockKind& kind) const {

@@ -168,12 +168,11 @@ void GainMarkerLook::OnEnable() {
     const Platform::SceneObject* parent = Owner().Parent();
     GainMarkerStyle* style = parent ? parent->GetComponent<GainMarkerStyle>() : nullptr;
     const bool isGain = style && style->TakeGain();
-    if (ball) {
-        ball->SetActive(!isGain);
-        auto* picture = ball->GetComponent<Platform::SpriteRenderer>();
-        if (picture && style && style->tint) picture->SetColor(style->tint->CurrentColor());
+    if (Platform::SpriteRenderer* picture = ball.Get()) {
+        picture->SetEnabled(!isGain);
+        if (style && style->tint) picture->SetColor(style->tint->CurrentColor());
     }
-    if (gain) gain->SetActive(isGain);
+    if (Platform::TextMesh* text = gain.Get()) text->SetEnabled(isGain);
 }
 
 }  // namespace BrickVolley

@@ -168,12 +168,13 @@ private:
     bool _nextIsGain = false;
 };
 
+// Both pictures sit on the marker itself and one of them is switched on: markers are many.
 class GainMarkerLook : public Platform::Component {
 public:
     void OnEnable() override;
 
-    Platform::ObjectPtr<Platform::SceneObject> ball;  // a ball coming home
-    Platform::ObjectPtr<Platform::SceneObject> gain;  // "+1"
+    Platform::ObjectPtr<Platform::SpriteRenderer> ball;  // a ball coming home
+    Platform::ObjectPtr<Platform::TextMesh> gain;        // "+1"
 };
 
 }  // namespace BrickVolley

@@ -125,12 +125,19 @@ FieldPrefabs::FieldPrefabs(const FieldLayout& layout, const FieldValues& values)
         auto& marker = root.AddComponent<BallAddEffectView::BallAddEffectView>();
         marker.idleTime = layout.effectIdleTime;
         marker.moveSpeed = layout.effectMoveSpeed;
-        auto& ball = Picture(root, "Ball", Platform::ProceduralSprites::Get(Platform::ShapeKind::Ball), {0, 0},
-                             {ballSize, ballSize}, palette.text, FieldLook::kMarkerOrder);
-        auto& gain = Words(root, "Gain", "+1", {0, 0}, look.markerTextSize, palette.primary, FieldLook::kMarkerOrder);
+        auto& ball = root.AddComponent<Platform::SpriteRenderer>();
+        ball.SetSprite(&Platform::ProceduralSprites::Get(Platform::ShapeKind::Ball));
+        ball.SetSize({ballSize, ballSize});
+        ball.SetColor(palette.text);
+        ball.SetSortingOrder(FieldLook::kMarkerOrder);
+        auto& gain = root.AddComponent<Platform::TextMesh>();
+        gain.SetContent("+1");
+        gain.SetFontSize(look.markerTextSize);
+        gain.SetColor(palette.primary);
+        gain.SetSortingOrder(FieldLook::kMarkerOrder);
         auto& style = root.AddComponent<GainMarkerLook>();
-        style.ball = &ball.Owner();
-        style.gain = &gain.Owner();
+        style.ball = &ball;
+        style.gain = &gain;
     });
     _borderHit = std::make_unique<Platform::Prefab>("BorderHit", [look, palette](SceneObject& root) {
         auto& effect = root.AddComponent<CollideBorderView::EffectView>();
@@ -305,7 +312,9 @@ PlayField BuildPlayField(Platform::Scene& scene, const FieldLayout& layout, cons
     // Below the catcher, in case a ball ever slipped past it.
     Wall("Floor", root, {0, -1 - t / 2}, {2 * half + 2 * t, t}, *field.borderEffects);
 
-    field.topLine = &Marker("TopLine", root, {0, top, 0});
+    // A hair above the top wall's face: a block filling the last row under the wall is shown (its
+    // top edge is then below the line), one beyond the wall is not.
+    field.topLine = &Marker("TopLine", root, {0, top + layout.cellSize * 0.01f, 0});
     SceneObject& bottom = Marker("BottomLine", root, {0, 0, 0});
     field.bottomLine = &bottom;
     SceneObject& catcherObject = Marker("Catcher", bottom, {0, -0.5f, 0});

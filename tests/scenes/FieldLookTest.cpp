@@ -285,10 +285,14 @@ TEST_F(FieldLookTest, AnEatenAddBallFliesAsPlusOneAndLandingsFlyAsBalls) {
     gains.Show({1, 0, 0});
     const auto markers = Shown<Tolvaris::GameComponents::BallAddEffectView::BallAddEffectView>(gains);
     ASSERT_EQ(markers.size(), 2u);
-    EXPECT_TRUE(markers[0]->Owner().FindChild("Gain")->ActiveSelf());
-    EXPECT_FALSE(markers[0]->Owner().FindChild("Ball")->ActiveSelf());
-    EXPECT_FALSE(markers[1]->Owner().FindChild("Gain")->ActiveSelf());
-    EXPECT_TRUE(markers[1]->Owner().FindChild("Ball")->ActiveSelf());
+    auto shows = [](const Tolvaris::GameComponents::BallAddEffectView::BallAddEffectView* marker, bool gain) {
+        const auto* text = marker->GetComponent<Platform::TextMesh>();
+        const auto* ball = marker->GetComponent<Platform::SpriteRenderer>();
+        return text && ball && text->IsActiveAndEnabled() == gain && ball->IsActiveAndEnabled() == !gain &&
+               (!gain || text->Content() == "+1");
+    };
+    EXPECT_TRUE(shows(markers[0], true)) << "the gained ball";
+    EXPECT_TRUE(shows(markers[1], false)) << "the landing";
 }
 
 TEST_F(FieldLookTest, ALaserItemTouchedFiresItsBeamAcrossItsRow) {
