@@ -44,8 +44,8 @@ struct FieldLook {
     float dotSize = 0.07f;         // aim line dots
     float bigDotSize = 0.18f;      // the dot at the bounce
     float dotAlpha = 0.8f;
-    float hitFlashTime = 0.12f;    // a block lights up where a ball hits it
-    float hitFlashAlpha = 0.5f;
+    float hitFlashTime = 0.1f;     // a block lights up where a ball hits it
+    float hitFlashAlpha = 0.35f;
     float breakTime = 0.35f;       // the burst of squares when a block breaks
     int burstMin = 8;
     int burstMax = 12;
