@@ -6,7 +6,6 @@
 #include "platform/core/Log.h"
 #include "platform/io/Files.h"
 #include "scenes/SavedDataAssets.h"
-#include "shooting/DotView.h"
 
 namespace BrickVolley {
 
@@ -58,12 +57,6 @@ GameAssets::GameAssets(const std::filesystem::path& assetsFolder) {
     _endlessProcess.SetName("ClassicGenerateProcess");
     _endlessProcess.normalGenerateProcess = &_levelProcess;
     LoadLevels(assetsFolder);
-    _dot = std::make_unique<Platform::Prefab>("Dot", [](Platform::SceneObject& root) {
-        root.AddComponent<RayCastView::DotView>();
-    });
-    _bigDot = std::make_unique<Platform::Prefab>("BigDot", [](Platform::SceneObject& root) {
-        root.AddComponent<RayCastView::DotView>();
-    });
     for (const std::string& e : _errors) Platform::Log::Error("Configuration: " + e);
 }
 

@@ -77,8 +77,6 @@ public:
     Tolvaris::GameComponents::Checker::WinChecker::ClassicWinChecker& ClassicWin() { return _classicWin; }
     Tolvaris::GameComponents::Checker::LooseChecker::NormalGameLooseChecker& NormalLoose() { return _normalLoose; }
     Tolvaris::GameComponents::Checker::LooseChecker::Ball100GameLooseChecker& Ball100Loose() { return _ball100Loose; }
-    const Platform::Prefab& DotPrefab() const { return *_dot; }
-    const Platform::Prefab& BigDotPrefab() const { return *_bigDot; }
 
     // The shipped assets folder (the source tree's in development builds).
     static std::filesystem::path DefaultFolder();
@@ -113,8 +111,6 @@ private:
     Tolvaris::GameComponents::Checker::WinChecker::ClassicWinChecker _classicWin;
     Tolvaris::GameComponents::Checker::LooseChecker::NormalGameLooseChecker _normalLoose;
     Tolvaris::GameComponents::Checker::LooseChecker::Ball100GameLooseChecker _ball100Loose;
-    std::unique_ptr<Platform::Prefab> _dot;
-    std::unique_ptr<Platform::Prefab> _bigDot;
 };
 
 }  // namespace BrickVolley

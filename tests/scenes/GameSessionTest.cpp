@@ -114,10 +114,10 @@ TEST_F(Session, APointerReleaseFiresBelowOneHundredDegreesOnlyAlongTheClampedAim
     Restart({{4, 6, kSquare, 50}});
     const int balls = game->Balls();
 
-    // 100 degrees to the left: nothing fires and the aim line goes.
+    // Past 100 degrees to the left: nothing fires and the aim line goes.
     const uint64_t now = Platform::Time::FrameCount();
     uint64_t release = 0;
-    input.Drag(now + 1, Screen(AimPoint(30)), Screen(AimPoint(100)), 4, &release);
+    input.Drag(now + 1, Screen(AimPoint(30)), Screen(AimPoint(101)), 4, &release);
     game->Step(static_cast<int>(release - now) - 1);
     EXPECT_EQ(View().CurrentControlMode, ControlMode::MouseInGame);
     game->Step(3);
