@@ -198,6 +198,24 @@ TEST(SceneLoad, AnObjectKeptWhileItsSceneIsBuiltComesAliveAtOnce) {
                           "fresh:Start", "manager:Update", "fresh:Update", "manager:LateUpdate", "fresh:LateUpdate"}));
 }
 
+TEST(Engine, FindAllActiveFollowsEveryEnableAndDisable) {
+    Calls log;  // outlives the world, which logs while it tears down
+    TestSupport::TestWorld world;
+    auto& a = world.Create("a");
+    a.AddComponent<Recorder>(log, "a");
+    auto& b = world.Create("b");
+    auto& recorder = b.AddComponent<Recorder>(log, "b");
+    EXPECT_EQ(world.Engine().FindAllActive<Recorder>().size(), 2u);
+    b.SetActive(false);
+    EXPECT_EQ(world.Engine().FindAllActive<Recorder>().size(), 1u);
+    b.SetActive(true);
+    ASSERT_EQ(world.Engine().FindAllActive<Recorder>().size(), 2u);
+    EXPECT_EQ(world.Engine().FindAllActive<Recorder>().back(), &recorder);
+    a.Destroy();
+    world.Step();
+    EXPECT_EQ(world.Engine().FindAllActive<Recorder>(), std::vector<Recorder*>{&recorder});
+}
+
 TEST(SceneLoad, UnknownSceneIsAnErrorAndChangesNothing) {
     TestSupport::TestWorld world;
     LogCapture capture;

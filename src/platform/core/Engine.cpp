@@ -73,12 +73,14 @@ void Engine::RemoveSystem(EngineSystem& system) { std::erase(_systems, &system);
 void Engine::RegisterEnabled(Component& component) {
     component._updateSlot = static_cast<int>(_updateList.size());
     _updateList.push_back(&component);
+    ++_enabledVersion;
 }
 
 void Engine::UnregisterEnabled(Component& component) {
     if (component._updateSlot >= 0 && component._updateSlot < static_cast<int>(_updateList.size()) &&
         _updateList[component._updateSlot] == &component) {
         _updateList[component._updateSlot] = nullptr;
+        ++_enabledVersion;
     }
     component._updateSlot = -1;
 }

@@ -5,10 +5,13 @@
 // UI layout and drawing -> end-of-frame routines -> freeing destroyed objects -> a pending scene load.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Event.h"
@@ -80,10 +83,19 @@ public:
     }
     template <class T>
     std::vector<T*> FindAllActive() const {
-        std::vector<T*> found;
-        for (Component* c : _updateList) {
-            if (auto* typed = c ? dynamic_cast<T*>(c) : nullptr) found.push_back(typed);
+        // Systems ask for the same kinds every frame; the answer changes only when a component
+        // is enabled or disabled.
+        TypedList& cached = _typedLists[std::type_index(typeid(T))];
+        if (cached.version != _enabledVersion) {
+            cached.items.clear();
+            for (Component* c : _updateList) {
+                if (auto* typed = c ? dynamic_cast<T*>(c) : nullptr) cached.items.push_back(typed);
+            }
+            cached.version = _enabledVersion;
         }
+        std::vector<T*> found;
+        found.reserve(cached.items.size());
+        for (void* item : cached.items) found.push_back(static_cast<T*>(item));
         return found;
     }
 
@@ -110,6 +122,12 @@ private:
     std::unique_ptr<Scene> _activeScene;                     // the scene last loaded
     std::string _pendingLoad;                                // loaded at the end of the frame
     std::vector<Component*> _updateList;                     // enabled components; null = removed
+    struct TypedList {
+        uint64_t version = ~uint64_t{0};  // _enabledVersion when items was made
+        std::vector<void*> items;         // the enabled components of one class, in update order
+    };
+    mutable std::unordered_map<std::type_index, TypedList> _typedLists;  // FindAllActive's answers
+    uint64_t _enabledVersion = 0;  // counts every change to the set of enabled components
     std::vector<ObjectPtr<Component>> _startQueue;           // enabled and not yet started
     std::vector<std::unique_ptr<SceneObject>> _deadObjects;  // freed at the end of the frame
     std::vector<std::unique_ptr<Component>> _deadComponents; // same
