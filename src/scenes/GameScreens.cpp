@@ -252,6 +252,24 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
     return display;
 }
 
+// Bursts around the win popup's panel, out of step with each other.
+void BuildFireworks(SceneObject& popupRoot, ScreenAssets& screens, const UiPalette& palette) {
+    auto& sky = SceneObject::Create("Fireworks", &popupRoot);
+    Ui::Place(sky, Ui::Box::Fill());
+    sky.AddComponent<Platform::CanvasGroup>().SetBlocksRaycasts(false);
+    const Platform::Color colors[] = {palette.accent, Color::FromHex("#FF5FA2"), palette.primary, Color::FromHex("#7C6CFF")};
+    const Vector2 places[] = {{-330, 640}, {20, 760}, {360, 600}, {-180, 860}, {260, 880}, {-380, -640}, {380, -700}};
+    for (size_t i = 0; i < std::size(places); ++i) {
+        auto& spark = SceneObject::Create("Firework" + std::to_string(i + 1), &sky);
+        const float size = 90 + 20.0f * static_cast<float>(i % 3);
+        Ui::Place(spark, Ui::Box::At({0.5f, 0.5f}, places[i], {size, size}));
+        spark.AddComponent<Platform::CanvasGroup>();
+        Icon(spark, "Burst", i % 2 ? Platform::ShapeKind::Star : Platform::ShapeKind::Ring, Ui::Box::Fill(), colors[i % 4])
+            .SetRaycastTarget(false);
+        spark.AddComponent<Platform::Animator>().SetController(&screens.Firework());
+    }
+}
+
 // The win popup's star row, lit one after the other.
 Popups::PopupWin::ListStarViewAnim& BuildStarRow(SceneObject& content, const UiPalette& palette) {
     auto& row = SceneObject::Create("Stars", &content);
@@ -329,6 +347,7 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     win.popupEvent = &ui.Popups();
     if (mode == GameMode::Ball100) win.actionNext.Bind([&loader] { loader.ReloadLevel(); });
     else win.actionNext.Bind([&loader] { loader.NextLevel(); });
+    BuildFireworks(win.Owner(), screens, palette);
     Popups::PopupWin::ListStarViewAnim& stars = BuildStarRow(*winParts.content, palette);
     Platform::Text& winScore = Ui::MakeLabel(*winParts.content, {"", 40, true, palette.muted},
                                              {{0, 0}, {1, 0}, {0, 30}, {0, 50}});

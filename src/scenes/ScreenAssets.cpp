@@ -6,6 +6,7 @@
 #include "platform/render/AnimationClip.h"
 #include "platform/render/AnimatorController.h"
 #include "scenes/GameAssets.h"
+#include "screens/RandomFrame.h"
 #include "services/SoundManagerEvent.h"
 #include "services/SoundSet.h"
 
@@ -16,8 +17,10 @@ ScreenAssets::ScreenAssets(const UiStyle& style)
       _readyClip(std::make_unique<Platform::AnimationClip>("ReadyLook", 0.15f)),
       _shootingClip(std::make_unique<Platform::AnimationClip>("ShootingLook", 0.15f)),
       _bannerClip(std::make_unique<Platform::AnimationClip>("Banner", 1.6f)),
+      _fireworkClip(std::make_unique<Platform::AnimationClip>("Firework", 1.4f, true)),
       _modeSwitch(std::make_unique<Platform::AnimatorController>("ModeSwitch")),
-      _banner(std::make_unique<Platform::AnimatorController>("Banner")) {
+      _banner(std::make_unique<Platform::AnimatorController>("Banner")),
+      _firework(std::make_unique<Platform::AnimatorController>("Firework")) {
     _controller.SetName("GameControllerInstance");
     _loader.SetName("LevelLoaderInstance");
     _sceneLoader.SetName("SceneLoadManager");
@@ -34,6 +37,9 @@ ScreenAssets::ScreenAssets(const UiStyle& style)
     _bannerClip->Alpha("", {{0, 0}, {0.2f, 1}, {1.2f, 1}, {1.6f, 0}})
         .Scale("", {{0, {0.7f, 0.7f, 1}}, {0.25f, {1.05f, 1.05f, 1}}, {0.4f, {1, 1, 1}}});
     _banner->AddState("Show", _bannerClip.get());
+    _fireworkClip->Scale("", {{0, {0.2f, 0.2f, 1}}, {0.5f, {1.2f, 1.2f, 1}}, {1.4f, {1.5f, 1.5f, 1}}})
+        .Alpha("", {{0, 0}, {0.1f, 1}, {0.8f, 0.8f}, {1.4f, 0}});
+    _firework->AddState("Burst", _fireworkClip.get()).AddBehaviour<Harnoth::GameComponents::FireWork::RandomFrame>();
 
     std::vector<std::string> errors;
     Packs::SoundManager::SoundSet::Load(GameAssets::DefaultFolder() / "config" / "sounds.json", _sounds, errors);

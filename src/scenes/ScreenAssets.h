@@ -30,6 +30,8 @@ public:
     // A banner that pops in and fades out over BannerSeconds.
     const Platform::AnimatorController& Banner() const { return *_banner; }
     float BannerSeconds() const { return 1.6f; }
+    // A looping burst (grow and fade), each copy starting at a random point of its cycle.
+    const Platform::AnimatorController& Firework() const { return *_firework; }
 
 private:
     UiAssets _ui;
@@ -38,8 +40,8 @@ private:
     Tolvaris::GameComponents::AutoPlayLastLevel::LevelLoaderInstance _loader;
     Tolvaris::GameComponents::SceneLoadManager::SceneLoadManager _sceneLoader;
     // Held by pointer: their header's names clash with the input layer's in files that use both.
-    std::unique_ptr<Platform::AnimationClip> _readyClip, _shootingClip, _bannerClip;
-    std::unique_ptr<Platform::AnimatorController> _modeSwitch, _banner;
+    std::unique_ptr<Platform::AnimationClip> _readyClip, _shootingClip, _bannerClip, _fireworkClip;
+    std::unique_ptr<Platform::AnimatorController> _modeSwitch, _banner, _firework;
 };
 
 }  // namespace BrickVolley
