@@ -36,15 +36,15 @@ SceneObject& MakeCanvas(Scene& scene, const std::string& name, int sortingOrder)
     return object;
 }
 
-Text& MakeLabel(SceneObject& parent, const LabelSpec& spec, const Box& box) {
+Text& MakeLabel(SceneObject& parent, const LabelOptions& options, const Box& box) {
     SceneObject& object = SceneObject::Create("Label", &parent);
     Place(object, box);
     auto& text = object.AddComponent<Text>();
-    text.SetContent(spec.text);
-    text.SetFontSize(std::max(spec.size, 28.0f));
-    text.SetBold(spec.bold);
-    text.SetColor(spec.color);
-    text.SetAlign(spec.align);
+    text.SetContent(options.text);
+    text.SetFontSize(std::max(options.size, 28.0f));
+    text.SetBold(options.bold);
+    text.SetColor(options.color);
+    text.SetAlign(options.align);
     return text;
 }
 
@@ -79,14 +79,14 @@ VerticalLayoutGroup& Column(SceneObject& object, RectOffset padding, float spaci
 }
 }  // namespace
 
-ButtonParts MakeButton(SceneObject& parent, const ButtonSpec& spec, UiAssets& assets) {
+ButtonParts MakeButton(SceneObject& parent, const ButtonOptions& options, UiAssets& assets) {
     const UiStyle& style = assets.Style();
     const UiPalette& colors = style.palette;
-    const bool primary = spec.role == ButtonRole::Primary;
-    Box box = spec.box;
-    if (box.size.y <= 0 && box.anchorMin.y == box.anchorMax.y) box.size.y = HeightOf(spec.role, style);
-    const float height = box.size.y > 0 ? box.size.y : HeightOf(spec.role, style);
-    Image& face = MakePanel(parent, spec.name, box, primary ? colors.primary : Color{0, 0, 0, 0}, height / 2);
+    const bool primary = options.role == ButtonRole::Primary;
+    Box box = options.box;
+    if (box.size.y <= 0 && box.anchorMin.y == box.anchorMax.y) box.size.y = HeightOf(options.role, style);
+    const float height = box.size.y > 0 ? box.size.y : HeightOf(options.role, style);
+    Image& face = MakePanel(parent, options.name, box, primary ? colors.primary : Color{0, 0, 0, 0}, height / 2);
     face.SetOutlineWidth(primary ? 0 : style.outlineWidth);
     face.SetOutlineColor(colors.primary);
     SceneObject& object = face.Owner();
@@ -96,7 +96,7 @@ ButtonParts MakeButton(SceneObject& parent, const ButtonSpec& spec, UiAssets& as
     parts.button->SetTargetGraphic(&face);
     parts.helper = &object.AddComponent<Packs::Popup::ButtonTemplateHelper::ButtonTemplateHelper>();
     parts.helper->elements = {&assets.PressSound(), &assets.PressZoom()};
-    parts.caption = &MakeLabel(object, {spec.caption, primary ? style.captionSize : style.secondaryCaptionSize, true,
+    parts.caption = &MakeLabel(object, {options.caption, primary ? style.captionSize : style.secondaryCaptionSize, true,
                                         primary ? colors.board : colors.text});
     return parts;
 }
@@ -110,7 +110,7 @@ Packs::Popup::PopupManager& MakePopupManager(SceneObject& canvas, UiAssets& asse
     return manager;
 }
 
-PopupParts BuildPopupView(SceneObject& root, Packs::Popup::Popup& popup, const PopupSpec& spec, UiAssets& assets) {
+PopupParts BuildPopupView(SceneObject& root, Packs::Popup::Popup& popup, const PopupOptions& options, UiAssets& assets) {
     const UiStyle& style = assets.Style();
     const UiPalette& colors = style.palette;
     Place(root, Box::Fill());
@@ -130,27 +130,27 @@ PopupParts BuildPopupView(SceneObject& root, Packs::Popup::Popup& popup, const P
     parts.panel = &panel;
     Column(panel, {style.popupPadding, style.popupPadding, style.popupPadding, style.popupPadding}, style.popupSpacing);
 
-    parts.title = &MakeLabel(Row(panel, "Title", titleHeight), {spec.title, style.titleSize, true, colors.text});
-    if (!spec.message.empty()) {
+    parts.title = &MakeLabel(Row(panel, "Title", titleHeight), {options.title, style.titleSize, true, colors.text});
+    if (!options.message.empty()) {
         SceneObject& row = Row(panel, "Message", 0);
-        parts.message = &MakeLabel(row, {spec.message, style.messageSize, false, colors.muted});
+        parts.message = &MakeLabel(row, {options.message, style.messageSize, false, colors.muted});
         parts.message->SetLineSpacing(1.15f);
         // The panel is sized once here, so the message is measured at the width it will have.
         const float height = std::ceil(parts.message->PreferredSize(inner).y) + 8;
         row.GetComponent<LayoutElement>()->SetPreferredHeight(height);
         rows.push_back(height);
     }
-    if (spec.contentHeight > 0) {
-        parts.content = &Row(panel, "Content", spec.contentHeight);
-        rows.push_back(spec.contentHeight);
+    if (options.contentHeight > 0) {
+        parts.content = &Row(panel, "Content", options.contentHeight);
+        rows.push_back(options.contentHeight);
     }
-    if (!spec.buttons.empty()) {
-        float buttonsHeight = style.buttonSpacing * static_cast<float>(spec.buttons.size() - 1);
-        for (const PopupButton& b : spec.buttons) buttonsHeight += HeightOf(b.role, style);
+    if (!options.buttons.empty()) {
+        float buttonsHeight = style.buttonSpacing * static_cast<float>(options.buttons.size() - 1);
+        for (const PopupButton& b : options.buttons) buttonsHeight += HeightOf(b.role, style);
         SceneObject& buttons = Row(panel, "Buttons", buttonsHeight);
         Column(buttons, {}, style.buttonSpacing);
         rows.push_back(buttonsHeight);
-        for (const PopupButton& b : spec.buttons) {
+        for (const PopupButton& b : options.buttons) {
             ButtonParts made = MakeButton(buttons, {b.name, b.caption, b.role, Box::At({0.5f, 1}, {0, 0}, {inner, 0})}, assets);
             made.button->Owner().AddComponent<LayoutElement>().SetPreferredHeight(HeightOf(b.role, style));
             made.button->onClick.Bind([&popup, action = b.onClick] {

@@ -47,7 +47,7 @@ Platform::RectTransform& Place(Platform::SceneObject& object, const Box& box);
 // An overlay canvas root and, when the scene has none yet, its event system.
 Platform::SceneObject& MakeCanvas(Platform::Scene& scene, const std::string& name, int sortingOrder);
 
-struct LabelSpec {
+struct LabelOptions {
     std::string text;
     float size = 36;        // reference pixels, 28 at the least
     bool bold = false;      // titles and numbers
@@ -56,7 +56,7 @@ struct LabelSpec {
 };
 
 // A label filling its parent unless a box is given.
-Platform::Text& MakeLabel(Platform::SceneObject& parent, const LabelSpec& spec, const Box& box = Box::Fill());
+Platform::Text& MakeLabel(Platform::SceneObject& parent, const LabelOptions& options, const Box& box = Box::Fill());
 
 // A rounded plain-colour image.
 Platform::Image& MakePanel(Platform::SceneObject& parent, const std::string& name, const Box& box, Platform::Color color,
@@ -67,7 +67,7 @@ enum class ButtonRole {
     Secondary,  // outlined
 };
 
-struct ButtonSpec {
+struct ButtonOptions {
     std::string name;
     std::string caption;
     ButtonRole role = ButtonRole::Primary;
@@ -81,7 +81,7 @@ struct ButtonParts {
 };
 
 // A pill-shaped button with its caption and the shared press sound and zoom.
-ButtonParts MakeButton(Platform::SceneObject& parent, const ButtonSpec& spec, UiAssets& assets);
+ButtonParts MakeButton(Platform::SceneObject& parent, const ButtonOptions& options, UiAssets& assets);
 
 // The manager of a scene's popups, over the whole canvas; popups go under its object. The object
 // starts switched off, since the manager takes its children when it starts: switch it on once
@@ -96,7 +96,7 @@ struct PopupButton {
     std::function<void(Packs::Popup::Popup&)> onClick;
 };
 
-struct PopupSpec {
+struct PopupOptions {
     std::string name;     // the object's name, which templates are matched by
     std::string title;
     std::string message;  // under the title, wrapped; may be empty
@@ -109,34 +109,34 @@ struct PopupParts {
     Platform::Text* title = nullptr;
     Platform::Text* message = nullptr;
     Platform::SceneObject* content = nullptr;  // contentHeight tall, full panel width inside the padding
-    std::vector<ButtonParts> buttons;           // in the spec's order
+    std::vector<ButtonParts> buttons;           // in the options' order
 };
 
 // Fills root (under the manager's object) with the backdrop, the panel and its parts, and wires
 // popup's open and close animation: opening plays in real time, so a popup opened over a frozen
 // game still appears; closing plays in game time, the same clock the close waits on.
-PopupParts BuildPopupView(Platform::SceneObject& root, Packs::Popup::Popup& popup, const PopupSpec& spec,
+PopupParts BuildPopupView(Platform::SceneObject& root, Packs::Popup::Popup& popup, const PopupOptions& options,
                           UiAssets& assets);
 
 // A popup of class T under the manager's object, hidden until opened.
 template <class T = Packs::Popup::Popup>
-T& MakePopup(Platform::SceneObject& managerObject, const PopupSpec& spec, UiAssets& assets, PopupParts* parts = nullptr) {
-    Platform::SceneObject& root = Platform::SceneObject::Create(spec.name, &managerObject);
+T& MakePopup(Platform::SceneObject& managerObject, const PopupOptions& options, UiAssets& assets, PopupParts* parts = nullptr) {
+    Platform::SceneObject& root = Platform::SceneObject::Create(options.name, &managerObject);
     T& popup = root.AddComponent<T>();
-    PopupParts made = BuildPopupView(root, popup, spec, assets);
+    PopupParts made = BuildPopupView(root, popup, options, assets);
     if (parts) *parts = std::move(made);
     root.SetActive(false);
     return popup;
 }
 
 // An object template for a popup of class T that managers make on request (GetPopup with the
-// template). fill adds what the spec does not describe. The prefab keeps a reference to assets.
+// template). fill adds what the options do not describe. The prefab keeps a reference to assets.
 template <class T = Packs::Popup::Popup>
-std::unique_ptr<Platform::Prefab> MakePopupTemplate(const PopupSpec& spec, UiAssets& assets,
+std::unique_ptr<Platform::Prefab> MakePopupTemplate(const PopupOptions& options, UiAssets& assets,
                                                     std::function<void(T&, PopupParts&)> fill = {}) {
-    return std::make_unique<Platform::Prefab>(spec.name, [spec, &assets, fill](Platform::SceneObject& root) {
+    return std::make_unique<Platform::Prefab>(options.name, [options, &assets, fill](Platform::SceneObject& root) {
         T& popup = root.AddComponent<T>();
-        PopupParts parts = BuildPopupView(root, popup, spec, assets);
+        PopupParts parts = BuildPopupView(root, popup, options, assets);
         if (fill) fill(popup, parts);
         root.SetActive(false);
     });

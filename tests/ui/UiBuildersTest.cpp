@@ -66,7 +66,7 @@ TEST_F(BuildersFixture, APopupHasItsTitleMessageContentAndButtonsInAPanelSizedTo
     const Rect panel = parts.panel->GetComponent<RectTransform>()->CanvasRect();
     EXPECT_FLOAT_EQ(panel.height, expected);
     EXPECT_FLOAT_EQ(panel.width, style.popupWidth);
-    // Every part lies inside the panel, top to bottom in the spec's order.
+    // Every part lies inside the panel, top to bottom in the options' order.
     float above = panel.y + panel.height;
     for (SceneObject* part : {parts.title->Owner().Parent(), parts.message->Owner().Parent(), parts.content,
                               &parts.buttons[0].button->Owner(), &parts.buttons[1].button->Owner()}) {

@@ -121,15 +121,15 @@ std::unique_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path,
 
 std::unique_ptr<AudioClip> AudioClip::DecodeWav(std::string name, const std::string& bytes, std::string* error) {
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!stream || !SDL_LoadWAV_RW(stream, 1, &spec, &buffer, &length)) {
+    if (!stream || !SDL_LoadWAV_RW(stream, 1, &wav, &buffer, &length)) {
         if (error) *error = std::string("not a readable WAV file: ") + SDL_GetError();
         return nullptr;
     }
     SDL_AudioCVT convert{};
-    const int built = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, kChannels, kSampleRate);
+    const int built = SDL_BuildAudioCVT(&convert, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, kChannels, kSampleRate);
     if (built < 0) {
         SDL_FreeWAV(buffer);
         if (error) *error = std::string("unsupported WAV format: ") + SDL_GetError();
