@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/io/Files.h"
+#include "platform/io/JsonFile.h"
 
 namespace BrickVolley {
 
@@ -33,16 +33,9 @@ bool Read(const json& root, const std::string& path, T& out, std::string& error)
 }  // namespace
 
 std::optional<FieldLayout> FieldLayout::Load(const std::filesystem::path& file, std::string& error) {
-    const auto text = Platform::ReadFile(file);
-    if (!text) {
-        error = file.string() + ": cannot be read";
-        return std::nullopt;
-    }
-    const json root = json::parse(*text, nullptr, false);
-    if (!root.is_object()) {
-        error = file.string() + ": not a JSON object";
-        return std::nullopt;
-    }
+    const std::optional<json> read = Platform::ReadJsonObject(file, error);
+    if (!read) return std::nullopt;
+    const json& root = *read;
     FieldLayout f;
     const bool ok = Read(root, "columns", f.columns, error) && Read(root, "cellSize", f.cellSize, error) &&
                     Read(root, "visibleRows", f.visibleRows, error) &&

@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/io/Files.h"
+#include "platform/io/JsonFile.h"
 
 namespace BrickVolley {
 
@@ -68,12 +68,9 @@ bool ParseHexColor(const std::string& text, Platform::Color& color) {
 }
 
 bool FieldLook::Load(const std::filesystem::path& fieldFile, std::string& error) {
-    const auto text = Platform::ReadFile(fieldFile);
-    const json root = text ? json::parse(*text, nullptr, false) : json();
-    if (!root.is_object()) {
-        error = fieldFile.string() + ": missing or not a JSON object";
-        return false;
-    }
+    const std::optional<json> read = Platform::ReadJsonObject(fieldFile, error);
+    if (!read) return false;
+    const json& root = *read;
     const json* node = nullptr;
     if (root.contains("look")) {
         if (!root["look"].is_object()) {

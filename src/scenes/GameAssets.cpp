@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
-#include "platform/io/Files.h"
+#include "platform/io/JsonFile.h"
 #include "scenes/SavedDataAssets.h"
 
 namespace BrickVolley {
@@ -78,12 +78,9 @@ MapGenerator::ClassicGenerateProcess& GameAssets::EndlessProcess() {
 }
 
 std::optional<ScoreConfig> ScoreConfig::Load(const std::filesystem::path& file, std::string& error) {
-    const auto text = Platform::ReadFile(file);
-    const nlohmann::json root = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (!root.is_object()) {
-        error = file.filename().string() + ": missing or not a JSON object";
-        return std::nullopt;
-    }
+    const std::optional<nlohmann::json> read = Platform::ReadJsonObject(file, error);
+    if (!read) return std::nullopt;
+    const nlohmann::json& root = *read;
     ScoreConfig config;
     try {
         config.startScore = root.value("startScore", config.startScore);
@@ -123,15 +120,15 @@ void GameAssets::LoadLevels(const std::filesystem::path& assetsFolder) {
     LoadMapFolder(assetsFolder / "levels_ball100", _ball100Texts, _ball100MapStore);
     // A hundred-ball game is a board drawn at random each time the mode is launched.
     _ball100MapStore.shuffleLevel = true;
-    const auto text = Platform::ReadFile(assetsFolder / "config" / "start_balls.json");
-    const nlohmann::json root = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (root.is_object() && root.contains("ballCountByLevel") && root["ballCountByLevel"].is_array() &&
-        !root["ballCountByLevel"].empty()) {
+    std::string error;
+    const std::optional<nlohmann::json> root = Platform::ReadJsonObject(assetsFolder / "config" / "start_balls.json", error);
+    const nlohmann::json* counts = root && root->contains("ballCountByLevel") ? &(*root)["ballCountByLevel"] : nullptr;
+    if (counts && counts->is_array() && !counts->empty()) {
         _startBalls.ballCountByLevel.clear();
-        for (const auto& count : root["ballCountByLevel"])
+        for (const auto& count : *counts)
             _startBalls.ballCountByLevel.push_back(count.is_number_integer() ? std::max(1, count.get<int>()) : 1);
     } else {
-        _errors.push_back("start_balls.json: no ballCountByLevel list");
+        _errors.push_back(root ? "start_balls.json: no ballCountByLevel list" : error);
     }
 }
 

@@ -11,7 +11,7 @@
 #include "data/JsonDataStorage.h"
 #include "data/MoneyStoreObject.h"
 #include "data/SavedDataObjects.h"
-#include "platform/io/Files.h"
+#include "platform/io/JsonFile.h"
 #include "play/GameStageData.h"
 #include "progression/MapResultSavedObject.h"
 
@@ -124,16 +124,13 @@ void RegisterSavedRecordTypes() {
 std::vector<Platform::Object*> LoadSavedDataAssets(const std::filesystem::path& file, Platform::AssetRegistry& registry,
                                                    std::vector<std::string>& errors) {
     std::vector<Platform::Object*> storages;
-    const auto text = Platform::ReadFile(file);
-    if (!text) {
-        errors.push_back(file.string() + ": cannot be read");
+    std::string error;
+    const std::optional<json> read = Platform::ReadJsonObject(file, error);
+    if (!read) {
+        errors.push_back(error);
         return storages;
     }
-    const json root = json::parse(*text, nullptr, false);
-    if (!root.is_object()) {
-        errors.push_back(file.string() + ": not a JSON object");
-        return storages;
-    }
+    const json& root = *read;
     auto list = [&root](const char* name) { return root.contains(name) && root[name].is_array() ? root[name] : json::array(); };
 
     for (const json& entry : list("storages")) {

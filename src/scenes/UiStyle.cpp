@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
-#include "platform/io/Files.h"
+#include "platform/io/JsonFile.h"
 #include "scenes/GameAssets.h"
 
 namespace BrickVolley {
@@ -100,16 +100,9 @@ constexpr float kMinText = 28;  // nothing on screen smaller
 }  // namespace
 
 std::optional<UiStyle> UiStyle::Load(const std::filesystem::path& file, std::string& error) {
-    const auto text = Platform::ReadFile(file);
-    if (!text) {
-        error = file.string() + ": cannot be read";
-        return std::nullopt;
-    }
-    const json root = json::parse(*text, nullptr, false);
-    if (!root.is_object()) {
-        error = file.string() + ": not a JSON object";
-        return std::nullopt;
-    }
+    const std::optional<json> read = Platform::ReadJsonObject(file, error);
+    if (!read) return std::nullopt;
+    const json& root = *read;
     UiStyle s;
     std::string problem;
     Reader(root, "palette", problem)

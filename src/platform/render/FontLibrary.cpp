@@ -5,11 +5,11 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/render/ImageCodec.h"
 
 namespace Platform {
 
@@ -83,18 +83,8 @@ PixelImage FontLibrary::RenderLine(std::string_view text, int pixelSize, bool bo
     const std::string line(text);
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
     if (!rendered) return {};
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    PixelImage image = ImageCodec::FromSurface(rendered);
     SDL_FreeSurface(rendered);
-    if (!rgba) return {};
-    PixelImage image(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(image.Data() + static_cast<size_t>(y) * rgba->w * 4,
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
     return image;
 }
 

@@ -7,10 +7,14 @@
 
 #include "platform/render/PixelImage.h"
 
+struct SDL_Surface;
+
 namespace Platform {
 
 class ImageCodec {
 public:
+    // A copy of an SDL surface in RGBA, empty when it cannot be converted; the surface stays the caller's.
+    static PixelImage FromSurface(SDL_Surface* surface);
     // The picture in bytes (PNG or JPEG); nothing, with a reason in error, for anything else.
     static std::optional<PixelImage> Decode(const std::string& bytes, std::string* error = nullptr);
     static std::optional<PixelImage> Load(const std::filesystem::path& path, std::string* error = nullptr);
