@@ -197,23 +197,14 @@ namespace {
 Platform::SceneObject& Sprite(Platform::SceneObject& parent, const char* name, const Platform::Sprite& sprite, float size,
                               Platform::Color color, int order, bool onto = false) {
     Platform::SceneObject& object = onto ? parent : Platform::SceneObject::Create(name, &parent);
-    auto& renderer = object.AddComponent<Platform::SpriteRenderer>();
-    renderer.SetSprite(&sprite);
-    renderer.SetSize({size, size});
-    renderer.SetColor(color);
-    renderer.SetSortingOrder(order);
+    AddPicture(object, sprite, {size, size}, color, order);
     return object;
 }
 
 Platform::TextMesh& Label(Platform::SceneObject& parent, const char* name, const std::string& text, float size,
                           Platform::Color color, int order, bool onto = false) {
     Platform::SceneObject& object = onto ? parent : Platform::SceneObject::Create(name, &parent);
-    auto& label = object.AddComponent<Platform::TextMesh>();
-    label.SetContent(text);
-    label.SetFontSize(size);
-    label.SetColor(color);
-    label.SetSortingOrder(order);
-    return label;
+    return AddText(object, text, size, color, order);
 }
 
 // The picture of a kind's face or outline, white.

@@ -3,7 +3,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/SceneObject.h"
 #include "platform/io/JsonFile.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
 
 namespace BrickVolley {
 
@@ -131,6 +134,26 @@ bool FieldLook::Load(const std::filesystem::path& fieldFile, std::string& error)
     look.palette = style->palette;
     *this = look;
     return true;
+}
+
+Platform::SpriteRenderer& AddPicture(Platform::SceneObject& object, const Platform::Sprite& sprite, Platform::Vector2 size,
+                                     Platform::Color color, int order) {
+    auto& renderer = object.AddComponent<Platform::SpriteRenderer>();
+    renderer.SetSprite(&sprite);
+    renderer.SetSize(size);
+    renderer.SetColor(color);
+    renderer.SetSortingOrder(order);
+    return renderer;
+}
+
+Platform::TextMesh& AddText(Platform::SceneObject& object, const std::string& text, float size, Platform::Color color,
+                            int order) {
+    auto& label = object.AddComponent<Platform::TextMesh>();
+    label.SetContent(text);
+    label.SetFontSize(size);
+    label.SetColor(color);
+    label.SetSortingOrder(order);
+    return label;
 }
 
 }  // namespace BrickVolley

@@ -8,6 +8,13 @@
 #include "platform/core/Math.h"
 #include "scenes/UiStyle.h"
 
+namespace Platform {
+class SceneObject;
+class Sprite;
+class SpriteRenderer;
+class TextMesh;
+}  // namespace Platform
+
 namespace BrickVolley {
 
 // World units (a cell is one unit, about 110 reference pixels) and seconds.
@@ -72,5 +79,11 @@ struct FieldLook {
 
 // Reads "#RRGGBB" or "#RRGGBBAA"; false for anything else.
 bool ParseHexColor(const std::string& text, Platform::Color& color);
+
+// A picture or a text on an object of the field, in one of the field's drawing orders.
+Platform::SpriteRenderer& AddPicture(Platform::SceneObject& object, const Platform::Sprite& sprite, Platform::Vector2 size,
+                                     Platform::Color color, int order);
+Platform::TextMesh& AddText(Platform::SceneObject& object, const std::string& text, float size, Platform::Color color,
+                            int order);
 
 }  // namespace BrickVolley

@@ -42,24 +42,14 @@ Platform::SpriteRenderer& Picture(SceneObject& parent, const char* name, const P
                                   Vector2 size, Platform::Color color, int order) {
     SceneObject& object = SceneObject::Create(name, &parent);
     object.GetTransform().SetLocalPosition({at.x, at.y, 0});
-    auto& renderer = object.AddComponent<Platform::SpriteRenderer>();
-    renderer.SetSprite(&sprite);
-    renderer.SetSize(size);
-    renderer.SetColor(color);
-    renderer.SetSortingOrder(order);
-    return renderer;
+    return AddPicture(object, sprite, size, color, order);
 }
 
 Platform::TextMesh& Words(SceneObject& parent, const char* name, const std::string& text, Vector2 at, float size,
                           Platform::Color color, int order) {
     SceneObject& object = SceneObject::Create(name, &parent);
     object.GetTransform().SetLocalPosition({at.x, at.y, 0});
-    auto& label = object.AddComponent<Platform::TextMesh>();
-    label.SetContent(text);
-    label.SetFontSize(size);
-    label.SetColor(color);
-    label.SetSortingOrder(order);
-    return label;
+    return AddText(object, text, size, color, order);
 }
 
 // A beam of a laser: a coloured band with a white core, thinning as it fades.
@@ -116,25 +106,16 @@ FieldPrefabs::FieldPrefabs(const FieldLayout& layout, const FieldValues& values)
         ball.moveSpeed = values.ballSpeed;
         ball.minHorizontalAngle = layout.minHorizontalAngle;
         // One picture on the ball itself: thousands of balls stay one draw each.
-        auto& renderer = root.AddComponent<Platform::SpriteRenderer>();
-        renderer.SetSprite(&Platform::ProceduralSprites::Get(Platform::ShapeKind::Ball));
-        renderer.SetSize({ballSize, ballSize});
-        renderer.SetSortingOrder(FieldLook::kBallOrder);
+        AddPicture(root, Platform::ProceduralSprites::Get(Platform::ShapeKind::Ball), {ballSize, ballSize},
+                   Platform::Color{1, 1, 1, 1}, FieldLook::kBallOrder);
     });
     _gainMarker = std::make_unique<Platform::Prefab>("BallAddEffect", [layout, look, palette, ballSize](SceneObject& root) {
         auto& marker = root.AddComponent<BallAddEffectView::BallAddEffectView>();
         marker.idleTime = layout.effectIdleTime;
         marker.moveSpeed = layout.effectMoveSpeed;
-        auto& ball = root.AddComponent<Platform::SpriteRenderer>();
-        ball.SetSprite(&Platform::ProceduralSprites::Get(Platform::ShapeKind::Ball));
-        ball.SetSize({ballSize, ballSize});
-        ball.SetColor(palette.text);
-        ball.SetSortingOrder(FieldLook::kMarkerOrder);
-        auto& gain = root.AddComponent<Platform::TextMesh>();
-        gain.SetContent("+1");
-        gain.SetFontSize(look.markerTextSize);
-        gain.SetColor(palette.primary);
-        gain.SetSortingOrder(FieldLook::kMarkerOrder);
+        auto& ball = AddPicture(root, Platform::ProceduralSprites::Get(Platform::ShapeKind::Ball), {ballSize, ballSize},
+                                palette.text, FieldLook::kMarkerOrder);
+        auto& gain = AddText(root, "+1", look.markerTextSize, palette.primary, FieldLook::kMarkerOrder);
         auto& style = root.AddComponent<GainMarkerLook>();
         style.ball = &ball;
         style.gain = &gain;
@@ -157,11 +138,8 @@ FieldPrefabs::FieldPrefabs(const FieldLayout& layout, const FieldValues& values)
             root.AddComponent<RayCastView::DotView>();
             Platform::Color color = palette.text;
             color.a = look.dotAlpha;
-            auto& renderer = root.AddComponent<Platform::SpriteRenderer>();
-            renderer.SetSprite(&Platform::ProceduralSprites::Get(Platform::ShapeKind::Dot));
-            renderer.SetSize({size, size});
-            renderer.SetColor(color);
-            renderer.SetSortingOrder(FieldLook::kDotOrder);
+            AddPicture(root, Platform::ProceduralSprites::Get(Platform::ShapeKind::Dot), {size, size}, color,
+                       FieldLook::kDotOrder);
         };
     };
     _dot = std::make_unique<Platform::Prefab>("Dot", dot(look.dotSize));
