@@ -27,7 +27,7 @@
 #include "platform/render/FontLibrary.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
-#include "platform/ui/UiLayoutSystem.h"
+#include "platform/widgets/UiLayoutSystem.h"
 #include "scenes/GameAssets.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/ScreenAssets.h"

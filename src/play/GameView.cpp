@@ -11,7 +11,7 @@
 #include "platform/device/ScreenSleep.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/widgets/EventSystem.h"
 #include "progression/PrefsMission.h"
 
 namespace Tolvaris::GameComponents::GameView {

@@ -10,7 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/ui/UiLayoutSystem.h"
+#include "platform/widgets/UiLayoutSystem.h"
 #include "play/GameMode.h"
 #include "scenes/GameAssets.h"
 #include "scenes/PlayScene.h"

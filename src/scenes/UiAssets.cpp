@@ -6,11 +6,11 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/AnimationClip.h"
 #include "platform/render/AnimatorController.h"
-#include "platform/ui/ContentSizeFitter.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/LayoutGroup.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
+#include "platform/widgets/ContentSizeFitter.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/LayoutGroup.h"
+#include "platform/widgets/RectTransform.h"
+#include "platform/widgets/Text.h"
 #include "ui/ToastMessageView.h"
 
 namespace BrickVolley {

@@ -5,11 +5,11 @@
 
 #include "platform/core/Scene.h"
 #include "platform/render/Animator.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/LayoutElement.h"
-#include "platform/ui/LayoutGroup.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/CanvasGroup.h"
+#include "platform/widgets/EventSystem.h"
+#include "platform/widgets/LayoutElement.h"
+#include "platform/widgets/LayoutGroup.h"
 #include "ui/ToastController.h"
 #include "ui/ToastMessageView.h"
 

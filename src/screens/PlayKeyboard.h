@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/ui/Slider.h"
+#include "platform/widgets/Slider.h"
 #include "play/GameView.h"
 #include "screens/EndGamePopups.h"
 #include "ui/PopupManager.h"

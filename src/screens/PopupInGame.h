@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/core/Object.h"
-#include "platform/ui/Slider.h"
+#include "platform/widgets/Slider.h"
 #include "screens/InGameAnims.h"
 #include "ui/Popup.h"
 

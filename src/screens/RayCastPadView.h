@@ -2,8 +2,8 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/ui/EventHandlers.h"
-#include "platform/ui/Slider.h"
+#include "platform/widgets/EventHandlers.h"
+#include "platform/widgets/Slider.h"
 #include "play/GameView.h"
 
 namespace Tolvaris::GameComponents::Popups::PopupInGame {

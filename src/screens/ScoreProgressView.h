@@ -6,7 +6,7 @@
 #include "data/SavedDataObjects.h"
 #include "platform/core/Component.h"
 #include "platform/core/FrameRoutine.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/widgets/RectTransform.h"
 #include "screens/StarView.h"
 #include "ui/UIProgressBar.h"
 

@@ -6,8 +6,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
-#include "platform/ui/EventHandlers.h"
-#include "platform/ui/Selectable.h"
+#include "platform/widgets/EventHandlers.h"
+#include "platform/widgets/Selectable.h"
 
 namespace Packs::Popup::ButtonTemplateHelper {
 

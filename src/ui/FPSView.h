@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/ui/Text.h"
+#include "platform/widgets/Text.h"
 
 namespace Packs::FpsView {
 

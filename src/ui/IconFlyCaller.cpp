@@ -3,7 +3,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
-#include "platform/ui/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "ui/IconFlyGeneratorHelper.h"
 
 namespace Packs::IconFly {

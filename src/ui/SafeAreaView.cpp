@@ -3,7 +3,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/device/Screen.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/widgets/RectTransform.h"
 
 void SafeAreaView::OnRectTransformDimensionsChange() {
     auto* rect = Owner().GetComponent<Platform::RectTransform>();

@@ -5,7 +5,7 @@
 
 #include "platform/core/FrameRoutine.h"
 #include "platform/core/Object.h"
-#include "platform/ui/Text.h"
+#include "platform/widgets/Text.h"
 #include "ui/ObjPooler.h"
 
 namespace Packs::ToastView {

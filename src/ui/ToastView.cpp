@@ -3,7 +3,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/widgets/RectTransform.h"
 #include "ui/ToastMessageView.h"
 
 namespace Packs::ToastView {

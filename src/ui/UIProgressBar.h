@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/widgets/RectTransform.h"
 
 class UIProgressBar : public Platform::Component {
 public:

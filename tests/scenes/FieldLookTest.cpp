@@ -16,7 +16,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/ui/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "scenes/FieldLookViews.h"
 #include "scenes/HeadlessGame.h"
 #include "support/TestWorld.h"

@@ -12,9 +12,9 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/core/Time.h"
 #include "platform/device/Screen.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/Image.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/EventSystem.h"
+#include "platform/widgets/Image.h"
 #include "scenes/HeadlessGame.h"
 #include "support/TestWorld.h"
 

@@ -8,7 +8,7 @@
 #include "platform/core/Prefab.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
+#include "platform/widgets/Canvas.h"
 #include "support/TestWorld.h"
 #include "ui/IconFlyCaller.h"
 #include "ui/IconFlyGeneratorHelper.h"

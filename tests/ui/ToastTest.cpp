@@ -7,7 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Time.h"
-#include "platform/ui/Text.h"
+#include "platform/widgets/Text.h"
 #include "ui/ToastController.h"
 #include "ui/ToastEvent.h"
 #include "ui/ToastMessageView.h"

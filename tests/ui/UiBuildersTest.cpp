@@ -6,8 +6,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/FontLibrary.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/LayoutElement.h"
+#include "platform/widgets/CanvasGroup.h"
+#include "platform/widgets/LayoutElement.h"
 #include "scenes/UiAssets.h"
 #include "scenes/UiBuilders.h"
 #include "scenes/UiStyle.h"

@@ -12,12 +12,12 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiLayoutSystem.h"
-#include "platform/ui/UiTree.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/EventSystem.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/RectTransform.h"
+#include "platform/widgets/UiLayoutSystem.h"
+#include "platform/widgets/UiTree.h"
 #include "support/TestWorld.h"
 
 namespace UiTests {

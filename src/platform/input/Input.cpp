@@ -4,7 +4,7 @@
 #include <array>
 
 #include "platform/device/Screen.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/widgets/RectTransform.h"
 
 namespace Platform {
 

@@ -6,8 +6,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/ColorTarget.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/widgets/CanvasGroup.h"
+#include "platform/widgets/RectTransform.h"
 
 namespace Platform {
 

@@ -1,12 +1,12 @@
 // Line breaking, best fit and aligned drawing of labels.
-#include "platform/ui/Text.h"
+#include "platform/widgets/Text.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/render/FontLibrary.h"
 #include "platform/render/RenderDevice.h"
-#include "platform/ui/UiTree.h"
+#include "platform/widgets/UiTree.h"
 
 namespace Platform {
 

@@ -1,5 +1,5 @@
 // Hit testing over the canvases and the pointer's press, click, drag and hover rules.
-#include "platform/ui/EventSystem.h"
+#include "platform/widgets/EventSystem.h"
 
 #include <algorithm>
 
@@ -7,9 +7,9 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/UiTree.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/Graphic.h"
+#include "platform/widgets/UiTree.h"
 
 namespace Platform {
 

@@ -5,8 +5,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/ui/EventHandlers.h"
-#include "platform/ui/Graphic.h"
+#include "platform/widgets/EventHandlers.h"
+#include "platform/widgets/Graphic.h"
 
 namespace Platform {
 

@@ -1,5 +1,5 @@
 // Anchor and offset arithmetic of UI rectangles.
-#include "platform/ui/RectTransform.h"
+#include "platform/widgets/RectTransform.h"
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"

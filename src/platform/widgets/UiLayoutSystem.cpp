@@ -1,13 +1,13 @@
 // Layout of every canvas, size-change notifications and the event system's turn.
-#include "platform/ui/UiLayoutSystem.h"
+#include "platform/widgets/UiLayoutSystem.h"
 
 #include "platform/core/SceneObject.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/ContentSizeFitter.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/LayoutGroup.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiTree.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/ContentSizeFitter.h"
+#include "platform/widgets/EventSystem.h"
+#include "platform/widgets/LayoutGroup.h"
+#include "platform/widgets/RectTransform.h"
+#include "platform/widgets/UiTree.h"
 
 namespace Platform {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/ui/Graphic.h"
+#include "platform/widgets/Graphic.h"
 
 namespace Platform {
 

@@ -10,7 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/ui/EventHandlers.h"
+#include "platform/widgets/EventHandlers.h"
 
 namespace Platform {
 

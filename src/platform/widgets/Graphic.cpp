@@ -1,5 +1,5 @@
 // Colour arithmetic shared by the graphics.
-#include "platform/ui/Graphic.h"
+#include "platform/widgets/Graphic.h"
 
 namespace Platform {
 

@@ -6,7 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/widgets/RectTransform.h"
 
 namespace Platform {
 

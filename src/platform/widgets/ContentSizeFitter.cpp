@@ -1,9 +1,9 @@
 // Fitting an object's size to its content.
-#include "platform/ui/ContentSizeFitter.h"
+#include "platform/widgets/ContentSizeFitter.h"
 
 #include "platform/core/SceneObject.h"
-#include "platform/ui/LayoutGroup.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/widgets/LayoutGroup.h"
+#include "platform/widgets/RectTransform.h"
 
 namespace Platform {
 

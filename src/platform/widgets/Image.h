@@ -4,7 +4,7 @@
 #include "platform/core/Object.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Sprite.h"
-#include "platform/ui/Graphic.h"
+#include "platform/widgets/Graphic.h"
 
 namespace Platform {
 

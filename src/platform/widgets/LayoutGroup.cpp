@@ -1,13 +1,13 @@
 // Stacks and grids: preferred sizes and placement of children from the group's top left.
-#include "platform/ui/LayoutGroup.h"
+#include "platform/widgets/LayoutGroup.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/SceneObject.h"
-#include "platform/ui/ContentSizeFitter.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/LayoutElement.h"
+#include "platform/widgets/ContentSizeFitter.h"
+#include "platform/widgets/Graphic.h"
+#include "platform/widgets/LayoutElement.h"
 
 namespace Platform {
 

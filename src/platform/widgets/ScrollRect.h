@@ -6,7 +6,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/ui/EventHandlers.h"
+#include "platform/widgets/EventHandlers.h"
 
 namespace Platform {
 

@@ -1,12 +1,12 @@
 // Scroll positions, drags, wheel steps, inertia and the elastic pull back.
-#include "platform/ui/ScrollRect.h"
+#include "platform/widgets/ScrollRect.h"
 
 #include <cmath>
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiTree.h"
+#include "platform/widgets/RectTransform.h"
+#include "platform/widgets/UiTree.h"
 
 namespace Platform {
 

@@ -3,8 +3,8 @@
 
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Selectable.h"
+#include "platform/widgets/RectTransform.h"
+#include "platform/widgets/Selectable.h"
 
 namespace Platform {
 

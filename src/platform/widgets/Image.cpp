@@ -1,11 +1,11 @@
 // Drawing of images: sprites (simple, sliced, filled) and rounded colour panels.
-#include "platform/ui/Image.h"
+#include "platform/widgets/Image.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/render/RenderDevice.h"
-#include "platform/ui/UiTree.h"
+#include "platform/widgets/UiTree.h"
 
 namespace Platform {
 

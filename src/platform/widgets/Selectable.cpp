@@ -1,9 +1,9 @@
 // Control states and their tints.
-#include "platform/ui/Selectable.h"
+#include "platform/widgets/Selectable.h"
 
 #include "platform/core/SceneObject.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Graphic.h"
+#include "platform/widgets/CanvasGroup.h"
+#include "platform/widgets/Graphic.h"
 
 namespace Platform {
 

@@ -1,5 +1,5 @@
 // Placement of UI objects from their transforms, down from the root canvas.
-#include "platform/ui/UiTree.h"
+#include "platform/widgets/UiTree.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,10 +8,10 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/device/Screen.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/RectMask2D.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/CanvasGroup.h"
+#include "platform/widgets/RectMask2D.h"
+#include "platform/widgets/RectTransform.h"
 
 namespace Platform {
 

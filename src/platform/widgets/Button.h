@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/core/Event.h"
-#include "platform/ui/Selectable.h"
+#include "platform/widgets/Selectable.h"
 
 namespace Platform {
 

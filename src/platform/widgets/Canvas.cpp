@@ -1,5 +1,5 @@
 // Canvas scaling, placement of the root and drawing of the tree.
-#include "platform/ui/Canvas.h"
+#include "platform/widgets/Canvas.h"
 
 #include <algorithm>
 
@@ -8,9 +8,9 @@
 #include "platform/core/Transform.h"
 #include "platform/device/Screen.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiTree.h"
+#include "platform/widgets/Graphic.h"
+#include "platform/widgets/RectTransform.h"
+#include "platform/widgets/UiTree.h"
 
 namespace Platform {
 

@@ -1,5 +1,5 @@
 // Clicks of buttons.
-#include "platform/ui/Button.h"
+#include "platform/widgets/Button.h"
 
 namespace Platform {
 

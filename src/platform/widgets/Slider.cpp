@@ -1,11 +1,11 @@
 // Slider values, pointer tracking along the track and the fill and handle layout.
-#include "platform/ui/Slider.h"
+#include "platform/widgets/Slider.h"
 
 #include <cmath>
 
 #include "platform/core/SceneObject.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiTree.h"
+#include "platform/widgets/RectTransform.h"
+#include "platform/widgets/UiTree.h"
 
 namespace Platform {
 
