@@ -48,7 +48,7 @@ public:
     // Nothing is cached: every read asks the storage. Without a storage, the default.
     T Value() {
         IDataStorage* storage = sourceData.Value();
-        return storage ? storage->GetData<T>(DataKey(), defaultValue) : defaultValue;
+        return storage ? ReadFrom(*storage) : defaultValue;
     }
     // Stores, then raises OnDataChanged with the value, then OnDataObjectChanged; no comparison.
     void SetValue(T value) {
@@ -66,6 +66,9 @@ public:
     T defaultValue{};                                           // while the storage has no entry
 
 protected:
+    // One read of the entry; a value whose stored kind changed between builds reads older files here.
+    virtual T ReadFrom(IDataStorage& storage) { return storage.GetData<T>(DataKey(), defaultValue); }
+
     static DataValue ToDataValue(const T& value) {
         if constexpr (IsSharedRecord<T>::value) {
             return value ? DataValue(std::shared_ptr<SavedRecord>(value)) : DataValue(std::monostate{});

@@ -181,9 +181,9 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
         Platform::Text& count = Ui::MakeLabel(top.Owner(), {"0", 36, true, palette.text, Platform::TextAlign::Right},
                                               Ui::Box::At({1, 1}, {-80, -46}, {200, 48}));
         count.Owner().GetComponent<Platform::RectTransform>()->SetPivot({1, 0.5f});
-        auto& view = count.Owner().AddComponent<Packs::SavedDoubleObjectView::SavedDoubleObjectView>();
-        view.target = diamonds;
-        view.actionChangedDouble.Bind([&count](double v) { count.SetContent(std::to_string(static_cast<long long>(std::floor(v)))); });
+        auto& view = count.Owner().AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
+        view.targets = {diamonds};
+        view.updateFirstStringCallBack.Bind([&count](const std::string& v) { count.SetContent(v); });
     }
 
     // Bottom bar: the recall button shows while the balls fly.

@@ -59,7 +59,7 @@ const std::map<std::string, ValueMaker>& ValueMakers() {
         {"SavedDataIntObject", PrimitiveMaker<SavedDataIntObject, int32_t>()},
         {"SavedDataFloatObject", PrimitiveMaker<SavedDataFloatObject, float>()},
         {"SavedDataDoubleObject", PrimitiveMaker<SavedDataDoubleObject, double>()},
-        {"MoneyStoreObject", PrimitiveMaker<MoneyStoreObject, double>()},
+        {"MoneyStoreObject", PrimitiveMaker<MoneyStoreObject, int32_t>()},
         {"SavedDataStringObject", PrimitiveMaker<SavedDataStringObject, std::string>()},
         {"SavedDataColorObject",
          [](const json& entry, std::string& error) -> std::unique_ptr<Platform::Object> {

@@ -1,6 +1,9 @@
 // Saved data objects: keys, defaults recorded, event order, typed additions, views.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <variant>
+
 #include "data/JsonDataStorage.h"
 #include "data/MoneyStoreObject.h"
 #include "data/SavedDataObjects.h"
@@ -76,9 +79,13 @@ TEST_F(SavedFixture, TypedAdditions) {
     money.SetMoney(250);
     money.AddMoney(-300);
     EXPECT_EQ(money.Money(), -50);
+    money.SetMoney(std::numeric_limits<int32_t>::max() - 5);
+    money.MaxMoney();
+    EXPECT_EQ(money.Money(), std::numeric_limits<int32_t>::max());  // held, not wrapped round
     money.ResetMoney();
     EXPECT_EQ(money.Money(), 0);
-    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(changes, 6);
+    EXPECT_TRUE(std::holds_alternative<int32_t>(storage.Dict()->Entries().at("money")));
 
     SavedDataDoubleObject ratio;
     Wire(ratio, "ratio").SetValue(2.5);

@@ -1,0 +1,29 @@
+// Offering and paying a diamond reward.
+#include "progression/PopupGetDiamondReward.h"
+
+namespace Tolvaris::GameComponents::Popups::PopupGetDiamondReward {
+
+void PopupGetDiamondReward::Open() {
+    Popup::Open();
+    const int amount = diamondInPopupGetDiamond ? diamondInPopupGetDiamond->Value() : 0;
+    actionSetString.Invoke(std::to_string(amount));
+}
+
+void PopupGetDiamondReward::TriggerGetDiamond() {
+    if (!Showing() || Closing()) return;  // one payment per offer, however fast the button is pressed
+    const int amount = diamondInPopupGetDiamond ? diamondInPopupGetDiamond->Value() : 0;
+    if (currentDiamond && amount != 0) currentDiamond->AddInt(amount);
+    Close();
+    onTaken.Invoke(amount);
+}
+
+}  // namespace Tolvaris::GameComponents::Popups::PopupGetDiamondReward
+
+namespace Tolvaris::GameComponents::Popups::PopupGetDiamondReward::DiamondRewardReceiveHelper {
+
+void DiamondRewardReceiveHelper::TriggerReceiveDiamond(int diamond) {
+    if (diamondInPopup) diamondInPopup->SetValue(diamond);
+    actionShowPopup.Invoke();
+}
+
+}  // namespace Tolvaris::GameComponents::Popups::PopupGetDiamondReward::DiamondRewardReceiveHelper

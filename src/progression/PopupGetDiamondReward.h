@@ -1,0 +1,42 @@
+// The common last step of every diamond reward: the amount shown, added when the player takes it.
+#pragma once
+
+#include <string>
+
+#include "data/SavedDataObjects.h"
+#include "platform/core/Asset.h"
+#include "platform/core/Event.h"
+#include "progression/RewardData.h"
+#include "ui/Popup.h"
+
+namespace Tolvaris::GameComponents::Popups::PopupGetDiamondReward {
+
+class PopupGetDiamondReward : public Packs::Popup::Popup {
+public:
+    using Popup::Open;
+    // Opens, then shows the amount on offer.
+    void Open() override;
+    // Adds the amount on offer to the diamonds (one write) and closes; refused while not shown.
+    void TriggerGetDiamond();
+
+    Platform::BoundEvent<const std::string&> actionSetString;                    // shows the amount
+    Packs::DataManager::SavedDataIntObject* diamondInPopupGetDiamond = nullptr;  // the amount on offer
+    Packs::DataManager::SavedDataIntObject* currentDiamond = nullptr;            // the player's diamonds
+    Platform::BoundEvent<int> onTaken;                                           // the amount just added
+};
+
+}  // namespace Tolvaris::GameComponents::Popups::PopupGetDiamondReward
+
+namespace Tolvaris::GameComponents::Popups::PopupGetDiamondReward::DiamondRewardReceiveHelper {
+
+class DiamondRewardReceiveHelper : public Platform::Asset {
+public:
+    // Puts the amount on offer, then asks for the popup.
+    void TriggerReceiveDiamond(int diamond);
+    void TriggerReceiveDiamond(const RewardProgressView::RewardData& reward) { TriggerReceiveDiamond(reward.diamond); }
+
+    Platform::BoundEvent<> actionShowPopup;                          // opens the diamond reward popup
+    Packs::DataManager::SavedDataIntObject* diamondInPopup = nullptr;  // the amount on offer
+};
+
+}  // namespace Tolvaris::GameComponents::Popups::PopupGetDiamondReward::DiamondRewardReceiveHelper
