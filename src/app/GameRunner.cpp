@@ -20,6 +20,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/device/AnalyticsService.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/io/Prefs.h"
@@ -166,6 +167,7 @@ int RunGame(const RunOptions& options) {
         Application::ClearQuitRequest();
     }
     Prefs::Close();
+    AnalyticsService::Flush();
     FontLibrary::Shutdown();
     return status;
 }

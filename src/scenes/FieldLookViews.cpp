@@ -98,18 +98,28 @@ void BallTintView::SetColor(Color color) {
     Apply(0);
 }
 
+void BallTintView::SetSprite(const Platform::Sprite* sprite) {
+    if (!sprite) return;
+    _sprite = sprite;
+    for (const auto& renderer : others) {
+        if (Platform::SpriteRenderer* r = renderer.Get()) r->SetSprite(_sprite);
+    }
+    Apply(0);
+}
+
 void BallTintView::LateUpdate() { Apply(_tinted); }
 
 void BallTintView::Apply(size_t from) {
     if (!canonView || !canonView->ballView) return;
     auto& store = canonView->BallPool().GetPooler(canonView->ballView);
     const auto& balls = store.Views();
-    if (from == 0) {
-        if (auto* r = canonView->ballView->GetComponent<Platform::SpriteRenderer>()) r->SetColor(_color);
-    }
-    for (size_t i = from; i < balls.size(); ++i) {
-        if (auto* r = balls[i]->GetSceneObject().GetComponent<Platform::SpriteRenderer>()) r->SetColor(_color);
-    }
+    auto dress = [this](Platform::SpriteRenderer* r) {
+        if (!r) return;
+        r->SetColor(_color);
+        if (_sprite) r->SetSprite(_sprite);
+    };
+    if (from == 0) dress(canonView->ballView->GetComponent<Platform::SpriteRenderer>());
+    for (size_t i = from; i < balls.size(); ++i) dress(balls[i]->GetSceneObject().GetComponent<Platform::SpriteRenderer>());
     _tinted = balls.size();
 }
 
@@ -170,7 +180,10 @@ void GainMarkerLook::OnEnable() {
     const bool isGain = style && style->TakeGain();
     if (Platform::SpriteRenderer* picture = ball.Get()) {
         picture->SetEnabled(!isGain);
-        if (style && style->tint) picture->SetColor(style->tint->CurrentColor());
+        if (style && style->tint) {
+            picture->SetColor(style->tint->CurrentColor());
+            if (const Platform::Sprite* sprite = style->tint->CurrentSprite()) picture->SetSprite(sprite);
+        }
     }
     if (Platform::TextMesh* text = gain.Get()) text->SetEnabled(isGain);
 }

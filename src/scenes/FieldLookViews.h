@@ -89,14 +89,17 @@ public:
     Platform::Color fallback;  // items and unknown blocks
 };
 
-// The balls' colour (a saved value): the template, every pooled ball, the one in the cannon; balls
-// the pool makes later take it too.
+// The balls' colour (a saved value) and picture (the ball theme): the template, every pooled
+// ball, the one in the cannon; balls the pool makes later take them too.
 class BallTintView : public Platform::Component {
 public:
     // A colour without alpha (an unset value) shows white; balls are never see-through.
     void SetColor(Platform::Color color);
+    // Null keeps the picture the balls have.
+    void SetSprite(const Platform::Sprite* sprite);
     void LateUpdate() override;
     Platform::Color CurrentColor() const { return _color; }
+    const Platform::Sprite* CurrentSprite() const { return _sprite; }
 
     Tolvaris::GameComponents::CanonView::CanonView* canonView = nullptr;  // its ball pool
     std::vector<Platform::ObjectPtr<Platform::SpriteRenderer>> others;     // the cannon's ball, the markers
@@ -104,8 +107,9 @@ public:
 private:
     void Apply(size_t from);
 
-    Platform::Color _color;  // white until set
-    size_t _tinted = 0;      // pooled balls already given the colour
+    Platform::Color _color;                     // white until set
+    const Platform::Sprite* _sprite = nullptr;  // the theme's picture; null until set
+    size_t _tinted = 0;                         // pooled balls already given the colour and picture
 };
 
 // "x42" beside the cannon, on the side that has room.

@@ -57,6 +57,7 @@ GameAssets::GameAssets(const std::filesystem::path& assetsFolder) {
     _endlessProcess.SetName("ClassicGenerateProcess");
     _endlessProcess.normalGenerateProcess = &_levelProcess;
     LoadLevels(assetsFolder);
+    _progression = std::make_unique<ProgressionAssets>(config, _registry, _errors);
     for (const std::string& e : _errors) Platform::Log::Error("Configuration: " + e);
 }
 

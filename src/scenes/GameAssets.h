@@ -18,6 +18,7 @@
 #include "scenes/BlockTemplates.h"
 #include "scenes/FieldLayout.h"
 #include "scenes/PlayField.h"
+#include "scenes/ProgressionAssets.h"
 
 namespace BrickVolley {
 
@@ -78,6 +79,9 @@ public:
     Tolvaris::GameComponents::Checker::LooseChecker::NormalGameLooseChecker& NormalLoose() { return _normalLoose; }
     Tolvaris::GameComponents::Checker::LooseChecker::Ball100GameLooseChecker& Ball100Loose() { return _ball100Loose; }
 
+    // Missions, ball themes and the analytics controller; one for the run.
+    ProgressionAssets& Progression() { return *_progression; }
+
     // The shipped assets folder (the source tree's in development builds).
     static std::filesystem::path DefaultFolder();
 
@@ -111,6 +115,7 @@ private:
     Tolvaris::GameComponents::Checker::WinChecker::ClassicWinChecker _classicWin;
     Tolvaris::GameComponents::Checker::LooseChecker::NormalGameLooseChecker _normalLoose;
     Tolvaris::GameComponents::Checker::LooseChecker::Ball100GameLooseChecker _ball100Loose;
+    std::unique_ptr<ProgressionAssets> _progression;
 };
 
 }  // namespace BrickVolley

@@ -313,7 +313,9 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
            [](Packs::Popup::Popup& p) { static_cast<Popups::PopupPause::PopupPause&>(p).BackToMain(); }}}},
         ui, &pauseParts);
     pause.actionRetry.emplace_back();
-    pause.actionRetry.back().Bind([&pause, &loader] {
+    ProgressionAssets* progression = &assets.Progression();
+    pause.actionRetry.back().Bind([&pause, &loader, progression] {
+        progression->Count(Packs::Mission::MissionType::play_retry_game);
         pause.Close();
         loader.ReloadLevel();
     });
@@ -345,6 +347,7 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
         ui, &winParts);
     win.levelIndex = values.levelIndex;
     win.popupEvent = &ui.Popups();
+    win.analyticController = &assets.Progression().Analytics();
     if (mode == GameMode::Ball100) win.actionNext.Bind([&loader] { loader.ReloadLevel(); });
     else win.actionNext.Bind([&loader] { loader.NextLevel(); });
     BuildFireworks(win.Owner(), screens, palette);
@@ -370,13 +373,20 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
           {"Menu", "MENU", Ui::ButtonRole::Secondary,
            [](Packs::Popup::Popup& p) { static_cast<Popups::PopupGameOver::PopupGameOver&>(p).BackToMain(); }}}},
         ui, &overParts);
-    over.actionReload.Bind([&loader] { loader.ReloadLevel(); });
+    over.actionReload.Bind([&loader, progression] {
+        progression->Count(Packs::Mission::MissionType::play_retry_game);
+        loader.ReloadLevel();
+    });
+    // A result seen: the win or the game-over popup.
+    for (Packs::Popup::Popup* result : {static_cast<Packs::Popup::Popup*>(&win), static_cast<Packs::Popup::Popup*>(&over)})
+        result->EventOnOpen.Subscribe([progression] { progression->Count(Packs::Mission::MissionType::view_state_result); });
 
     auto revived = std::make_shared<bool>(false);
     auto& revive = Ui::MakePopup<Popups::PopupRevive::PopupRevive>(
         managerObject,
         {"PopupRevive", "OUT OF ROOM", "3 lines below will be removed when you press continue", 0,
-         {{"Continue", "CONTINUE", Ui::ButtonRole::Primary, [game = &game](Packs::Popup::Popup& p) {
+         {{"Continue", "CONTINUE", Ui::ButtonRole::Primary, [game = &game, progression](Packs::Popup::Popup& p) {
+               progression->Count(Packs::Mission::MissionType::continue_game);
                p.Close();
                game->Clear3RowsAndContinue();
            }},

@@ -10,9 +10,11 @@
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/device/AnalyticsService.h"
 #include "platform/input/Input.h"
 #include "platform/io/Prefs.h"
 #include "scenes/SceneCatalog.h"
+#include "services/AnalyticsInitialization.h"
 
 namespace BrickVolley {
 
@@ -44,6 +46,7 @@ HeadlessGame::~HeadlessGame() {
     Platform::Application::OnQuit().Invoke();
     _engine.reset();
     Platform::Prefs::Close();
+    Platform::AnalyticsService::Flush();
 }
 
 bool HeadlessGame::Start(std::string& error) {
@@ -72,6 +75,8 @@ bool HeadlessGame::Start(std::string& error) {
     }
     TrackGame();
     Step();  // the scene's first frame: every component has started
+    // The analytics start-up answers now, so that it never depends on how long a frame took.
+    if (auto* analytics = _engine->FindObjectOfType<Packs::Analytics::AnalyticsInitialization>()) analytics->WaitForCheck();
     if (Packs::DataManager::SavedDataIntObject* level = _assets.Game().levelIndex) level->SetValue(_options.levelIndex);
     const int ready = _readyCount;
     _play.gameView->StartGame(map.get(), _options.levelIndex);
@@ -86,7 +91,11 @@ bool HeadlessGame::Start(std::string& error) {
 void HeadlessGame::TrackGame() {
     GameView::GameView& game = *_play.gameView;
     game.OnReadyToShoot.Subscribe([this] { ++_readyCount; });
-    game.OnWin.Subscribe([this] { _outcome = GameOutcome::Won; });
+    game.OnWin.Subscribe([this] {
+        _outcome = GameOutcome::Won;
+        // No win popup here: the completed level is logged as the popup logs it.
+        if (auto* level = _assets.Game().levelIndex) _assets.Progression().Analytics().LogCompleteLevel(level->Value());
+    });
     game.OnLoose.Subscribe([this] { _outcome = GameOutcome::Lost; });
     _play.field.mapGenerator->SubscribeOnBlockExplode([this](MapGenerator::BlockView& block) {
         if (block.MaxHealth > 0) ++_destroyedCount;

@@ -7,6 +7,7 @@
 #include "play/BestScoreProcess.h"
 #include "play/GameScoreProcess.h"
 #include "scenes/FieldLookSprites.h"
+#include "shooting/BallSpriteChangeHelper.h"
 
 namespace BrickVolley {
 
@@ -222,6 +223,17 @@ PlayScene BuildPlayScene(Platform::Scene& scene, GameAssets& assets, GameMode mo
         auto& view = object.AddComponent<Packs::SavedColorObjectView::SavedColorObjectView>();
         view.target = ballColor;
         view.updateColorCallback.Bind([tint](const Platform::Color& c) { tint->SetColor(c); });
+        object.SetActive(true);
+    }
+    // The balls wear the current ball theme; its special picture while tripled balls fly.
+    {
+        BallTintView* tint = play.field.ballTint;
+        SceneObject& object = Dormant(Child(root, "BallTheme"));
+        auto& look = object.AddComponent<BallView::BallSpriteChangeHelper>();
+        look.target = assets.Field().enableTripleBall;
+        look.ballSpriteConfig = &assets.Progression().BallSprites();
+        look.ballThemeManager = &assets.Progression().Themes();
+        look.actionSetSprite.Bind([tint](const Platform::Sprite* sprite) { tint->SetSprite(sprite); });
         object.SetActive(true);
     }
     // Only a level's win is a level result: the other modes' index is not a level passed.

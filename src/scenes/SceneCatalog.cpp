@@ -25,6 +25,7 @@
 #include "scenes/GameScreens.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/PlayScene.h"
+#include "scenes/ProgressionWiring.h"
 #include "scenes/SceneSound.h"
 #include "scenes/ScreenAssets.h"
 #include "scenes/UiDemoScene.h"
@@ -45,12 +46,16 @@ void AddDataManager(Platform::Scene& scene, GameAssets& assets) {
 
 PlayScene BuildGameScene(Platform::Scene& scene, GameAssets& assets, Tolvaris::GameComponents::MapGenerator::GameMode mode) {
     AddDataManager(scene, assets);
-    return BuildPlayScene(scene, assets, mode);
+    AddAnalytics(scene, assets);
+    PlayScene play = BuildPlayScene(scene, assets, mode);
+    AddMissionCounting(play, assets, mode);
+    return play;
 }
 
 void RegisterScenes(Platform::Engine& engine, GameAssets& assets, ScreenAssets& screens) {
     engine.RegisterScene(kMainSceneName, [&assets, &screens](Platform::Scene& scene) {
         AddDataManager(scene, assets);
+        AddAnalytics(scene, assets);
         AddSceneSound(scene, assets, screens);
         BuildMainMenu(scene, assets, screens);
     });

@@ -12,6 +12,11 @@ namespace {
 constexpr const char* kMenuScene = "Main";
 }
 
+void PopupWin::PopupWin::OnOpen() {
+    Popup::OnOpen();
+    if (analyticController && levelIndex) analyticController->LogCompleteLevel(levelIndex->Value());
+}
+
 void PopupWin::PopupWin::TriggerNext() {
     Close();
     actionNext.Invoke();

@@ -10,6 +10,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/render/ParticleSystem.h"
+#include "progression/AnalyticController.h"
 #include "screens/StarView.h"
 #include "ui/Popup.h"
 #include "ui/PopupEvent.h"
@@ -18,8 +19,11 @@ namespace Tolvaris::GameComponents::Popups::PopupWin {
 
 class PopupWin : public Packs::Popup::Popup {
 public:
+    // Logs the completed level.
+    void OnOpen() override;
     void TriggerNext();
 
+    Packs::Analytics::AnalyticController* analyticController = nullptr;
     Platform::BoundEvent<> actionNext;
     Packs::DataManager::SavedDataIntObject* levelIndex = nullptr;  // the level just played
     Packs::Popup::PopupEvent* popupEvent = nullptr;

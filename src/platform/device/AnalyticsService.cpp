@@ -1,0 +1,155 @@
+// One worker thread writes the queued analytics lines, in the order they were logged.
+#include "platform/device/AnalyticsService.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <ctime>
+#include <deque>
+#include <fstream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <system_error>
+#include <thread>
+
+#include "platform/core/Application.h"
+
+namespace Platform {
+
+namespace {
+
+struct PendingLine {
+    std::filesystem::path file;
+    std::string text;
+};
+
+// Started with the first line; joined when the process ends.
+class Writer {
+public:
+    ~Writer() {
+        {
+            std::lock_guard lock(_mutex);
+            _stopping = true;
+        }
+        _wake.notify_all();
+        if (_thread.joinable()) _thread.join();
+    }
+
+    void Push(PendingLine line) {
+        {
+            std::lock_guard lock(_mutex);
+            if (!_thread.joinable()) _thread = std::thread([this] { Run(); });
+            _queue.push_back(std::move(line));
+        }
+        _wake.notify_all();
+    }
+
+    void Flush() {
+        std::unique_lock lock(_mutex);
+        _idle.wait(lock, [this] { return _queue.empty() && !_writing; });
+    }
+
+    int Failed() {
+        std::lock_guard lock(_mutex);
+        return _failed;
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(_mutex);
+        while (true) {
+            _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
+            if (_queue.empty()) return;
+            PendingLine line = std::move(_queue.front());
+            _queue.pop_front();
+            _writing = true;
+            lock.unlock();
+            const bool written = Append(line);
+            lock.lock();
+            _writing = false;
+            if (!written) ++_failed;
+            if (_queue.empty()) _idle.notify_all();
+        }
+    }
+
+    static bool Append(const PendingLine& line) {
+        std::error_code ignored;
+        std::filesystem::create_directories(line.file.parent_path(), ignored);
+        std::ofstream out(line.file, std::ios::app | std::ios::binary);
+        out << line.text << '\n';
+        out.flush();
+        return static_cast<bool>(out);
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::condition_variable _idle;
+    std::deque<PendingLine> _queue;
+    std::thread _thread;
+    bool _writing = false;
+    bool _stopping = false;
+    int _failed = 0;
+};
+
+Writer& TheWriter() {
+    static Writer writer;
+    return writer;
+}
+
+std::string NowText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+    return text;
+}
+
+void Queue(nlohmann::ordered_json line) {
+    line["time"] = NowText();
+    TheWriter().Push({Application::PersistentDataPath() / AnalyticsService::kFileName,
+                      line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)});
+}
+
+}  // namespace
+
+void AnalyticsService::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
+    nlohmann::ordered_json line;
+    line["event"] = name;
+    if (!parameters.empty()) {
+        nlohmann::ordered_json values = nlohmann::ordered_json::object();
+        for (const AnalyticsParameter& p : parameters)
+            std::visit([&](const auto& v) { values[p.name] = v; }, p.value);
+        line["parameters"] = std::move(values);
+    }
+    Queue(std::move(line));
+}
+
+void AnalyticsService::SetUserProperty(const std::string& key, const std::string& value) {
+    nlohmann::ordered_json line;
+    line["property"] = key;
+    line["value"] = value;
+    Queue(std::move(line));
+}
+
+std::future<AnalyticsDependencyStatus> AnalyticsService::CheckDependencies() {
+    const std::filesystem::path folder = Application::PersistentDataPath();
+    return std::async(std::launch::async, [folder] {
+        std::error_code code;
+        return std::filesystem::is_directory(folder, code) ? AnalyticsDependencyStatus::Available
+                                                           : AnalyticsDependencyStatus::UnavailableDataFolder;
+    });
+}
+
+std::string AnalyticsService::StatusName(AnalyticsDependencyStatus status) {
+    switch (status) {
+        case AnalyticsDependencyStatus::Available: return "Available";
+        case AnalyticsDependencyStatus::UnavailableDataFolder: return "UnavailableDataFolder";
+    }
+    return "Unknown";
+}
+
+void AnalyticsService::Flush() { TheWriter().Flush(); }
+
+int AnalyticsService::FailedWrites() { return TheWriter().Failed(); }
+
+}  // namespace Platform

@@ -1,0 +1,21 @@
+// What the scenes wire for missions and analytics: the analytics start-up of the run, and the
+// events of a game that count towards the missions.
+#pragma once
+
+#include "play/GameMode.h"
+
+namespace Platform {
+class Scene;
+}
+
+namespace BrickVolley {
+
+class GameAssets;
+struct PlayScene;
+
+// Once per run, in the first scene: the dependency check, then the controller's Setup.
+void AddAnalytics(Platform::Scene& scene, GameAssets& assets);
+// Starting a game of the mode, winning a level and its stars.
+void AddMissionCounting(PlayScene& play, GameAssets& assets, Tolvaris::GameComponents::MapGenerator::GameMode mode);
+
+}  // namespace BrickVolley
