@@ -7,16 +7,20 @@
 #include <nlohmann/json.hpp>
 
 #include "data/DataFileDump.h"
+#include "data/AbstractDataStorage.h"
 #include "platform/io/Files.h"
 
 namespace BrickVolley {
 
 int RunDataDump(const std::string& file, std::ostream& out, std::ostream& err) {
-    const std::optional<std::string> bytes = Platform::ReadFile(file);
-    if (!bytes) {
-        err << "brickvolley: " << file << ": cannot be read\n";
+    // Regular files only, and no bigger than a data file may be: never a pipe or a device.
+    const Platform::FileRead read = Platform::ReadFileChecked(file, Packs::DataManager::kMaxDataFileBytes);
+    if (!read.Ok()) {
+        err << "brickvolley: " << file << ": cannot be read"
+            << (read.status == Platform::FileReadStatus::Missing ? std::string() : " (" + read.error + ")") << "\n";
         return 1;
     }
+    const std::string* bytes = &read.bytes;
     std::string error;
     const std::optional<nlohmann::json> dump = Packs::DataManager::DumpDataFile(*bytes, error);
     if (!dump) {

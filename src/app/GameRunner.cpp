@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/DemoRun.h"
+#include "data/DataManager.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -165,6 +166,11 @@ int RunGame(const RunOptions& options) {
         }
         Application::OnQuit().Invoke();
         Application::ClearQuitRequest();
+        // A save that failed at quit is said whatever the log switch, and is no success.
+        for (const std::string& problem : Packs::DataManager::DataManager::LastSaveProblems()) {
+            std::fprintf(stderr, "brickvolley: %s\n", problem.c_str());
+            status = 1;
+        }
     }
     Prefs::Close();
     AnalyticsService::Flush();

@@ -1,34 +1,56 @@
 // Loading with fallbacks, and saving without ever leaving only a damaged file behind.
 #include "data/AbstractDataStorage.h"
 
-#include <chrono>
+#include <unistd.h>
+
 #include <system_error>
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
-#include "platform/io/Files.h"
 #include "platform/device/OpenInFileBrowser.h"
+#include "platform/io/BackgroundWriter.h"
+#include "platform/io/Files.h"
 
 namespace Packs::DataManager {
 
 using BaseDataStorage::DataDict;
 using Platform::Log;
 
-std::filesystem::path BackupPathOf(const std::filesystem::path& dataFile) {
-    return dataFile.string() + ".bak";
-}
+std::filesystem::path BackupPathOf(const std::filesystem::path& dataFile) { return dataFile.string() + ".bak"; }
+std::filesystem::path NewPathOf(const std::filesystem::path& dataFile) { return dataFile.string() + ".new"; }
 
 namespace {
-// A damaged file goes aside under a name of its own, so that nothing overwrites it.
-void KeepAside(const std::filesystem::path& file) {
-    const auto stamp = std::chrono::system_clock::now().time_since_epoch() / std::chrono::seconds(1);
-    const std::filesystem::path aside = file.string() + ".damaged-" + std::to_string(stamp);
-    std::error_code error;
-    std::filesystem::rename(file, aside, error);
-    if (error) Log::Error("Cannot move the damaged file " + file.string() + " aside: " + error.message());
-    else Log::Warning("Damaged data file kept as " + aside.string());
-}
+std::filesystem::path BackupLinkPathOf(const std::filesystem::path& dataFile) { return dataFile.string() + ".bak.link"; }
 }  // namespace
+
+bool WriteDataFile(const std::filesystem::path& file, const std::string& bytes, bool keepBackup, std::string& error) {
+    const std::filesystem::path fresh = NewPathOf(file);
+    if (!Platform::WriteFileAtomic(fresh, bytes, &error)) return false;
+    std::error_code ec;
+    if (keepBackup && std::filesystem::exists(file, ec)) {
+        const std::filesystem::path backup = BackupPathOf(file);
+        const std::filesystem::path linking = BackupLinkPathOf(file);
+        ::unlink(linking.c_str());
+        if (::link(file.c_str(), linking.c_str()) == 0) {
+            std::filesystem::rename(linking, backup, ec);
+        } else {
+            // No hard links here: the file moves to the backup, and .new alone holds the save
+            // until the rename below.
+            std::filesystem::rename(file, backup, ec);
+        }
+        if (ec) {
+            error = "cannot keep the backup " + backup.string() + ": " + ec.message();
+            return false;
+        }
+    }
+    std::filesystem::rename(fresh, file, ec);
+    if (ec) {
+        error = "cannot replace " + file.string() + ": " + ec.message();
+        return false;
+    }
+    Platform::SyncFolder(file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path());
+    return true;
+}
 
 std::filesystem::path AbstractDataStorage::DataPath() const {
     return Platform::Application::PersistentDataPath() / fileName;
@@ -44,21 +66,81 @@ void AbstractDataStorage::LoadData() {
     if (!CurrentData()) Log::Info("Call Loaded Current Data But It null!");
 }
 
+void AbstractDataStorage::SwitchSavingOff(const std::string& reason) {
+    _savingOffReason = reason;
+    _lastProblem = reason;
+    Log::Error(reason);
+}
+
+std::optional<std::string> AbstractDataStorage::EncodeForSave() {
+    if (SavingOff()) {
+        Log::Error("Not saved: " + _savingOffReason);
+        return std::nullopt;
+    }
+    const DataDict* data = CurrentData();
+    if (!data) return std::nullopt;
+    std::optional<std::string> bytes = Encode(*data);
+    if (!bytes) _lastProblem = "Cannot encode the data for " + DataPath().string();
+    return bytes;
+}
+
+void AbstractDataStorage::CollectBackgroundResult() {
+    std::string error;
+    {
+        std::lock_guard lock(_background->mutex);
+        error.swap(_background->error);
+    }
+    if (error.empty()) return;
+    Log::Error("Cannot save " + DataPath().string() + ": " + error);
+    _lastProblem = "Cannot save " + DataPath().string() + ": " + error;
+    _dataChanged = true;  // so that the next save tries again
+}
+
 void AbstractDataStorage::SaveData(bool forceSave) {
+    // A write still running must not land after this one.
+    Platform::BackgroundWriter::Flush();
+    CollectBackgroundResult();
     if (!forceSave && !_dataChanged) return;
-    DataDict* data = CurrentData();
-    if (!data) return;
+    if (!CurrentData()) return;
     // A failed write keeps the flag, so the next save tries again.
-    if (!WriteAllDataToFile(DataPath(), *data)) return;
+    if (!WriteAllDataToFile(DataPath(), *CurrentData())) return;
     _dataChanged = false;
     Log::Info("Saved Data:" + DataPath().string());
 }
 
+void AbstractDataStorage::SaveDataSoon(bool forceSave) {
+    CollectBackgroundResult();
+    if (!forceSave && !_dataChanged) return;
+    const std::optional<std::string> bytes = EncodeForSave();
+    if (!bytes) return;
+    const std::filesystem::path file = DataPath();
+    const bool keepBackup = _fileIsOurs;
+    std::shared_ptr<BackgroundResult> result = _background;
+    Platform::BackgroundWriter::Post(file.string(), [file, content = *bytes, keepBackup, result] {
+        std::string error;
+        if (WriteDataFile(file, content, keepBackup, error)) return;
+        std::lock_guard lock(result->mutex);
+        result->error = error;
+    });
+    _fileIsOurs = true;
+    _dataChanged = false;
+    _lastProblem.clear();
+    Log::Info("Saved Data:" + file.string());
+}
+
+std::string AbstractDataStorage::SaveProblem() {
+    CollectBackgroundResult();
+    return _lastProblem;
+}
+
 void AbstractDataStorage::DeleteAllData() {
     Log::Error("Deleted All Data From " + DataPath().string());
+    Platform::BackgroundWriter::Flush();
     std::error_code ignored;
     std::filesystem::remove(DataPath(), ignored);
     std::filesystem::remove(BackupPathOf(DataPath()), ignored);
+    std::filesystem::remove(NewPathOf(DataPath()), ignored);
+    _fileIsOurs = false;
 }
 
 void AbstractDataStorage::DeleteData(const std::string& key) {
@@ -75,40 +157,65 @@ void AbstractDataStorage::SetData(const std::string& key, DataValue value) {
 void AbstractDataStorage::OpenFolderStoreData() const { Packs::OpenInFileBrowser::Open(DataPath().string()); }
 
 std::unique_ptr<DataDict> AbstractDataStorage::GetDataFromFile(const std::filesystem::path& filePath) {
-    for (const std::filesystem::path& candidate : {filePath, BackupPathOf(filePath)}) {
-        const std::optional<std::string> bytes = Platform::ReadFile(candidate);
-        if (!bytes) continue;
-        ReadResult result = ParseDataFile(*bytes);
+    // What killed saves leave behind: temporary files and a half-made backup link.
+    const int removed = Platform::RemoveTemporaryFilesOf(filePath) + Platform::RemoveTemporaryFilesOf(NewPathOf(filePath));
+    if (removed > 0) Log::Info("Removed " + std::to_string(removed) + " unfinished save(s) of " + filePath.string());
+    std::error_code ignored;
+    std::filesystem::remove(BackupLinkPathOf(filePath), ignored);
+    _fileIsOurs = false;
+    for (const std::filesystem::path& candidate : {filePath, NewPathOf(filePath), BackupPathOf(filePath)}) {
+        const bool isMain = candidate == filePath;
+        const Platform::FileRead read = Platform::ReadFileChecked(candidate, kMaxDataFileBytes);
+        if (read.status == Platform::FileReadStatus::Missing) continue;
+        if (read.status == Platform::FileReadStatus::Unreadable) {
+            // Taking it for absent would let the next saves replace the player's progress.
+            if (isMain)
+                SwitchSavingOff("Cannot read " + candidate.string() + " (" + read.error +
+                                "); it is kept as it is, and saving is off until the game starts again");
+            else Log::Error("Cannot read " + candidate.string() + ": " + read.error);
+            continue;
+        }
+        ReadResult result = ParseDataFile(read.bytes);
         if (result.dict) {
-            if (candidate != filePath) Log::Warning("Data file unreadable; loaded its backup " + candidate.string());
+            if (!isMain) Log::Warning("Data file unreadable; loaded " + candidate.string());
+            _fileIsOurs = isMain;
             Log::Info(LoadedText() + candidate.string());
             return std::move(result.dict);
         }
         if (result.missing) continue;
         Log::Error("Cannot read " + candidate.string() + ": " + result.error);
-        if (candidate == filePath) KeepAside(candidate);
+        // A damaged .new is an unfinished save of ours, replaced by the next one.
+        if (candidate == NewPathOf(filePath)) continue;
+        std::string error;
+        if (const auto aside = Platform::MoveAside(candidate, "damaged", &error)) {
+            Log::Warning("Damaged data file kept as " + aside->string());
+        } else if (isMain) {
+            SwitchSavingOff("Cannot move the damaged file " + candidate.string() + " aside (" + error +
+                            "); it is kept as it is, and saving is off until the game starts again");
+        }
     }
     Log::Info(LoadedDefaultText());
     return std::make_unique<DataDict>();
 }
 
 bool AbstractDataStorage::WriteAllDataToFile(const std::filesystem::path& filePath, const DataDict& currentData) {
+    if (SavingOff()) {
+        Log::Error("Not saved: " + _savingOffReason);
+        return false;
+    }
     const std::optional<std::string> bytes = Encode(currentData);
-    if (!bytes) return false;
+    if (!bytes) {
+        _lastProblem = "Cannot encode the data for " + filePath.string();
+        return false;
+    }
     std::string error;
-    // Write the new file beside the old one first; only then does the old one become the backup.
-    const std::filesystem::path fresh = filePath.string() + ".new";
-    if (!Platform::WriteFileAtomic(fresh, *bytes, &error)) {
-        Log::Error("Cannot save " + filePath.string() + ": " + error);
+    if (!WriteDataFile(filePath, *bytes, _fileIsOurs, error)) {
+        _lastProblem = "Cannot save " + filePath.string() + ": " + error;
+        Log::Error(_lastProblem);
         return false;
     }
-    std::error_code ec;
-    if (std::filesystem::exists(filePath, ec)) std::filesystem::rename(filePath, BackupPathOf(filePath), ec);
-    std::filesystem::rename(fresh, filePath, ec);
-    if (ec) {
-        Log::Error("Cannot save " + filePath.string() + ": " + ec.message());
-        return false;
-    }
+    _fileIsOurs = true;
+    _lastProblem.clear();
     return true;
 }
 

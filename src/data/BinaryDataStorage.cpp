@@ -2,6 +2,9 @@
 // as .NET's collections.
 #include "data/BinaryDataStorage.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include "platform/core/Log.h"
 #include "platform/io/nrbf/DataDictGraph.h"
 #include "platform/io/nrbf/GraphReader.h"
@@ -81,13 +84,41 @@ Nrbf::Value WriteValue(Nrbf::Graph& graph, const DataValue& value) {
     return std::visit(Writer{graph}, value);
 }
 
-bool ReadRecord(const Nrbf::Graph& graph, Nrbf::ObjectRef ref, SavedRecord& record, std::string& error, int depth);
+// What one file's read shares: the graph, the first error, the records already made from graph
+// objects (so that an object referred to many times is one record, not many copies) and the
+// number of records and strings the file may still make.
+struct ReadContext {
+    ReadContext(const Nrbf::Graph& g, std::string& e)
+        : graph(g), error(e), budget(2 * g.ObjectCount() + kRecordAllowance) {}
+
+    static constexpr size_t kRecordAllowance = 1024;
+
+    // False (with the error) once the file has made more records than its objects account for:
+    // by-value lists copy a shared item each time it appears, and that must stay bounded.
+    bool Spend(size_t count) {
+        if (count <= budget) {
+            budget -= count;
+            return true;
+        }
+        if (error.empty())
+            error = "shared objects make more than " + std::to_string(2 * graph.ObjectCount() + kRecordAllowance) + " records";
+        return false;
+    }
+
+    const Nrbf::Graph& graph;
+    std::string& error;
+    size_t budget;
+    std::unordered_map<uint32_t, std::shared_ptr<SavedRecord>> made;  // graph position -> its record
+    std::unordered_set<uint32_t> reading;                              // records being read, to refuse cycles
+};
+
+bool ReadRecord(ReadContext& context, Nrbf::ObjectRef ref, SavedRecord& record, int depth);
 
 // Fills a record's fields from the members of its class object; absent members keep defaults.
 class MemberReader : public FieldVisitor {
 public:
-    MemberReader(const Nrbf::Graph& graph, Nrbf::ObjectRef object, std::string& error, int depth)
-        : _graph(graph), _object(object), _error(error), _depth(depth) {}
+    MemberReader(ReadContext& context, Nrbf::ObjectRef object, int depth)
+        : _context(context), _graph(context.graph), _object(object), _error(context.error), _depth(depth) {}
     bool Ok() const { return _error.empty(); }
 
     void Bool(const char* name, bool& v) override { Primitive(name, v); }
@@ -106,7 +137,13 @@ public:
         if (!member) return;
         if (member->IsNull()) return slot.Clear();
         if (!member->Object()) return Fail(name);
-        ReadRecord(_graph, *member->Object(), slot.MakeNew(), _error, _depth + 1);
+        const Nrbf::ObjectRef ref = *member->Object();
+        if (const auto made = _context.made.find(ref.index); made != _context.made.end()) {
+            if (!slot.Share(made->second)) Fail(name);
+            return;
+        }
+        if (!ReadRecord(_context, ref, slot.MakeNew(), _depth + 1)) return;
+        _context.made.emplace(ref.index, slot.Shared());
     }
     void RecordList(const char* name, RecordListSlot& list) override {
         const Nrbf::Value* member = Find(name);
@@ -118,7 +155,7 @@ public:
         list.Clear();
         for (const Nrbf::Value& item : *items) {
             if (!item.Object()) return Fail(name);
-            if (!ReadRecord(_graph, *item.Object(), list.Append(), _error, _depth + 1)) return;
+            if (!ReadRecord(_context, *item.Object(), list.Append(), _depth + 1)) return;
         }
     }
 
@@ -136,24 +173,32 @@ private:
         if (Ok()) _error = std::string("field '") + name + "' holds another kind";
     }
 
+    ReadContext& _context;
     const Nrbf::Graph& _graph;
     Nrbf::ObjectRef _object;
     std::string& _error;
     int _depth;
 };
 
-bool ReadRecord(const Nrbf::Graph& graph, Nrbf::ObjectRef ref, SavedRecord& record, std::string& error, int depth) {
+bool ReadRecord(ReadContext& context, Nrbf::ObjectRef ref, SavedRecord& record, int depth) {
+    std::string& error = context.error;
     if (depth > 32) {
         error = "records nested too deep";
         return false;
     }
-    const Nrbf::ClassLayout* layout = graph.LayoutOf(ref);
+    if (!context.Spend(1)) return false;
+    const Nrbf::ClassLayout* layout = context.graph.LayoutOf(ref);
     if (!layout || layout->name != record.TypeName()) {
         error = "a " + record.TypeName() + " field holds " + (layout ? layout->name : std::string("no object"));
         return false;
     }
-    MemberReader reader(graph, ref, error, depth);
+    if (!context.reading.insert(ref.index).second) {
+        error = "a " + record.TypeName() + " contains itself";
+        return false;
+    }
+    MemberReader reader(context, ref, depth);
     record.VisitFields(reader);
+    context.reading.erase(ref.index);
     return reader.Ok();
 }
 
@@ -165,18 +210,9 @@ std::string ListElementName(const std::string& listClass) {
     return listClass.substr(start + 2, end == std::string::npos ? std::string::npos : end - start - 2);
 }
 
-std::optional<DataValue> ReadValue(const Nrbf::Graph& graph, const Nrbf::Value& value, std::string& error) {
-    if (value.IsNull()) return DataValue(std::monostate{});
-    if (const auto* b = value.As<bool>()) return DataValue(*b);
-    if (const auto* i = value.As<int32_t>()) return DataValue(*i);
-    if (const auto* f = value.As<float>()) return DataValue(*f);
-    if (const auto* d = value.As<double>()) return DataValue(*d);
-    if (const std::string* text = graph.StringOf(value)) return DataValue(*text);
-    if (!value.Object()) {
-        error = "a value of a kind the game does not store";
-        return std::nullopt;
-    }
-    const Nrbf::ObjectRef ref = *value.Object();
+std::optional<DataValue> ReadObjectValue(ReadContext& context, Nrbf::ObjectRef ref) {
+    const Nrbf::Graph& graph = context.graph;
+    std::string& error = context.error;
     const Nrbf::ClassLayout* layout = graph.LayoutOf(ref);
     if (!layout) {
         error = "a value that is neither a record nor a collection";
@@ -184,7 +220,7 @@ std::optional<DataValue> ReadValue(const Nrbf::Graph& graph, const Nrbf::Value& 
     }
     if (layout->name.starts_with("System.Collections.Generic.HashSet`1")) {
         const auto elements = Nrbf::ReadStringHashSet(graph, ref, &error);
-        if (!elements) return std::nullopt;
+        if (!elements || !context.Spend(elements->size())) return std::nullopt;
         auto set = std::make_shared<SavedStringSet>();
         set->values.insert(elements->begin(), elements->end());
         return DataValue(std::shared_ptr<SavedRecord>(set));
@@ -200,15 +236,35 @@ std::optional<DataValue> ReadValue(const Nrbf::Graph& graph, const Nrbf::Value& 
         const auto items = Nrbf::ReadList(graph, ref, &error);
         if (!items) return std::nullopt;
         for (const Nrbf::Value& item : *items) {
-            if (!item.Object() || !ReadRecord(graph, *item.Object(), list->Items().Append(), error, 1)) {
+            if (!item.Object() || !ReadRecord(context, *item.Object(), list->Items().Append(), 1)) {
                 if (error.empty()) error = "a list item is not a record";
                 return std::nullopt;
             }
         }
-    } else if (!ReadRecord(graph, ref, *record, error, 0)) {
+    } else if (!ReadRecord(context, ref, *record, 0)) {
         return std::nullopt;
     }
     return DataValue(std::move(record));
+}
+
+std::optional<DataValue> ReadValue(ReadContext& context, const Nrbf::Value& value) {
+    const Nrbf::Graph& graph = context.graph;
+    if (value.IsNull()) return DataValue(std::monostate{});
+    if (const auto* b = value.As<bool>()) return DataValue(*b);
+    if (const auto* i = value.As<int32_t>()) return DataValue(*i);
+    if (const auto* f = value.As<float>()) return DataValue(*f);
+    if (const auto* d = value.As<double>()) return DataValue(*d);
+    if (const std::string* text = graph.StringOf(value)) return DataValue(*text);
+    if (!value.Object()) {
+        context.error = "a value of a kind the game does not store";
+        return std::nullopt;
+    }
+    // Entries that refer to one object share one value, as they did when it was written.
+    const Nrbf::ObjectRef ref = *value.Object();
+    if (const auto made = context.made.find(ref.index); made != context.made.end()) return DataValue(made->second);
+    std::optional<DataValue> read = ReadObjectValue(context, ref);
+    if (read) context.made.emplace(ref.index, std::get<std::shared_ptr<SavedRecord>>(*read));
+    return read;
 }
 
 }  // namespace
@@ -219,8 +275,9 @@ std::unique_ptr<DataDict> ParseBinaryDataFile(const std::string& bytes, std::str
     const auto entries = Nrbf::ReadDataDict(*graph, &error);
     if (!entries) return nullptr;
     auto dict = std::make_unique<DataDict>();
+    ReadContext context(*graph, error);
     for (const Nrbf::DictionaryEntry& entry : *entries) {
-        std::optional<DataValue> value = ReadValue(*graph, entry.value, error);
+        std::optional<DataValue> value = ReadValue(context, entry.value);
         if (!value) {
             error = "'" + entry.key + "': " + error;
             return nullptr;

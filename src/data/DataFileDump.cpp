@@ -1,6 +1,7 @@
 // Plain views of data files.
 #include "data/DataFileDump.h"
 
+#include "platform/io/JsonFile.h"
 #include "platform/io/nrbf/DataDictGraph.h"
 #include "platform/io/nrbf/GraphJson.h"
 #include "platform/io/nrbf/GraphReader.h"
@@ -41,7 +42,7 @@ json FlattenCollections(json node) {
 }
 
 // Primitives directly; objects through the graph's own JSON form, rooted at the object.
-json NrbfValueToJson(Platform::Nrbf::Graph& graph, const Platform::Nrbf::Value& value) {
+std::optional<json> NrbfValueToJson(Platform::Nrbf::Graph& graph, const Platform::Nrbf::Value& value, std::string& error) {
     if (value.IsNull()) return nullptr;
     if (const auto* b = value.As<bool>()) return *b;
     if (const auto* i = value.As<int32_t>()) return *i;
@@ -50,7 +51,13 @@ json NrbfValueToJson(Platform::Nrbf::Graph& graph, const Platform::Nrbf::Value& 
     if (const std::string* text = graph.StringOf(value)) return *text;
     if (!value.Object()) return "(unsupported primitive)";
     graph.SetRoot(*value.Object());
-    return FlattenCollections(json::parse(Platform::Nrbf::GraphToJson(graph, false), nullptr, false));
+    // A chain of objects can be as deep as the file is long; deeper than people can read is refused.
+    std::optional<json> parsed = Platform::ParseJson(Platform::Nrbf::GraphToJson(graph, false), error);
+    if (!parsed) {
+        error = "objects " + error;
+        return std::nullopt;
+    }
+    return FlattenCollections(std::move(*parsed));
 }
 
 bool LooksLikeJson(const std::string& bytes) {
@@ -63,11 +70,9 @@ bool LooksLikeJson(const std::string& bytes) {
 }  // namespace
 
 std::optional<json> DumpJsonDataFile(const std::string& bytes, std::string& error) {
-    const json root = json::parse(bytes, nullptr, false);
-    if (root.is_discarded()) {
-        error = "not valid JSON";
-        return std::nullopt;
-    }
+    const std::optional<json> parsed = Platform::ParseJson(bytes, error);
+    if (!parsed) return std::nullopt;
+    const json& root = *parsed;
     if (!root.is_object() || !root.contains("_dict") || !root["_dict"].is_object()) {
         error = "not a data file: no _dict object";
         return std::nullopt;
@@ -83,7 +88,14 @@ std::optional<json> DumpBinaryDataFile(const std::string& bytes, std::string& er
     const auto entries = Platform::Nrbf::ReadDataDict(*graph, &error);
     if (!entries) return std::nullopt;
     json out = json::object();
-    for (const Platform::Nrbf::DictionaryEntry& entry : *entries) out[entry.key] = NrbfValueToJson(*graph, entry.value);
+    for (const Platform::Nrbf::DictionaryEntry& entry : *entries) {
+        std::optional<json> value = NrbfValueToJson(*graph, entry.value, error);
+        if (!value) {
+            error = "'" + entry.key + "': " + error;
+            return std::nullopt;
+        }
+        out[entry.key] = std::move(*value);
+    }
     return out;
 }
 

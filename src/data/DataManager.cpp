@@ -1,15 +1,42 @@
-// Storage loads at creation; forced saves on pause and at quit.
+// Storage loads at creation; checkpoints at the end of a frame; forced saves on pause and at quit.
 #include "data/DataManager.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/io/BackgroundWriter.h"
 
 namespace Packs::DataManager {
+
+namespace {
+struct CheckpointRequests {
+    bool now = false;   // save at the end of this frame
+    bool turn = false;  // save once the turn interval allows
+    std::vector<std::string> lastSaveProblems;
+};
+
+CheckpointRequests& Requests() {
+    static CheckpointRequests requests;
+    return requests;
+}
+
+// The player must hear about lost saving even with the debug log switched off.
+void TellThePlayer(const std::string& problem) { std::fprintf(stderr, "brickvolley: %s\n", problem.c_str()); }
+}  // namespace
+
+void DataManager::RequestCheckpoint() { Requests().now = true; }
+void DataManager::RequestTurnCheckpoint() { Requests().turn = true; }
+const std::vector<std::string>& DataManager::LastSaveProblems() { return Requests().lastSaveProblems; }
 
 void DataManager::Awake() {
     for (const auto& source : dataSources) {
         IDataStorage* storage = source.Value();
         if (!storage) return;  // the sources after an unresolved one are skipped
         storage->LoadData();
+        if (const std::string problem = storage->SaveProblem(); !problem.empty()) TellThePlayer(problem);
     }
 }
 
@@ -20,17 +47,48 @@ void DataManager::OnEnable() {
 
 void DataManager::OnDisable() { Platform::Application::OnQuit().Unsubscribe(_quitToken); }
 
+void DataManager::LateUpdate() {
+    CheckpointRequests& requests = Requests();
+    const double now = Platform::Time::RealTime();
+    const bool turnDue = requests.turn && now - _lastTurnCheckpoint >= turnCheckpointSeconds;
+    if (!requests.now && !turnDue) return;
+    if (requests.turn) _lastTurnCheckpoint = now;
+    requests.now = false;
+    requests.turn = false;
+    Checkpoint();
+}
+
 void DataManager::OnApplicationPause(bool paused) {
     if (paused) SaveAll();
 }
 
-void DataManager::SaveAll() {
+void DataManager::Checkpoint() {
     callBackBeforeSaveData.Invoke();
     for (const auto& source : dataSources) {
         IDataStorage* storage = source.Value();
         if (!storage) return;
-        storage->SaveData(true);
+        storage->SaveDataSoon(true);
     }
+}
+
+bool DataManager::SaveAll() {
+    callBackBeforeSaveData.Invoke();
+    std::vector<std::string>& problems = Requests().lastSaveProblems;
+    problems.clear();
+    for (const auto& source : dataSources) {
+        IDataStorage* storage = source.Value();
+        if (!storage) {
+            problems.push_back("a data storage could not be found; the ones after it were not saved");
+            break;
+        }
+        storage->SaveData(true);
+        std::string problem = storage->SaveProblem();
+        // A bridge and its target report the same storage twice.
+        if (!problem.empty() && std::find(problems.begin(), problems.end(), problem) == problems.end())
+            problems.push_back(std::move(problem));
+    }
+    Platform::BackgroundWriter::Flush();
+    return problems.empty();
 }
 
 }  // namespace Packs::DataManager

@@ -12,6 +12,13 @@ public:
     void SaveData(bool forceSave) override {
         if (IDataStorage* t = target.Value()) t->SaveData(forceSave);
     }
+    void SaveDataSoon(bool forceSave) override {
+        if (IDataStorage* t = target.Value()) t->SaveDataSoon(forceSave);
+    }
+    std::string SaveProblem() override {
+        IDataStorage* t = target.Value();
+        return t ? t->SaveProblem() : std::string();
+    }
     void LoadData() override {
         if (IDataStorage* t = target.Value()) t->LoadData();
     }

@@ -12,6 +12,10 @@ public:
     virtual ~IDataStorage() = default;
     // Writes the file when forced or when something was set since the last write.
     virtual void SaveData(bool forceSave) = 0;
+    // The same, but the disk work may happen later, off the main thread.
+    virtual void SaveDataSoon(bool forceSave) { SaveData(forceSave); }
+    // Why saving does not work (saving switched off, the last write failed); empty while it does.
+    virtual std::string SaveProblem() { return {}; }
     virtual void LoadData() = 0;
     virtual void DeleteAllData() = 0;
     virtual void DeleteData(const std::string& key) = 0;

@@ -2,15 +2,14 @@
 #include "data/JsonDataStorage.h"
 
 #include "data/RecordJson.h"
+#include "platform/io/JsonFile.h"
 
 namespace Packs::DataManager::BaseDataStorage {
 
 std::unique_ptr<DataDict> ParseJsonDataFile(const std::string& bytes, std::string& error) {
-    const nlohmann::json root = nlohmann::json::parse(bytes, nullptr, false);
-    if (root.is_discarded()) {
-        error = "not valid JSON";
-        return nullptr;
-    }
+    const std::optional<nlohmann::json> parsed = Platform::ParseJson(bytes, error);
+    if (!parsed) return nullptr;
+    const nlohmann::json& root = *parsed;
     auto entries = root.is_object() ? root.find("_dict") : root.end();
     if (entries == root.end() || !entries->is_object()) {
         error = "no _dict object";

@@ -32,6 +32,19 @@ bool NumberFromJson(const json& in, double& out) {
     return true;
 }
 
+// A JSON integer within Int32; an unsigned one is never taken for a negative.
+std::optional<int32_t> Int32FromJson(const json& in) {
+    if (in.is_number_unsigned()) {
+        const uint64_t wide = in.get<uint64_t>();
+        if (wide > static_cast<uint64_t>(INT32_MAX)) return std::nullopt;
+        return static_cast<int32_t>(wide);
+    }
+    if (!in.is_number_integer()) return std::nullopt;
+    const int64_t wide = in.get<int64_t>();
+    if (wide < INT32_MIN || wide > INT32_MAX) return std::nullopt;
+    return static_cast<int32_t>(wide);
+}
+
 class JsonWriter : public FieldVisitor {
 public:
     explicit JsonWriter(json& out) : _out(out) {}
@@ -100,12 +113,12 @@ private:
             return false;
         }
         if constexpr (std::is_same_v<T, int32_t>) {
-            const int64_t wide = field->get<int64_t>();
-            if (wide < INT32_MIN || wide > INT32_MAX) {
+            const std::optional<int32_t> narrow = Int32FromJson(*field);
+            if (!narrow) {
                 Fail(name, "a 32-bit integer");
                 return false;
             }
-            v = static_cast<int32_t>(wide);
+            v = *narrow;
         } else {
             v = field->get<T>();
         }
@@ -200,8 +213,8 @@ std::optional<DataValue> ValueFromTaggedJson(const json& in, std::string& error)
     const json& v = first.value();
     if (in.size() == 1) {
         if (kind == "Boolean" && v.is_boolean()) return DataValue(v.get<bool>());
-        if (kind == "Int32" && v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX)
-            return DataValue(static_cast<int32_t>(v.get<int64_t>()));
+        if (kind == "Int32")
+            if (const std::optional<int32_t> narrow = Int32FromJson(v)) return DataValue(*narrow);
         double number = 0;
         if (kind == "Single" && NumberFromJson(v, number)) return DataValue(static_cast<float>(number));
         if (kind == "Double" && NumberFromJson(v, number)) return DataValue(number);

@@ -30,6 +30,10 @@ public:
     virtual SavedRecord* Get() = 0;
     virtual SavedRecord& MakeNew() = 0;
     virtual void Clear() = 0;
+    // The record held, as the shared object it is; null when empty.
+    virtual std::shared_ptr<SavedRecord> Shared() const = 0;
+    // Holds record itself (not a copy) when it is of the slot's type; false otherwise.
+    virtual bool Share(const std::shared_ptr<SavedRecord>& record) = 0;
 };
 
 // A list of records held by value.
@@ -63,6 +67,13 @@ public:
     SavedRecord* Get() override { return _target.get(); }
     SavedRecord& MakeNew() override { return *(_target = std::make_shared<R>()); }
     void Clear() override { _target.reset(); }
+    std::shared_ptr<SavedRecord> Shared() const override { return _target; }
+    bool Share(const std::shared_ptr<SavedRecord>& record) override {
+        std::shared_ptr<R> typed = std::dynamic_pointer_cast<R>(record);
+        if (!typed) return false;
+        _target = std::move(typed);
+        return true;
+    }
 
 private:
     std::shared_ptr<R>& _target;

@@ -1,6 +1,8 @@
 // Level results kept in one saved value.
 #include "progression/MapResultSavedObject.h"
 
+#include "data/DataManager.h"
+
 #include <algorithm>
 
 namespace Tolvaris::GameComponents::MapResultSavedObject {
@@ -29,6 +31,8 @@ int MapResultSavedObject::BiggestLevelIndexPassed() {
 }
 
 void MapResultSavedObject::SaveResult(const LevelResult& result) {
+    // Written at the end of this frame, when the result below is in memory.
+    Packs::DataManager::DataManager::RequestCheckpoint();
     const std::shared_ptr<AllLevelResultData> all = Value();
     if (!all) {
         auto fresh = std::make_shared<AllLevelResultData>();

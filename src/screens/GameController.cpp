@@ -1,6 +1,7 @@
 // Level launch and the saved running game.
 #include "screens/GameController.h"
 
+#include "data/DataManager.h"
 #include "platform/core/Log.h"
 #include "ui/PopupManager.h"
 
@@ -59,8 +60,9 @@ void GameController::GenerateLevel(int levelIndex) {
 }
 
 void GameController::SaveGameStage() {
-    if (enableSaveStage && savedGameStageDataObject && gameView)
-        savedGameStageDataObject->SetValue(gameView->GetGameStageData());
+    if (!enableSaveStage || !savedGameStageDataObject || !gameView) return;
+    savedGameStageDataObject->SetValue(gameView->GetGameStageData());
+    Packs::DataManager::DataManager::RequestTurnCheckpoint();
 }
 
 void GameController::ClearSavedGameStage() {
@@ -79,6 +81,9 @@ void GameController::OnReadyToShoot() {
     SaveGameStage();
 }
 
-void GameController::OnGameEnd() { ClearSavedGameStage(); }
+void GameController::OnGameEnd() {
+    ClearSavedGameStage();
+    Packs::DataManager::DataManager::RequestCheckpoint();
+}
 
 }  // namespace Tolvaris::GameComponents::GameController

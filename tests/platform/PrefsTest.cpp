@@ -35,10 +35,36 @@ TEST(Prefs, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     { std::ofstream(folder.Path() / Prefs::kFileName) << "{ not json"; }
     Prefs::Open(folder.Path());
     EXPECT_FALSE(Prefs::HasKey("anything"));
-    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "prefs.json.damaged"));
+    std::filesystem::path aside;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        if (entry.path().filename().string().starts_with("prefs.json.damaged-")) aside = entry.path();
+    ASSERT_FALSE(aside.empty());
     Prefs::SetInt("a", 2);
     EXPECT_TRUE(Prefs::Save());
-    EXPECT_EQ(ReadFile(folder.Path() / "prefs.json.damaged").value(), "{ not json");
+    EXPECT_EQ(ReadFile(aside).value(), "{ not json");
+    Prefs::Close();
+}
+
+TEST(Prefs, DeeplyNestedFileIsKeptAsideAndQuitStillSaves) {
+    TestSupport::TempFolder folder;
+    { std::ofstream(folder.Path() / Prefs::kFileName) << "{\"k\": " << std::string(100000, '[') << std::string(100000, ']') << "}"; }
+    Prefs::Open(folder.Path());
+    EXPECT_FALSE(Prefs::HasKey("k"));
+    Prefs::SetInt("Volume_On", 1);
+    Application::OnQuit().Invoke();
+    EXPECT_EQ(ReadFile(folder.Path() / Prefs::kFileName).value_or("").find('['), std::string::npos);
+    Prefs::Open(folder.Path());
+    EXPECT_EQ(Prefs::GetInt("Volume_On"), 1);
+    Prefs::Close();
+}
+
+TEST(Prefs, IntegersBeyondIntReadAsTheDefault) {
+    TestSupport::TempFolder folder;
+    { std::ofstream(folder.Path() / Prefs::kFileName) << R"({"big": 18446744073709551615, "low": -2147483649, "ok": -5})"; }
+    Prefs::Open(folder.Path());
+    EXPECT_EQ(Prefs::GetInt("big", 7), 7);
+    EXPECT_EQ(Prefs::GetInt("low", 7), 7);
+    EXPECT_EQ(Prefs::GetInt("ok", 7), -5);
     Prefs::Close();
 }
 

@@ -1,29 +1,88 @@
-// POSIX file writes: temporary file, fsync, rename, fsync of the folder.
+// POSIX file reads and writes: regular files only, size-bounded reads; temporary file, fsync,
+// rename, fsync of the folder for writes.
 #include "platform/io/Files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <system_error>
 
 namespace Platform {
 
+namespace {
+std::string ErrnoText() { return std::strerror(errno); }
+
+FileRead Unreadable(const std::string& why) {
+    FileRead result;
+    result.status = FileReadStatus::Unreadable;
+    result.error = why;
+    return result;
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : _fd(fd) {}
+    ~FileDescriptor() {
+        if (_fd >= 0) ::close(_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return _fd; }
+
+private:
+    int _fd;
+};
+}  // namespace
+
+FileRead ReadFileChecked(const std::filesystem::path& path, uint64_t maxBytes) {
+    // Non-blocking, so that opening a named pipe returns at once; it is refused below.
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.Get() < 0) {
+        if (errno == ENOENT) return FileRead{};
+        return Unreadable(ErrnoText());
+    }
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0) return Unreadable(ErrnoText());
+    if (!S_ISREG(info.st_mode)) return Unreadable("not a regular file");
+    if (static_cast<uint64_t>(info.st_size) > maxBytes)
+        return Unreadable("larger than " + std::to_string(maxBytes) + " bytes");
+    FileRead result;
+    result.bytes.resize(static_cast<size_t>(info.st_size));
+    size_t filled = 0;
+    for (;;) {
+        // The file may grow while it is read; one byte past the limit is enough to refuse it.
+        if (filled == result.bytes.size()) {
+            if (filled > maxBytes) return Unreadable("larger than " + std::to_string(maxBytes) + " bytes");
+            result.bytes.resize(std::min<uint64_t>(maxBytes + 1, filled + 4096 + filled / 2));
+        }
+        const ssize_t n = ::read(fd.Get(), result.bytes.data() + filled, result.bytes.size() - filled);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return Unreadable(ErrnoText());
+        }
+        if (n == 0) break;
+        filled += static_cast<size_t>(n);
+    }
+    if (filled > maxBytes) return Unreadable("larger than " + std::to_string(maxBytes) + " bytes");
+    result.bytes.resize(filled);
+    result.status = FileReadStatus::Read;
+    return result;
+}
+
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return content.str();
+    FileRead read = ReadFileChecked(path);
+    if (!read.Ok()) return std::nullopt;
+    return std::move(read.bytes);
 }
 
 namespace {
 bool Fail(std::string* error, const std::string& what) {
-    if (error) *error = what + ": " + std::strerror(errno);
+    if (error) *error = what + ": " + ErrnoText();
     return false;
 }
 
@@ -39,11 +98,25 @@ bool WriteAll(int fd, const std::string& bytes) {
     }
     return true;
 }
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+std::string TemporaryPrefix(const std::filesystem::path& path) { return "." + path.filename().string() + "."; }
 }  // namespace
 
+void SyncFolder(const std::filesystem::path& folder) {
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
 bool WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes, std::string* error) {
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    const std::filesystem::path folder = FolderOf(path);
+    // mkstemp fills the six letters; IsTemporaryFileOf knows the shape.
+    std::string temp = (folder / (TemporaryPrefix(path) + "XXXXXX")).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return Fail(error, "cannot create a file in " + folder.string());
     if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
@@ -64,11 +137,51 @@ bool WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes
         return failed;
     }
     // The rename itself must reach the disk too.
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    SyncFolder(folder);
     return true;
+}
+
+bool IsTemporaryFileOf(const std::filesystem::path& candidate, const std::filesystem::path& path) {
+    const std::string name = candidate.filename().string();
+    const std::string prefix = TemporaryPrefix(path);
+    return FolderOf(candidate) == FolderOf(path) && name.size() == prefix.size() + 6 && name.starts_with(prefix);
+}
+
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, const std::string& tag,
+                                               std::string* error) {
+    const auto seconds = std::chrono::system_clock::now().time_since_epoch() / std::chrono::seconds(1);
+    const std::string base = file.string() + "." + tag + "-" + std::to_string(seconds);
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        const std::filesystem::path aside = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+        // link() never replaces an existing name, so a name taken meanwhile is not lost either.
+        if (::link(file.c_str(), aside.c_str()) == 0) {
+            ::unlink(file.c_str());
+            SyncFolder(FolderOf(file));
+            return aside;
+        }
+        if (errno == EEXIST) continue;
+        // A file system without hard links: rename, after checking the name is free.
+        std::error_code ec;
+        if (std::filesystem::exists(aside, ec)) continue;
+        std::filesystem::rename(file, aside, ec);
+        if (!ec) return aside;
+        if (error) *error = ec.message();
+        return std::nullopt;
+    }
+    if (error) *error = "no free name beside it";
+    return std::nullopt;
+}
+
+int RemoveTemporaryFilesOf(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::directory_iterator folder(FolderOf(path), error);
+    if (error) return 0;
+    int removed = 0;
+    for (const auto& entry : folder) {
+        if (!IsTemporaryFileOf(entry.path(), path) || !entry.is_regular_file(error)) continue;
+        if (std::filesystem::remove(entry.path(), error)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace Platform

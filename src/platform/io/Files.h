@@ -1,18 +1,53 @@
-// Whole-file reads and crash-safe writes in the data folder.
+// Bounded whole-file reads and crash-safe writes in the data folder.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 namespace Platform {
 
-// The file's bytes, or nothing when it cannot be read.
+// Files the game reads whole are small; anything larger is refused rather than filling memory.
+inline constexpr uint64_t kMaxReadBytes = uint64_t{64} << 20;
+
+enum class FileReadStatus {
+    Read,        // bytes hold the whole file
+    Missing,     // no file at the path
+    Unreadable,  // it exists but cannot be read: permissions, an I/O error, not a regular file, too large
+};
+
+struct FileRead {
+    FileReadStatus status = FileReadStatus::Missing;
+    std::string bytes;
+    std::string error;  // why, when not Read
+
+    bool Ok() const { return status == FileReadStatus::Read; }
+};
+
+// Reads a regular file of at most maxBytes; never blocks on a pipe or device and never reads one.
+FileRead ReadFileChecked(const std::filesystem::path& path, uint64_t maxBytes = kMaxReadBytes);
+
+// The file's bytes, or nothing when it cannot be read (ReadFileChecked with the default limit).
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
 
 // Writes a new file beside the target, flushes it to the disk and renames it over the target, so
 // the old content stays whole until the new one is. False (and error set) on any failure; the
 // target is then untouched.
 bool WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes, std::string* error = nullptr);
+
+// The temporary files WriteFileAtomic makes for path, which a killed process leaves behind.
+bool IsTemporaryFileOf(const std::filesystem::path& candidate, const std::filesystem::path& path);
+// Removes them; how many went.
+int RemoveTemporaryFilesOf(const std::filesystem::path& path);
+
+// Moves a file that must not be overwritten aside, to "FILE.TAG-SECONDS" (with "-2", "-3"... when
+// that name is taken, so two files kept in the same second both stay). The new path, or nothing
+// with the reason in error.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, const std::string& tag,
+                                               std::string* error = nullptr);
+
+// Makes sure a rename in folder has reached the disk.
+void SyncFolder(const std::filesystem::path& folder);
 
 }  // namespace Platform

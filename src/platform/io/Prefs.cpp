@@ -7,16 +7,22 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/io/Files.h"
+#include "platform/io/JsonFile.h"
 
 namespace Platform {
 
 namespace {
+// Preferences are a flat object of short values.
+constexpr uint64_t kMaxPrefsBytes = uint64_t{1} << 20;
+constexpr int kMaxPrefsDepth = 8;
+
 struct PrefsState {
     nlohmann::json values = nlohmann::json::object();
     std::filesystem::path file;
     EventToken pauseToken = 0;
     EventToken quitToken = 0;
     bool open = false;
+    bool savingOff = false;  // the file exists but could not be read: it is never overwritten
 };
 
 PrefsState& State() {
@@ -25,8 +31,9 @@ PrefsState& State() {
 }
 
 void KeepDamagedAside(const std::filesystem::path& file) {
-    std::error_code ignored;
-    std::filesystem::rename(file, file.string() + ".damaged", ignored);
+    std::string error;
+    if (const auto aside = MoveAside(file, "damaged", &error)) Log::Warning("Damaged preference file kept as " + aside->string());
+    else Log::Error("Cannot move the damaged preference file " + file.string() + " aside: " + error);
 }
 }  // namespace
 
@@ -35,10 +42,17 @@ void Prefs::Open(const std::filesystem::path& folder) {
     PrefsState& state = State();
     state.file = folder / kFileName;
     state.values = nlohmann::json::object();
-    if (const auto text = ReadFile(state.file)) {
-        nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
-        if (parsed.is_object()) {
-            state.values = std::move(parsed);
+    state.savingOff = false;
+    const FileRead read = ReadFileChecked(state.file, kMaxPrefsBytes);
+    if (read.status == FileReadStatus::Unreadable) {
+        state.savingOff = true;
+        Log::Error("Cannot read the preference file " + state.file.string() + " (" + read.error +
+                   "); it is kept and the preferences are not saved in this run");
+    } else if (read.Ok()) {
+        std::string error;
+        std::optional<nlohmann::json> parsed = ParseJson(read.bytes, error, kMaxPrefsDepth);
+        if (parsed && parsed->is_object()) {
+            state.values = std::move(*parsed);
         } else {
             Log::Error("The preference file is damaged; starting with empty preferences");
             KeepDamagedAside(state.file);
@@ -62,7 +76,11 @@ void Prefs::Close() {
 int Prefs::GetInt(const std::string& key, int defaultValue) {
     const auto& values = State().values;
     auto it = values.find(key);
-    return it != values.end() && it->is_number_integer() ? it->get<int>() : defaultValue;
+    if (it == values.end() || !it->is_number_integer()) return defaultValue;
+    // An integer the file holds beyond int's range is not this key's value.
+    if (it->is_number_unsigned()) return it->get<uint64_t>() <= INT32_MAX ? it->get<int>() : defaultValue;
+    const int64_t wide = it->get<int64_t>();
+    return wide >= INT32_MIN && wide <= INT32_MAX ? static_cast<int>(wide) : defaultValue;
 }
 
 float Prefs::GetFloat(const std::string& key, float defaultValue) {
@@ -86,7 +104,7 @@ void Prefs::DeleteAll() { State().values = nlohmann::json::object(); }
 
 bool Prefs::Save() {
     PrefsState& state = State();
-    if (state.file.empty()) return false;
+    if (state.file.empty() || state.savingOff) return false;
     std::string error;
     if (!WriteFileAtomic(state.file, state.values.dump(2), &error)) {
         Log::Error("Cannot save the preferences: " + error);

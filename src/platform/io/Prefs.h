@@ -10,8 +10,10 @@ class Prefs {
 public:
     static constexpr const char* kFileName = "prefs.json";
 
-    // Loads the store from the data folder (a damaged file is kept aside as prefs.json.damaged and
-    // the store starts empty) and saves it whenever the application pauses or quits.
+    // Loads the store from the data folder (a damaged or too deeply nested file is kept aside as
+    // prefs.json.damaged-SECONDS and the store starts empty; a file that exists but cannot be read
+    // is left alone and never saved over in this run) and saves it whenever the application
+    // pauses or quits.
     static void Open(const std::filesystem::path& folder);
     static void Close();
 
