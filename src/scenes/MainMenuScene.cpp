@@ -8,7 +8,9 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ProceduralSprites.h"
+#include "data/DataManager.h"
 #include "scenes/GameAssets.h"
+#include "scenes/ProgressionScreens.h"
 #include "scenes/ScreenAssets.h"
 #include "scenes/UiBuilders.h"
 #include "services/StartupConfig.h"
@@ -28,6 +30,19 @@ int NextLevelToPlay(GameAssets& assets) {
         if (const auto saved = values.savedGameStage->Value(); saved && saved->levelIndex >= 0) next = saved->levelIndex;
     }
     return std::clamp(next, 0, std::max(0, assets.Maps().MapCount() - 1));
+}
+// The missions and the ball shop: their popups and the two buttons under the mode buttons.
+void AddProgressionScreens(Platform::Scene& scene, SceneObject& canvas, GameAssets& assets, UiAssets& ui) {
+    Packs::Mission::MissionManager& missions = AddMissionManager(scene, assets);
+    Packs::Popup::PopupManager& manager = Ui::MakePopupManager(canvas, ui);
+    ProgressionScreenHooks hooks;
+    hooks.checkpoint = [] { Packs::DataManager::DataManager::RequestCheckpoint(); };
+    Packs::Mission::PopupMission& missionPopup = BuildMissionPopup(manager.Owner(), assets, ui, hooks);
+    auto& shop = BuildShopPopup(manager.Owner(), assets, ui, hooks);
+    AddMissionsButton(canvas, {-175, -570}, missionPopup, missions, assets, ui);
+    AddShopButton(canvas, {175, -570}, shop, assets, ui);
+    manager.Owner().SetAsLastSibling();  // popups over the buttons
+    manager.Owner().SetActive(true);
 }
 }  // namespace
 
@@ -81,6 +96,7 @@ void BuildMainMenu(Platform::Scene& scene, GameAssets& assets, ScreenAssets& scr
         Ui::MakeLabel(canvas, {"Endless best: " + std::to_string(best->Value()), 34, false, palette.muted},
                       Ui::Box::At({0.5f, 0}, {0, 200}, {900, 50}));
     }
+    AddProgressionScreens(scene, canvas, assets, ui);
     Ui::MakeToastLayer(canvas, ui);
 }
 

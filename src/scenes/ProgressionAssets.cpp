@@ -63,6 +63,7 @@ void ProgressionAssets::LoadThemes(const std::filesystem::path& file, Platform::
         return;
     }
     _themes.dataStore.objTarget = storage;
+    LoadTexts(*root, "themes.");
     const nlohmann::json& list = (*root)["themes"];
     if (!list.is_array() || list.empty()) {
         errors.push_back(where + "no \"themes\" list");
@@ -116,6 +117,7 @@ void ProgressionAssets::LoadMissions(const std::filesystem::path& file, Platform
         return;
     }
     const std::string where = file.filename().string() + ": ";
+    LoadTexts(*root, "missions.");
     for (const auto& [listName, daily] : {std::pair<const char*, bool>{"daily", true}, {"main", false}}) {
         const nlohmann::json& list = (*root)[listName];
         if (!list.is_array()) {
@@ -143,6 +145,19 @@ void ProgressionAssets::LoadMissions(const std::filesystem::path& file, Platform
             (daily ? _daily : _main).push_back(mission);
         }
     }
+}
+
+void ProgressionAssets::LoadTexts(const nlohmann::json& root, const std::string& prefix) {
+    const auto texts = root.find("texts");
+    if (texts == root.end() || !texts->is_object()) return;
+    for (const auto& [key, value] : texts->items()) {
+        if (value.is_string()) _texts[prefix + key] = value.get<std::string>();
+    }
+}
+
+std::string ProgressionAssets::Text(const std::string& key) const {
+    const auto found = _texts.find(key);
+    return found == _texts.end() ? key : found->second;
 }
 
 Packs::DataManager::SavedDataIntObject* ProgressionAssets::CountOf(MissionType type) const {

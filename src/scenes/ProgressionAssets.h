@@ -3,11 +3,14 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Asset.h"
+#include "platform/core/Prefab.h"
 #include "platform/render/Sprite.h"
 #include "progression/AnalyticController.h"
 #include "progression/BallThemeManager.h"
@@ -35,10 +38,16 @@ public:
     Packs::DataManager::SavedDataIntObject* CountOf(Packs::Mission::MissionType type) const;
     // Raises the count of every mission of the kind.
     void Count(Packs::Mission::MissionType type, int amount = 1) const;
+    // The shop's row template, made by the first shop and kept for the run.
+    const Platform::Prefab* ThemeRow() const { return _themeRow.get(); }
+    void SetThemeRow(std::unique_ptr<Platform::Prefab> row) { _themeRow = std::move(row); }
+    // The screens' texts of both files ("texts"), by key; the key itself when absent.
+    std::string Text(const std::string& key) const;
 
 private:
     void LoadThemes(const std::filesystem::path& file, Platform::AssetRegistry& registry, std::vector<std::string>& errors);
     void LoadMissions(const std::filesystem::path& file, Platform::AssetRegistry& registry, std::vector<std::string>& errors);
+    void LoadTexts(const nlohmann::json& root, const std::string& prefix);
 
     Packs::Analytics::AnalyticController _analytics;
     Tolvaris::GameComponents::BallThemeManager::BallThemeManager _themes;
@@ -47,6 +56,8 @@ private:
     std::vector<std::unique_ptr<Platform::Sprite>> _sprites;  // two per theme
     std::vector<Packs::Mission::MissionItem> _daily;
     std::vector<Packs::Mission::MissionItem> _main;
+    std::unique_ptr<Platform::Prefab> _themeRow;
+    std::map<std::string, std::string> _texts;  // "missions.title", "themes.inUse" and so on
 };
 
 }  // namespace BrickVolley

@@ -1,0 +1,364 @@
+// Building the mission popup, the ball shop and their menu buttons.
+#include "scenes/ProgressionScreens.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "data/SavedObjectViews.h"
+#include "platform/core/Engine.h"
+#include "platform/render/ProceduralSprites.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/LayoutGroup.h"
+#include "platform/widgets/Text.h"
+#include "progression/BallPackShopList.h"
+#include "progression/MissionGroupItem.h"
+#include "progression/MissionRewardBadge.h"
+#include "scenes/GameAssets.h"
+#include "scenes/UiAssets.h"
+#include "scenes/UiBuilders.h"
+#include "ui/TextFormat.h"
+
+namespace BrickVolley {
+
+using Packs::Mission::MissionGroupItem;
+using Packs::Mission::MissionItem;
+using Packs::Mission::PopupMission;
+using Platform::Color;
+using Platform::SceneObject;
+using Tolvaris::GameComponents::Popups::PopupShopping::PopupShopping;
+namespace Ui = UiBuild;
+
+namespace {
+// Reference pixels of the two screens.
+constexpr float kTabHeight = 96;
+constexpr float kRowHeight = 128;
+constexpr float kRowSpacing = 16;
+constexpr float kClaimWidth = 190;
+constexpr float kClaimHeight = 84;
+constexpr Platform::Vector2 kThemeCell{180, 250};
+constexpr float kThemeSpacing = 16;
+constexpr int kThemeColumns = 4;
+
+Platform::Image& Icon(SceneObject& parent, const std::string& name, Platform::ShapeKind shape, const Ui::Box& box, Color color) {
+    auto& object = SceneObject::Create(name, &parent);
+    Ui::Place(object, box);
+    auto& image = object.AddComponent<Platform::Image>();
+    image.SetSprite(&Platform::ProceduralSprites::Get(shape));
+    image.SetColor(color);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+Platform::Text& Label(SceneObject& parent, const Ui::LabelOptions& options, const Ui::Box& box) {
+    Platform::Text& label = Ui::MakeLabel(parent, options, box);
+    label.SetRaycastTarget(false);
+    return label;
+}
+
+// A box whose pivot sits at the given anchor point.
+Ui::Box Pinned(Platform::Vector2 anchor, Platform::Vector2 position, Platform::Vector2 size) {
+    return {anchor, anchor, position, size, anchor};
+}
+
+// One look of a mission row: its panel, title, bar, count and reward.
+struct RowLook {
+    SceneObject* group = nullptr;
+    Platform::Text* title = nullptr;
+    Platform::Image* bar = nullptr;
+    Platform::Text* count = nullptr;
+    Platform::Text* reward = nullptr;
+};
+
+RowLook BuildRowLook(SceneObject& row, const std::string& name, bool complete, const UiPalette& palette, float width) {
+    RowLook look;
+    Platform::Image& panel = Ui::MakePanel(row, name, Ui::Box::Fill(), palette.board, 28);
+    panel.SetRaycastTarget(false);
+    if (complete) {
+        panel.SetOutlineWidth(4);
+        panel.SetOutlineColor(palette.accent);
+    }
+    look.group = &panel.Owner();
+    const float textWidth = width - kClaimWidth - 260;
+    look.title = &Label(*look.group, {"", 32, true, palette.text, Platform::TextAlign::Left},
+                        Pinned({0, 1}, {28, -14}, {width - 300, 50}));
+    const float barWidth = textWidth - 40;
+    Ui::MakePanel(*look.group, "Track", Pinned({0, 0}, {28, 24}, {barWidth, 24}), palette.line, 12).SetRaycastTarget(false);
+    look.bar = &Ui::MakePanel(*look.group, "Bar", Pinned({0, 0}, {28, 24}, {barWidth, 24}),
+                              complete ? palette.accent : palette.primary, 12);
+    look.bar->SetRaycastTarget(false);
+    look.bar->SetType(Platform::ImageType::Filled);
+    look.count = &Label(*look.group, {"", 30, true, palette.muted, Platform::TextAlign::Left},
+                        Pinned({0, 0}, {44 + barWidth, 10}, {150, 50}));
+    const float rewardRight = complete ? kClaimWidth + 40 : 28;
+    look.reward = &Label(*look.group, {"", 34, true, palette.accent, Platform::TextAlign::Right},
+                         Pinned({1, 0.5f}, {-rewardRight, 0}, {110, 50}));
+    Icon(*look.group, "Diamond", Platform::ShapeKind::Diamond, Pinned({1, 0.5f}, {-rewardRight - 112, 0}, {44, 44}), palette.primary);
+    return look;
+}
+
+void BuildMissionRow(SceneObject& page, int index, Packs::Mission::MissionType type, GameAssets& assets, UiAssets& ui,
+                     float width, const ProgressionScreenHooks& hooks) {
+    const UiPalette& palette = ui.Style().palette;
+    SceneObject& row = SceneObject::Create("Mission" + std::to_string(index), &page);
+    Ui::Place(row, {{0, 1}, {1, 1}, {0, -index * (kRowHeight + kRowSpacing)}, {0, kRowHeight}, {0.5f, 1}});
+    RowLook progress = BuildRowLook(row, "InProgress", false, palette, width);
+    RowLook complete = BuildRowLook(row, "Complete", true, palette, width);
+    Ui::ButtonParts claim = Ui::MakeButton(*complete.group,
+                                           {"Claim", assets.Progression().Text("missions.claim"), Ui::ButtonRole::Primary,
+                                            Pinned({1, 0.5f}, {-24, 0}, {kClaimWidth, kClaimHeight})},
+                                           ui);
+    claim.caption->SetFontSize(34);
+    // Over the claim button once the reward is taken: it takes the touches the button would.
+    Platform::Image& done = Ui::MakePanel(row, "Claimed", Pinned({1, 0.5f}, {-24, 0}, {kClaimWidth, kClaimHeight}),
+                                          palette.board, kClaimHeight / 2);
+    Icon(done.Owner(), "Check", Platform::ShapeKind::Check, Pinned({0, 0.5f}, {20, 0}, {40, 40}), palette.muted);
+    Label(done.Owner(), {assets.Progression().Text("missions.claimed"), 32, true, palette.muted},
+          Pinned({1, 0.5f}, {-16, 0}, {kClaimWidth - 76, 50}));
+
+    auto& item = row.AddComponent<MissionGroupItem>();
+    item.CurrentDiamond = hooks.payReward ? nullptr : assets.Registry().Find<Packs::DataManager::SavedDataIntObject>("Diamonds");
+    item.selectGroup = complete.group;
+    item.unSelectGroup = progress.group;
+    item.GetGroup = &done.Owner();
+    item.buttonGetReward = claim.button;
+    item.titleSelect = complete.title;
+    item.titleUnSelect = progress.title;
+    item.misionItemType = type;
+    item.processImageSelect = complete.bar;
+    item.processImageUnSelect = progress.bar;
+    item.processTextSelect = complete.count;
+    item.processTextUnSelect = progress.count;
+    item.diamondEarnSelect = complete.reward;
+    item.diamondEarnUnSelect = progress.reward;
+    item.toastEvent = &ui.Toasts();
+    item.onRewardPaid.Bind([hooks](int reward) {
+        if (hooks.checkpoint) hooks.checkpoint();
+        if (hooks.payReward) hooks.payReward(reward);
+    });
+}
+
+// A tab: the chosen look (filled) over the other (outlined), and the button between them.
+struct Tab {
+    SceneObject* select = nullptr;
+    SceneObject* unSelect = nullptr;
+    Platform::Button* button = nullptr;
+};
+
+Tab BuildTab(SceneObject& parent, const std::string& caption, float x, float width, const UiPalette& palette, UiAssets& ui) {
+    Tab tab;
+    SceneObject& object = SceneObject::Create(caption, &parent);
+    Ui::Place(object, Pinned({0, 1}, {x, 0}, {width, kTabHeight}));
+    auto& hit = object.AddComponent<Platform::Image>();
+    hit.SetColor({0, 0, 0, 0});
+    tab.button = &object.AddComponent<Platform::Button>();
+    auto& helper = object.AddComponent<Packs::Popup::ButtonTemplateHelper::ButtonTemplateHelper>();
+    helper.elements = {&ui.PressSound(), &ui.PressZoom()};
+    Platform::Image& on = Ui::MakePanel(object, "Select", Ui::Box::Fill(), palette.primary, kTabHeight / 2);
+    on.SetRaycastTarget(false);
+    Label(on.Owner(), {caption, 38, true, palette.board}, Ui::Box::Fill());
+    Platform::Image& off = Ui::MakePanel(object, "UnSelect", Ui::Box::Fill(), palette.board, kTabHeight / 2);
+    off.SetRaycastTarget(false);
+    off.SetOutlineWidth(3);
+    off.SetOutlineColor(palette.line);
+    Label(off.Owner(), {caption, 38, true, palette.muted}, Ui::Box::Fill());
+    tab.select = &on.Owner();
+    tab.unSelect = &off.Owner();
+    return tab;
+}
+}  // namespace
+
+Packs::Mission::MissionManager& AddMissionManager(Platform::Scene& scene, GameAssets& assets) {
+    auto& object = SceneObject::CreateIn(scene, "MissionManager");
+    object.SetActive(false);
+    auto& manager = object.AddComponent<Packs::Mission::MissionManager>();
+    manager.missionDaily = assets.Progression().DailyMissions();
+    manager.missionMain = assets.Progression().MainMissions();
+    object.SetActive(true);
+    return manager;
+}
+
+PopupMission& BuildMissionPopup(SceneObject& managerObject, GameAssets& assets, UiAssets& ui, const ProgressionScreenHooks& hooks) {
+    const UiStyle& style = ui.Style();
+    const ProgressionAssets& progression = assets.Progression();
+    const size_t rows = std::max(progression.DailyMissions().size(), progression.MainMissions().size());
+    const float listHeight = rows * kRowHeight + (rows > 0 ? rows - 1 : 0) * kRowSpacing;
+    Ui::PopupParts parts;
+    auto& popup = Ui::MakePopup<PopupMission>(
+        managerObject,
+        {"PopupMission", progression.Text("missions.title"), "", kTabHeight + style.popupSpacing + listHeight,
+         {{"Close", progression.Text("missions.close"), Ui::ButtonRole::Secondary, {}}}},
+        ui, &parts);
+    const float width = style.popupWidth - 2 * style.popupPadding;
+    SceneObject& content = *parts.content;
+    const float tabWidth = (width - kRowSpacing) / 2;
+    const Tab daily = BuildTab(content, progression.Text("missions.dailyTab"), 0, tabWidth, style.palette, ui);
+    const Tab main = BuildTab(content, progression.Text("missions.mainTab"), tabWidth + kRowSpacing, tabWidth, style.palette, ui);
+    daily.button->OnClick.Subscribe([&popup] { popup.showDailyQuestPage(); });
+    main.button->OnClick.Subscribe([&popup] { popup.showMainQuestPage(); });
+
+    const Ui::Box pageBox{{0, 0}, {1, 1}, {0, -(kTabHeight + style.popupSpacing) / 2}, {0, -(kTabHeight + style.popupSpacing)}};
+    SceneObject& dailyPage = SceneObject::Create("DailyQuestPage", &content);
+    Ui::Place(dailyPage, pageBox);
+    SceneObject& mainPage = SceneObject::Create("MainQuestPage", &content);
+    Ui::Place(mainPage, pageBox);
+    int index = 0;
+    for (const MissionItem& mission : progression.DailyMissions()) BuildMissionRow(dailyPage, index++, mission.type, assets, ui, width, hooks);
+    index = 0;
+    for (const MissionItem& mission : progression.MainMissions()) BuildMissionRow(mainPage, index++, mission.type, assets, ui, width, hooks);
+
+    popup.dailyQuestPage = &dailyPage;
+    popup.mainQuestPage = &mainPage;
+    popup.dailyQuestTabSelect = daily.select;
+    popup.dailyQuestTabUnSelect = daily.unSelect;
+    popup.mainQuestTabSelect = main.select;
+    popup.mainQuestTabUnSelect = main.unSelect;
+    popup.toastEvent = &ui.Toasts();
+    // Every opening starts on the daily page.
+    popup.onOpen.Bind([&popup] { popup.showDailyQuestPage(); });
+    return popup;
+}
+
+namespace {
+// One look of a theme cell: its panel with the ball, the name and what the bottom line says.
+SceneObject& BuildCellLook(SceneObject& root, const std::string& name, const UiPalette& palette, Platform::Image*& icon,
+                           Platform::Text*& label, bool current) {
+    Platform::Image& panel = Ui::MakePanel(root, name, Ui::Box::Fill(), palette.board, 28);
+    if (current) {
+        panel.SetOutlineWidth(5);
+        panel.SetOutlineColor(palette.primary);
+    }
+    icon = &Icon(panel.Owner(), "Ball", Platform::ShapeKind::Ball, Pinned({0.5f, 1}, {0, -16}, {88, 88}), Color{1, 1, 1, 1});
+    icon->SetPreserveAspect(true);
+    label = &Label(panel.Owner(), {"", 30, true, palette.text}, Pinned({0.5f, 1}, {0, -108}, {kThemeCell.x - 12, 44}));
+    return panel.Owner();
+}
+
+std::unique_ptr<Platform::Prefab> MakeThemeRow(ProgressionAssets& progression, UiAssets& ui) {
+    const std::string inUse = progression.Text("themes.inUse");
+    const std::string owned = progression.Text("themes.owned");
+    return std::make_unique<Platform::Prefab>("ThemeRow", [&ui, inUse, owned](SceneObject& root) {
+        const UiPalette& palette = ui.Style().palette;
+        Ui::Place(root, Pinned({0, 1}, {0, 0}, kThemeCell));
+        auto& item = root.AddComponent<BallPackShopItem>();
+        Platform::Image* icon = nullptr;
+        Platform::Text* label = nullptr;
+
+        SceneObject& current = BuildCellLook(root, "Selected", palette, icon, label, true);
+        item.iconSelected = icon;
+        item.labelSelected = label;
+        Label(current, {inUse, 28, true, palette.primary}, Pinned({0.5f, 0}, {0, 16}, {kThemeCell.x - 12, 44}));
+
+        SceneObject& forSale = BuildCellLook(root, "UnSelect", palette, icon, label, false);
+        item.iconUnSelect = icon;
+        item.labelUnSelect = label;
+        Icon(forSale, "Diamond", Platform::ShapeKind::Diamond, Pinned({0.5f, 0}, {-50, 22}, {36, 36}), palette.primary);
+        Platform::Text& price = Label(forSale, {"", 30, true, palette.accent, Platform::TextAlign::Left},
+                                      {{0.5f, 0}, {0.5f, 0}, {-26, 14}, {110, 44}, {0, 0}});
+        item.currentPriceText = &price;
+        // The former price, struck out.
+        Platform::Text& old = Label(forSale, {"", 28, false, palette.muted}, Pinned({0.5f, 0}, {0, 56}, {120, 34}));
+        Ui::MakePanel(old.Owner(), "Strike", Pinned({0.5f, 0.5f}, {0, 0}, {80, 3}), palette.muted, 0).SetRaycastTarget(false);
+        item.oldPriceTextSelect = &old;
+        item.btnUseUnSelect = &forSale.AddComponent<Platform::Button>();
+
+        SceneObject& bought = BuildCellLook(root, "Availble", palette, icon, label, false);
+        item.iconAvailble = icon;
+        item.labelAvaible = label;
+        Label(bought, {owned, 30, true, palette.text}, Pinned({0.5f, 0}, {0, 16}, {kThemeCell.x - 12, 44}));
+        item.btnAvaibleSelected = &bought.AddComponent<Platform::Button>();
+        item.selectedGroup = &current;
+        item.unSelectGroup = &forSale;
+        item.availbleGroup = &bought;
+        for (Platform::Button* button : {item.btnUseUnSelect.Get(), item.btnAvaibleSelected.Get()}) {
+            auto& helper = button->Owner().AddComponent<Packs::Popup::ButtonTemplateHelper::ButtonTemplateHelper>();
+            helper.elements = {&ui.PressSound(), &ui.PressZoom()};
+        }
+    });
+}
+}  // namespace
+
+PopupShopping& BuildShopPopup(SceneObject& managerObject, GameAssets& assets, UiAssets& ui, const ProgressionScreenHooks& hooks) {
+    const UiStyle& style = ui.Style();
+    ProgressionAssets& progression = assets.Progression();
+    if (!progression.ThemeRow()) progression.SetThemeRow(MakeThemeRow(progression, ui));
+    const int themes = static_cast<int>(progression.Themes().GetListBallThemes().size());
+    const int gridRows = (themes + kThemeColumns - 1) / kThemeColumns;
+    const float gridHeight = gridRows * kThemeCell.y + std::max(0, gridRows - 1) * kThemeSpacing;
+    constexpr float kBalanceHeight = 60;
+    Ui::PopupParts parts;
+    auto& shop = Ui::MakePopup<PopupShopping>(
+        managerObject,
+        {"PopupShopping", progression.Text("themes.title"), "", kBalanceHeight + style.popupSpacing + gridHeight,
+         {{"Close", progression.Text("themes.close"), Ui::ButtonRole::Secondary, {}}}},
+        ui, &parts);
+    SceneObject& content = *parts.content;
+    auto* diamonds = assets.Registry().Find<Packs::DataManager::SavedDataIntObject>("Diamonds");
+
+    // The balance, following every payment.
+    Icon(content, "Diamond", Platform::ShapeKind::Diamond, Pinned({0.5f, 1}, {-70, -8}, {44, 44}), style.palette.primary);
+    Platform::Text& balance = Label(content, {"", 40, true, style.palette.text, Platform::TextAlign::Left},
+                                    {{0.5f, 1}, {0.5f, 1}, {-36, 0}, {300, kBalanceHeight}, {0, 1}});
+    if (diamonds) {
+        auto& view = balance.Owner().AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
+        view.targets = {diamonds};
+        view.updateFirstIntCallBack.Bind([&balance](int32_t n) { balance.SetContent(Packs::FormatGrouped(n)); });
+    }
+
+    SceneObject& page = SceneObject::Create("BallPage", &content);
+    Ui::Place(page, {{0, 0}, {1, 1}, {0, -(kBalanceHeight + style.popupSpacing) / 2}, {0, -(kBalanceHeight + style.popupSpacing)}});
+    page.SetActive(false);
+    SceneObject& grid = SceneObject::Create("Grid", &page);
+    Ui::Place(grid, Ui::Box::Fill());
+    auto& layout = grid.AddComponent<Platform::GridLayoutGroup>();
+    layout.SetCellSize(kThemeCell);
+    layout.SetSpacing({kThemeSpacing, kThemeSpacing});
+    layout.SetConstraint(Platform::GridLayoutGroup::Constraint::FixedColumnCount, kThemeColumns);
+    auto& list = page.AddComponent<BallPackShopList>();
+    list.ballThemeManager = &progression.Themes();
+    list.gridRoot = &grid;
+    list._ballPackItemUi = progression.ThemeRow();
+    // A tap is reported as a ball-pack click, then buys or chooses the theme.
+    list.clickUseBallPackItem.Subscribe([&shop](BallTheme& theme) {
+        shop.UseBallPackItem(BallUseItem{BallPackType::circle, theme.NormalSprite(), theme.Label(), theme.OldPrice(), theme.CurrentPrice()});
+        shop.UseBallPackItem(theme);
+    });
+    page.SetActive(true);
+
+    shop.analyticController = &progression.Analytics();
+    shop.toastEvent = &ui.Toasts();
+    shop.currentDiamond = diamonds;
+    shop.ballThemeManager = &progression.Themes();
+    shop.BallPage = &page;
+    shop.onPurchased.Bind([hooks] {
+        if (hooks.checkpoint) hooks.checkpoint();
+    });
+    return shop;
+}
+
+void AddMissionsButton(SceneObject& parent, Platform::Vector2 position, PopupMission& popup, Packs::Mission::MissionManager& missions,
+                       GameAssets& assets, UiAssets& ui) {
+    const UiPalette& palette = ui.Style().palette;
+    Ui::ButtonParts button = Ui::MakeButton(parent,
+                                            {"Missions", assets.Progression().Text("missions.menuButton"), Ui::ButtonRole::Secondary,
+                                             Ui::Box::At({0.5f, 0.5f}, position, {330, 0})},
+                                            ui);
+    button.button->OnClick.Subscribe([&popup] { popup.Open(); });
+    Platform::Image& badge = Ui::MakePanel(button.button->Owner(), "Badge", Pinned({1, 1}, {6, 6}, {36, 36}), palette.danger, 18);
+    badge.SetRaycastTarget(false);
+    badge.Owner().SetActive(false);
+    auto& watch = button.button->Owner().AddComponent<Packs::Mission::MissionRewardBadge>();
+    watch.badge = &badge.Owner();
+    watch.manager = &missions;
+}
+
+void AddShopButton(SceneObject& parent, Platform::Vector2 position, PopupShopping& shop, GameAssets& assets, UiAssets& ui) {
+    Ui::ButtonParts button = Ui::MakeButton(parent,
+                                            {"Shop", assets.Progression().Text("themes.menuButton"), Ui::ButtonRole::Secondary,
+                                             Ui::Box::At({0.5f, 0.5f}, position, {330, 0})},
+                                            ui);
+    button.button->OnClick.Subscribe([&shop] { shop.ShowBallPage(); });
+}
+
+}  // namespace BrickVolley

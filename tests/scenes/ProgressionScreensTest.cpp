@@ -1,0 +1,178 @@
+// The missions and the ball shop as a player meets them in the menu, with scripted clicks: a
+// claim pays once, even across a restart; a bought theme is on the balls of every mode and stays.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/device/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/io/Prefs.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/widgets/UiLayoutSystem.h"
+#include "platform/widgets/UiTree.h"
+#include "progression/BallPackShopItem.h"
+#include "progression/PopupMission.h"
+#include "progression/PopupShopping.h"
+#include "scenes/GameAssets.h"
+#include "scenes/SceneCatalog.h"
+#include "scenes/ScreenAssets.h"
+#include "shooting/CanonView.h"
+#include "support/TestWorld.h"
+
+using namespace BrickVolley;
+using Platform::SceneObject;
+
+namespace {
+
+// One run of the game from its menu, headless, on a data folder that outlives it.
+class MenuRun {
+public:
+    explicit MenuRun(const std::filesystem::path& data) : assets(GameAssets::DefaultFolder()), screens(UiStyle::Shipped()) {
+        Platform::Screen::SetSize(540, 960);
+        Platform::Time::SetFixedFrameTime(Platform::Time::kDefaultFixedFrameTime);
+        Platform::Time::Reset();
+        Platform::Random::Seed(TestSupport::TestWorld::kSeed);
+        Platform::Input::Reset();
+        Platform::Application::SetHeadless(true);
+        Platform::Application::SetPersistentDataPath(data);
+        Platform::Prefs::Open(data);
+        engine = std::make_unique<Platform::Engine>();
+        input.AddSource(script);
+        engine->AddSystem(input);
+        engine->AddSystem(physics);
+        engine->AddSystem(layout);
+        RegisterScenes(*engine, assets, screens);
+    }
+    ~MenuRun() {
+        Platform::Application::OnQuit().Invoke();
+        engine.reset();
+        Platform::Prefs::Close();
+        Platform::Input::Reset();
+    }
+    void Open(const std::string& scene) {
+        ASSERT_TRUE(engine->LoadSceneNow(scene));
+        Step(3);
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine->RunFrame(Platform::Time::kDefaultFixedFrameTime);
+    }
+    SceneObject* FindPath(const std::string& path) {
+        SceneObject* at = engine->ActiveScene().FindRoot("Canvas");
+        size_t start = 0;
+        while (at) {
+            const size_t slash = path.find('/', start);
+            at = at->FindChild(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+            if (slash == std::string::npos) break;
+            start = slash + 1;
+        }
+        return at;
+    }
+    void Click(SceneObject* object) {
+        ASSERT_NE(object, nullptr);
+        const auto at = Platform::UiTree::ScreenCenter(*object);
+        ASSERT_TRUE(at);
+        script.Click(Platform::Time::FrameCount() + 1, *at);
+        Step(3);
+    }
+    void Click(const std::string& path) { Click(FindPath(path)); }
+    int Diamonds() { return Value("Diamonds")->Value(); }
+    Packs::DataManager::SavedDataIntObject* Value(const std::string& name) {
+        return assets.Registry().Find<Packs::DataManager::SavedDataIntObject>(name);
+    }
+
+    GameAssets assets;
+    ScreenAssets screens;
+    std::unique_ptr<Platform::Engine> engine;
+    Platform::ScriptedInput script;
+    Platform::InputSystem input;
+    Platform::PhysicsSystem physics;
+    Platform::UiLayoutSystem layout;
+};
+
+struct ProgressionScreens : ::testing::Test {
+    void SetUp() override { Platform::Log::SetEnabled(false); }
+    void TearDown() override {
+        run.reset();
+        Platform::Log::SetEnabled(true);
+    }
+    MenuRun& Start() {
+        run.reset();
+        run = std::make_unique<MenuRun>(data.Path());
+        run->Open("Main");
+        return *run;
+    }
+    TestSupport::TempFolder data;
+    std::unique_ptr<MenuRun> run;
+};
+
+constexpr const char* kLevelsRow = "PopupManager/PopupMission/Panel/Content/DailyQuestPage/Mission1";
+
+TEST_F(ProgressionScreens, ACompleteDailyMissionPaysOnceEvenAcrossARestart) {
+    MenuRun& r = Start();
+    const int before = r.Diamonds();
+    for (int i = 0; i < 5; ++i) r.assets.Progression().Count(Packs::Mission::MissionType::enter_the_state);
+    ASSERT_EQ(r.Value("MissionDailyLevels")->Value(), 5);
+    r.Open("Main");  // the menu again, after the games
+    EXPECT_TRUE(r.FindPath("Missions/Badge")->ActiveSelf());
+    r.Click("Missions");
+    ASSERT_TRUE(r.engine->FindObjectOfType<Packs::Mission::PopupMission>()->Showing());
+    SceneObject* claim = r.FindPath(std::string(kLevelsRow) + "/Complete/Claim");
+    ASSERT_NE(claim, nullptr);
+    ASSERT_TRUE(claim->ActiveInHierarchy());
+    r.Click(claim);
+    r.Click(claim);  // a second click lands on the claimed mark
+    EXPECT_EQ(r.Diamonds(), before + 40);
+    EXPECT_TRUE(r.FindPath(std::string(kLevelsRow) + "/Claimed")->ActiveSelf());
+    EXPECT_FALSE(r.FindPath("Missions/Badge")->ActiveSelf());
+
+    MenuRun& again = Start();  // a new run: everything read back from the disk
+    EXPECT_EQ(again.Diamonds(), before + 40);
+    again.Click("Missions");
+    EXPECT_TRUE(again.FindPath(std::string(kLevelsRow) + "/Claimed")->ActiveSelf());
+    again.Click(std::string(kLevelsRow) + "/Complete/Claim");
+    EXPECT_EQ(again.Diamonds(), before + 40);
+}
+
+TEST_F(ProgressionScreens, ABoughtThemeIsOnEveryModesBallsAndStays) {
+    MenuRun& r = Start();
+    r.Value("Diamonds")->SetValue(200);
+    r.Click("Shop");
+    auto* shop = r.engine->FindObjectOfType<Tolvaris::GameComponents::Popups::PopupShopping::PopupShopping>();
+    ASSERT_TRUE(shop && shop->Showing());
+    SceneObject* grid = r.FindPath("PopupManager/PopupShopping/Panel/Content/BallPage/Grid");
+    ASSERT_NE(grid, nullptr);
+    auto cell = [&](size_t i) { return grid->Child(i).GetComponent<BallPackShopItem>(); };
+    const auto& themes = r.assets.Progression().Themes().GetListBallThemes();
+    // Too few diamonds for the most expensive one: nothing changes.
+    r.Click(&cell(themes.size() - 1)->btnUseUnSelect.Get()->Owner());
+    EXPECT_EQ(r.Diamonds(), 200);
+    EXPECT_EQ(r.assets.Progression().Themes().CurrentBallThemeId(), themes[0]->Id());
+    r.Click(&cell(1)->btnUseUnSelect.Get()->Owner());
+    EXPECT_EQ(r.Diamonds(), 200 - themes[1]->CurrentPrice());
+    EXPECT_EQ(r.assets.Progression().Themes().CurrentBallThemeId(), themes[1]->Id());
+    r.Step(2);
+    EXPECT_TRUE(grid->Child(grid->ChildCount() - themes.size() + 1).GetComponent<BallPackShopItem>()->selectedGroup.Get()->ActiveSelf());
+
+    const std::string bought = themes[1]->Id();
+    MenuRun& again = Start();
+    EXPECT_EQ(again.assets.Progression().Themes().CurrentBallThemeId(), bought);
+    for (const char* scene : {"NormalGamePlay", "ClassicGamePlay", "Ball100GamePlay"}) {
+        again.Open(scene);
+        auto* cannon = again.engine->FindObjectOfType<Tolvaris::GameComponents::CanonView::CanonView>();
+        ASSERT_NE(cannon, nullptr) << scene;
+        const auto* picture = cannon->ballView->GetComponent<Platform::SpriteRenderer>();
+        ASSERT_NE(picture, nullptr) << scene;
+        EXPECT_EQ(picture->GetSprite(), again.assets.Progression().Themes().CurrentBallTheme()->NormalSprite()) << scene;
+    }
+}
+
+}  // namespace
