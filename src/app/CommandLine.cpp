@@ -3,6 +3,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "services/localize/LanguagesCode.h"
+
 #include "app/BenchCommand.h"
 #include "app/DataDumpCommand.h"
 #include "app/DataNrbfCommand.h"
@@ -35,6 +37,11 @@ void AddRunOptions(CLI::App& app, RunOptions& options) {
     app.add_option("--frames", options.frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file");
     app.add_flag("--log-off", options.logOff, "Switch the debug log off");
+    app.add_option("--language", options.language, "Play in this language (en, vi, es, fr, de, pt, ...); kept as the choice")
+        ->check([](const std::string& code) {
+            return Packs::TextLocalize::LanguagesCode::FindLanguage(code) ? std::string()
+                                                                          : "'" + code + "' is not a language code";
+        });
 }
 }  // namespace
 

@@ -33,6 +33,8 @@
 #include "scenes/GameAssets.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/ScreenAssets.h"
+#include "services/localize/CurrentLanguage.h"
+#include "services/localize/LanguagesCode.h"
 
 namespace BrickVolley {
 
@@ -88,6 +90,10 @@ int RunGame(const RunOptions& options) {
     Application::SetHeadless(headless);
     Application::SetPersistentDataPath(ResolveDataDir(options.dataDir));
     Prefs::Open(Application::PersistentDataPath());
+    if (!options.language.empty()) {
+        if (auto language = Packs::TextLocalize::LanguagesCode::FindLanguage(options.language))
+            Packs::TextLocalize::CurrentLanguage::SetSelectedLanguage(*language);
+    }
 
     // Fixed frames make headless runs deterministic and faster than real time.
     const bool fixedStep = headless;

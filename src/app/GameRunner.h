@@ -16,6 +16,7 @@ struct RunOptions {
     std::optional<int> frames;            // --frames; until quit when unset
     std::string screenshot;               // --screenshot FILE.png
     bool logOff = false;                  // --log-off
+    std::string language;                 // --language CODE: stored as the player's choice
 };
 
 // Runs the game; returns the process exit status.

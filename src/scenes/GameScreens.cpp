@@ -101,11 +101,11 @@ Platform::Slider& BuildPad(SceneObject& parent, GameAssets& assets, const UiPale
 
 std::string ModeTitle(GameMode mode) {
     switch (mode) {
-        case GameMode::Classic: return "ENDLESS";
-        case GameMode::Ball100: return "100 BALLS";
+        case GameMode::Classic: return "mode.classic.title";
+        case GameMode::Ball100: return "mode.ball100.title";
         case GameMode::Normal: break;
     }
-    return "LEVEL";
+    return "mode.normal.title";
 }
 
 // The display over the field: the top bar with pause, title, score bar and diamonds; the bottom
@@ -127,13 +127,16 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
                                                Ui::Box::At({0, 0.5f}, {90, 0}, {112, 112}), ui);
     pauseButton.OnClick.Subscribe([&pause] { pause.Open(); });
 
-    Platform::Text& title = Ui::MakeLabel(top.Owner(), {ModeTitle(mode), 44, true, palette.text},
+    Platform::Text& title = Ui::MakeLabel(top.Owner(), {"", 44, true, palette.text},
                                           Ui::Box::At({0.5f, 1}, {0, -44}, {520, 64}));
     if (mode == GameMode::Normal) {
+        auto& titleText = Ui::Localize(title, "mode.normal.level", ui);
         auto& levelView = title.Owner().AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
         levelView.targets = {values.levelIndex};
         levelView.delta = 1;
-        levelView.updateFirstStringCallBack.Bind([&title](const std::string& n) { title.SetContent("LEVEL " + n); });
+        levelView.updateFirstStringCallBack.Bind([&titleText](const std::string& n) { titleText.SetArguments({n}); });
+    } else {
+        Ui::Localize(title, ModeTitle(mode), ui);
     }
 
     if (mode == GameMode::Classic) {
@@ -147,9 +150,10 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
             Platform::Text& best = Ui::MakeLabel(top.Owner(), {"", 30, false, palette.muted, Platform::TextAlign::Right},
                                                  Ui::Box::At({1, 0}, {-40, 44}, {260, 40}));
             best.Owner().GetComponent<Platform::RectTransform>()->SetPivot({1, 0.5f});
+            auto& bestText = Ui::Localize(best, "play.best", ui);
             auto& bestView = best.Owner().AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
             bestView.targets = {values.bestScore};
-            bestView.updateFirstStringCallBack.Bind([&best](const std::string& s) { best.SetContent("BEST " + s); });
+            bestView.updateFirstStringCallBack.Bind([&bestText](const std::string& s) { bestText.SetArguments({s}); });
         }
     } else {
         // The score bar with its star marks, and the score beside it.
@@ -192,14 +196,13 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
     SceneObject& shootingLook = SceneObject::Create("Shooting", &bottom);
     Ui::Place(shootingLook, Ui::Box::Fill());
     auto& group = shootingLook.AddComponent<Platform::CanvasGroup>();
-    Ui::ButtonParts recall = Ui::MakeButton(shootingLook, {"Recall", "RECALL", Ui::ButtonRole::Secondary,
+    Ui::ButtonParts recall = Ui::MakeButton(shootingLook, {"Recall", "play.recall", Ui::ButtonRole::Secondary,
                                                           Ui::Box::At({0.5f, 0.5f}, {0, 0}, {420, 0})}, ui);
     recall.button->OnClick.Subscribe([game = play.gameView] { game->RecallBall(); });
     SceneObject& readyLook = SceneObject::Create("Ready", &bottom);
     Ui::Place(readyLook, Ui::Box::Fill());
     auto& readyGroup = readyLook.AddComponent<Platform::CanvasGroup>();
-    Ui::MakeLabel(readyLook, {"Drag on the field or slide the pad, release to fire", 28, false, palette.muted},
-                  {{0, 1}, {1, 1}, {0, -34}, {0, 44}});
+    Ui::MakeTextLabel(readyLook, "play.hint", {"", 28, false, palette.muted}, ui, {{0, 1}, {1, 1}, {0, -34}, {0, 44}});
     Platform::Slider& pad = BuildPad(readyLook, assets, palette);
     display.rayCastPad = &pad;
     auto& animator = bottom.AddComponent<Platform::Animator>();
@@ -222,12 +225,15 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
     SceneObject& start = SceneObject::Create("StartAnim", &root);
     Ui::Place(start, Ui::Box::At({0.5f, 0.5f}, {0, 200}, {900, 200}));
     start.AddComponent<Platform::CanvasGroup>().SetBlocksRaycasts(false);
-    Platform::Text& banner = Ui::MakeLabel(start, {ModeTitle(mode), 96, true, palette.text});
+    Platform::Text& banner = Ui::MakeLabel(start, {"", 96, true, palette.text});
     if (mode == GameMode::Normal && values.levelIndex) {
+        auto& bannerText = Ui::Localize(banner, "mode.normal.level", ui);
         auto& view = start.AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
         view.targets = {values.levelIndex};
         view.delta = 1;
-        view.updateFirstStringCallBack.Bind([&banner](const std::string& n) { banner.SetContent("LEVEL " + n); });
+        view.updateFirstStringCallBack.Bind([&bannerText](const std::string& n) { bannerText.SetArguments({n}); });
+    } else {
+        Ui::Localize(banner, ModeTitle(mode), ui);
     }
     start.AddComponent<Platform::Animator>().SetController(&screens.Banner());
     start.AddComponent<TimedHide>().seconds = screens.BannerSeconds();
@@ -240,7 +246,7 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
     Ui::Place(speed, Ui::Box::At({0.5f, 0}, {0, kBottomBar + 90}, {600, 90}));
     speed.AddComponent<Platform::CanvasGroup>().SetBlocksRaycasts(false);
     Ui::MakePanel(speed, "Back", Ui::Box::Fill(), palette.panel, 45).SetRaycastTarget(false);
-    Ui::MakeLabel(speed, {"SPEED UP", 40, true, palette.accent});
+    Ui::MakeTextLabel(speed, "play.speedUp", {"", 40, true, palette.accent}, ui);
     speed.AddComponent<Platform::Animator>().SetController(&screens.Banner());
     speed.AddComponent<TimedHide>().seconds = screens.BannerSeconds();
     auto& speedAnim = speed.AddComponent<Popups::PopupInGame::SpeedUpAnim::SpeedUpAnim>();
@@ -303,13 +309,13 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     Ui::PopupParts pauseParts;
     auto& pause = Ui::MakePopup<Popups::PopupPause::PopupPause>(
         managerObject,
-        {"PopupPause", "PAUSED", "", 120,
-         {{"Resume", "RESUME", Ui::ButtonRole::Primary, [](Packs::Popup::Popup& p) {
+        {"PopupPause", "pause.title", "", 120,
+         {{"Resume", "pause.resume", Ui::ButtonRole::Primary, [](Packs::Popup::Popup& p) {
                static_cast<Popups::PopupPause::PopupPause&>(p).ResumeGame();
            }},
-          {"Retry", "RETRY", Ui::ButtonRole::Secondary,
+          {"Retry", "common.retry", Ui::ButtonRole::Secondary,
            [](Packs::Popup::Popup& p) { static_cast<Popups::PopupPause::PopupPause&>(p).TriggerWhenClickButtonRetry(); }},
-          {"Menu", "MENU", Ui::ButtonRole::Secondary,
+          {"Menu", "common.menu", Ui::ButtonRole::Secondary,
            [](Packs::Popup::Popup& p) { static_cast<Popups::PopupPause::PopupPause&>(p).BackToMain(); }}}},
         ui, &pauseParts);
     pause.actionRetry.emplace_back();
@@ -337,10 +343,10 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     Ui::PopupParts winParts;
     auto& win = Ui::MakePopup<Popups::PopupWin::PopupWin>(
         managerObject,
-        {"PopupWin", mode == GameMode::Ball100 ? "CLEARED!" : "LEVEL COMPLETE", "", 280,
-         {{"Next", mode == GameMode::Ball100 ? "PLAY AGAIN" : "NEXT LEVEL", Ui::ButtonRole::Primary,
+        {"PopupWin", mode == GameMode::Ball100 ? "win.cleared" : "win.title", "", 280,
+         {{"Next", mode == GameMode::Ball100 ? "win.playAgain" : "win.next", Ui::ButtonRole::Primary,
            [](Packs::Popup::Popup& p) { static_cast<Popups::PopupWin::PopupWin&>(p).TriggerNext(); }},
-          {"Menu", "MENU", Ui::ButtonRole::Secondary, [&sceneLoader](Packs::Popup::Popup& p) {
+          {"Menu", "common.menu", Ui::ButtonRole::Secondary, [&sceneLoader](Packs::Popup::Popup& p) {
                p.Close();
                sceneLoader.LoadMenuScene();
            }}}},
@@ -354,9 +360,10 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     Popups::PopupWin::ListStarViewAnim& stars = BuildStarRow(*winParts.content, palette);
     Platform::Text& winScore = Ui::MakeLabel(*winParts.content, {"", 40, true, palette.muted},
                                              {{0, 0}, {1, 0}, {0, 30}, {0, 50}});
+    auto& winScoreText = Ui::Localize(winScore, "win.score", ui);
     auto& winScoreView = winScore.Owner().AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
     winScoreView.targets = {values.score};
-    winScoreView.updateFirstStringCallBack.Bind([&winScore](const std::string& s) { winScore.SetContent("SCORE " + s); });
+    winScoreView.updateFirstStringCallBack.Bind([&winScoreText](const std::string& s) { winScoreText.SetArguments({s}); });
     auto* starValue = values.star;
     game.actionOnWin.Bind([&win, &stars, starValue] {
         win.Open();
@@ -367,10 +374,10 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     Ui::PopupParts overParts;
     auto& over = Ui::MakePopup<Popups::PopupGameOver::PopupGameOver>(
         managerObject,
-        {"PopupGameOver", "GAME OVER", "The blocks reached the bottom line.", 0,
-         {{"Retry", "RETRY", Ui::ButtonRole::Primary,
+        {"PopupGameOver", "gameOver.title", "gameOver.message", 0,
+         {{"Retry", "common.retry", Ui::ButtonRole::Primary,
            [](Packs::Popup::Popup& p) { static_cast<Popups::PopupGameOver::PopupGameOver&>(p).TriggerReload(); }},
-          {"Menu", "MENU", Ui::ButtonRole::Secondary,
+          {"Menu", "common.menu", Ui::ButtonRole::Secondary,
            [](Packs::Popup::Popup& p) { static_cast<Popups::PopupGameOver::PopupGameOver&>(p).BackToMain(); }}}},
         ui, &overParts);
     over.actionReload.Bind([&loader, progression] {
@@ -384,13 +391,13 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     auto revived = std::make_shared<bool>(false);
     auto& revive = Ui::MakePopup<Popups::PopupRevive::PopupRevive>(
         managerObject,
-        {"PopupRevive", "OUT OF ROOM", "3 lines below will be removed when you press continue", 0,
-         {{"Continue", "CONTINUE", Ui::ButtonRole::Primary, [game = &game, progression](Packs::Popup::Popup& p) {
+        {"PopupRevive", "revive.title", "revive.message", 0,
+         {{"Continue", "common.continue", Ui::ButtonRole::Primary, [game = &game, progression](Packs::Popup::Popup& p) {
                progression->Count(Packs::Mission::MissionType::continue_game);
                p.Close();
                game->Clear3RowsAndContinue();
            }},
-          {"GiveUp", "NO THANKS", Ui::ButtonRole::Secondary, [&over](Packs::Popup::Popup& p) {
+          {"GiveUp", "common.noThanks", Ui::ButtonRole::Secondary, [&over](Packs::Popup::Popup& p) {
                p.Close();
                over.Open();
            }}}},

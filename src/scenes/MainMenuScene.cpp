@@ -72,29 +72,31 @@ void BuildMainMenu(Platform::Scene& scene, GameAssets& assets, ScreenAssets& scr
         block.SetRaycastTarget(false);
         Ui::MakeLabel(block.Owner(), {std::to_string(3 + i * 7 % 23), 44, true, palette.board});
     }
-    Ui::MakeLabel(canvas, {"BRICK VOLLEY", 108, true, palette.text}, Ui::Box::At({0.5f, 1}, {0, -580}, {1000, 140}));
-    Ui::MakeLabel(canvas, {"Aim. Fire. Break them all.", 40, false, palette.muted}, Ui::Box::At({0.5f, 1}, {0, -680}, {1000, 60}));
+    Ui::MakeTextLabel(canvas, "menu.title", {"", 108, true, palette.text}, ui, Ui::Box::At({0.5f, 1}, {0, -580}, {1000, 140}));
+    Ui::MakeTextLabel(canvas, "menu.tagline", {"", 40, false, palette.muted}, ui,
+                      Ui::Box::At({0.5f, 1}, {0, -680}, {1000, 60}));
 
     auto& levelIndex = *assets.Game().levelIndex;
     auto& sceneLoader = screens.SceneLoader();
     const int next = NextLevelToPlay(assets);
-    Ui::ButtonParts play = Ui::MakeButton(canvas, {"Play", "PLAY LEVEL " + std::to_string(next + 1), Ui::ButtonRole::Primary,
+    Ui::ButtonParts play = Ui::MakeButton(canvas, {"Play", "menu.playLevel", Ui::ButtonRole::Primary,
                                                    Ui::Box::At({0.5f, 0.5f}, {0, -120}, {680, 0})},
                                           ui);
+    play.captionText->SetArguments({std::to_string(next + 1)});
     play.button->OnClick.Subscribe([&levelIndex, &sceneLoader, next] {
         levelIndex.SetValue(next);
         sceneLoader.LoadNormalGamePlayScene();
     });
     Ui::ButtonParts endless = Ui::MakeButton(
-        canvas, {"Endless", "ENDLESS", Ui::ButtonRole::Secondary, Ui::Box::At({0.5f, 0.5f}, {0, -290}, {680, 0})}, ui);
+        canvas, {"Endless", "mode.classic.title", Ui::ButtonRole::Secondary, Ui::Box::At({0.5f, 0.5f}, {0, -290}, {680, 0})}, ui);
     endless.button->OnClick.Subscribe([&sceneLoader] { sceneLoader.LoadClassicGamePlayScene(); });
     Ui::ButtonParts hundred = Ui::MakeButton(
-        canvas, {"Ball100", "100 BALLS", Ui::ButtonRole::Secondary, Ui::Box::At({0.5f, 0.5f}, {0, -430}, {680, 0})}, ui);
+        canvas, {"Ball100", "mode.ball100.title", Ui::ButtonRole::Secondary, Ui::Box::At({0.5f, 0.5f}, {0, -430}, {680, 0})}, ui);
     hundred.button->OnClick.Subscribe([&sceneLoader] { sceneLoader.LoadBall100GamePlayScene(); });
 
     if (auto* best = assets.Game().bestScore) {
-        Ui::MakeLabel(canvas, {"Endless best: " + std::to_string(best->Value()), 34, false, palette.muted},
-                      Ui::Box::At({0.5f, 0}, {0, 200}, {900, 50}));
+        Platform::Text& label = Ui::MakeLabel(canvas, {"", 34, false, palette.muted}, Ui::Box::At({0.5f, 0}, {0, 200}, {900, 50}));
+        Ui::Localize(label, "menu.endlessBest", ui, {std::to_string(best->Value())});
     }
     AddProgressionScreens(scene, canvas, assets, ui);
     Ui::MakeToastLayer(canvas, ui);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/AnimationClip.h"
 #include "platform/render/AnimatorController.h"
@@ -11,6 +12,7 @@
 #include "platform/widgets/LayoutGroup.h"
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
+#include "scenes/GameAssets.h"
 #include "ui/ToastMessageView.h"
 
 namespace BrickVolley {
@@ -20,8 +22,20 @@ namespace {
 float ClipLength(float seconds) { return std::max(seconds, 0.01f); }
 }  // namespace
 
-UiAssets::UiAssets(const UiStyle& style)
+const Packs::TextLocalize::TextCatalog& UiAssets::ShippedTexts() {
+    static const Packs::TextLocalize::TextCatalog texts = [] {
+        Packs::TextLocalize::TextCatalog catalog;
+        std::vector<std::string> errors;
+        catalog.LoadFolder(GameAssets::DefaultFolder() / "config" / "texts", errors);
+        for (const std::string& error : errors) Platform::Log::Error("Configuration: " + error);
+        return catalog;
+    }();
+    return texts;
+}
+
+UiAssets::UiAssets(const UiStyle& style, const Packs::TextLocalize::TextCatalog& texts)
     : _style(style),
+      _texts(texts),
       _openClip(std::make_unique<Platform::AnimationClip>("PopupOpen", ClipLength(style.popupOpenTime))),
       _closeClip(std::make_unique<Platform::AnimationClip>("PopupClose", ClipLength(style.popupCloseTime))),
       _popupAnimation(std::make_unique<Platform::AnimatorController>("Popup")) {

@@ -6,6 +6,7 @@
 
 #include "platform/core/Prefab.h"
 #include "scenes/UiStyle.h"
+#include "services/localize/TextCatalog.h"
 #include "ui/PlaySoundButtonTemplate.h"
 #include "ui/PopupEvent.h"
 #include "ui/ScaleAnimButtonTemplate.h"
@@ -21,12 +22,15 @@ namespace BrickVolley {
 // Lives for the whole run, like every configuration asset: scenes built with it point into it.
 class UiAssets {
 public:
-    explicit UiAssets(const UiStyle& style);
+    // The texts default to the shipped ones (assets/config/texts); they must outlive these assets.
+    explicit UiAssets(const UiStyle& style, const Packs::TextLocalize::TextCatalog& texts = ShippedTexts());
     ~UiAssets();
     UiAssets(const UiAssets&) = delete;
     UiAssets& operator=(const UiAssets&) = delete;
 
     const UiStyle& Style() const { return _style; }
+    // Every text the screens show, by key, in each language.
+    const Packs::TextLocalize::TextCatalog& Texts() const { return _texts; }
     Packs::Popup::PopupEvent& Popups() { return _popupEvent; }
     Packs::ToastView::ToastEvent& Toasts() { return _toastEvent; }
     // Listed by every button; the scene binds its playSoundEvent to the sound it wants.
@@ -37,11 +41,15 @@ public:
     // One toast: a pill with its label, placed where toasts appear and hiding after showTime.
     const Platform::Prefab& ToastMessagePrefab() const { return *_toastMessage; }
 
+    // The texts of the shipped assets, read once; what cannot be read is logged and left out.
+    static const Packs::TextLocalize::TextCatalog& ShippedTexts();
+
     static constexpr const char* kOpenState = "Open";
     static constexpr const char* kCloseState = "Close";
 
 private:
     UiStyle _style;
+    const Packs::TextLocalize::TextCatalog& _texts;
     Packs::Popup::PopupEvent _popupEvent;
     Packs::ToastView::ToastEvent _toastEvent;
     Packs::Popup::ButtonTemplateHelper::PlaySoundButtonTemplate _pressSound;

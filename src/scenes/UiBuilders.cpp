@@ -48,6 +48,25 @@ Text& MakeLabel(SceneObject& parent, const LabelOptions& options, const Box& box
     return text;
 }
 
+Packs::TextLocalize::TextLocalize& Localize(Text& label, const std::string& key, UiAssets& assets,
+                                             std::vector<std::string> arguments) {
+    auto& localize = label.Owner().AddComponent<Packs::TextLocalize::TextLocalize>();
+    localize.data = assets.Texts().Find(key);
+    localize.actionSetText.Bind([&label](const std::string& text) { label.SetContent(text); });
+    label.SetBestFit(true);
+    // Filled now as well, so that a builder measuring the label sees its text.
+    label.SetContent(localize.data ? Packs::TextLocalize::FillPlaceholders(localize.data->GetText(), arguments) : key);
+    localize.SetArguments(std::move(arguments));
+    return localize;
+}
+
+Text& MakeTextLabel(SceneObject& parent, const std::string& key, const LabelOptions& options, UiAssets& assets,
+                    const Box& box) {
+    Text& label = MakeLabel(parent, options, box);
+    Localize(label, key, assets);
+    return label;
+}
+
 Image& MakePanel(SceneObject& parent, const std::string& name, const Box& box, Color color, float cornerRadius) {
     SceneObject& object = SceneObject::Create(name, &parent);
     Place(object, box);
@@ -96,8 +115,11 @@ ButtonParts MakeButton(SceneObject& parent, const ButtonOptions& options, UiAsse
     parts.button->SetTargetGraphic(&face);
     parts.helper = &object.AddComponent<Packs::Popup::ButtonTemplateHelper::ButtonTemplateHelper>();
     parts.helper->elements = {&assets.PressSound(), &assets.PressZoom()};
-    parts.caption = &MakeLabel(object, {options.caption, primary ? style.captionSize : style.secondaryCaptionSize, true,
+    parts.caption = &MakeLabel(object, {"", primary ? style.captionSize : style.secondaryCaptionSize, true,
                                         primary ? colors.board : colors.text});
+    // Inside the pill's round ends.
+    parts.caption->Owner().GetComponent<RectTransform>()->SetSizeDelta({-height / 2, 0});
+    parts.captionText = &Localize(*parts.caption, options.captionKey, assets);
     return parts;
 }
 
@@ -130,10 +152,12 @@ PopupParts BuildPopupView(SceneObject& root, Packs::Popup::Popup& popup, const P
     parts.panel = &panel;
     Column(panel, {style.popupPadding, style.popupPadding, style.popupPadding, style.popupPadding}, style.popupSpacing);
 
-    parts.title = &MakeLabel(Row(panel, "Title", titleHeight), {options.title, style.titleSize, true, colors.text});
-    if (!options.message.empty()) {
+    parts.title = &MakeLabel(Row(panel, "Title", titleHeight), {"", style.titleSize, true, colors.text});
+    parts.titleText = &Localize(*parts.title, options.titleKey, assets);
+    if (!options.messageKey.empty()) {
         SceneObject& row = Row(panel, "Message", 0);
-        parts.message = &MakeLabel(row, {options.message, style.messageSize, false, colors.muted});
+        parts.message = &MakeLabel(row, {"", style.messageSize, false, colors.muted});
+        parts.messageText = &Localize(*parts.message, options.messageKey, assets);
         parts.message->SetLineSpacing(1.15f);
         // The panel is sized once here, so the message is measured at the width it will have.
         const float height = std::ceil(parts.message->PreferredSize(inner).y) + 8;
@@ -151,7 +175,7 @@ PopupParts BuildPopupView(SceneObject& root, Packs::Popup::Popup& popup, const P
         Column(buttons, {}, style.buttonSpacing);
         rows.push_back(buttonsHeight);
         for (const PopupButton& b : options.buttons) {
-            ButtonParts made = MakeButton(buttons, {b.name, b.caption, b.role, Box::At({0.5f, 1}, {0, 0}, {inner, 0})}, assets);
+            ButtonParts made = MakeButton(buttons, {b.name, b.captionKey, b.role, Box::At({0.5f, 1}, {0, 0}, {inner, 0})}, assets);
             made.button->Owner().AddComponent<LayoutElement>().SetPreferredHeight(HeightOf(b.role, style));
             made.button->onClick.Bind([&popup, action = b.onClick] {
                 if (action) action(popup);

@@ -15,6 +15,7 @@
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
 #include "scenes/UiAssets.h"
+#include "services/localize/TextLocalize.h"
 #include "ui/ButtonTemplateHelper.h"
 #include "ui/Popup.h"
 #include "ui/PopupManager.h"
@@ -58,6 +59,17 @@ struct LabelOptions {
 // A label filling its parent unless a box is given.
 Platform::Text& MakeLabel(Platform::SceneObject& parent, const LabelOptions& options, const Box& box = Box::Fill());
 
+// Keeps the label in the player's language: the text of key (assets/config/texts) with its
+// "{0}", "{1}"... filled from arguments, again on every language change; text too long for the
+// label's box shrinks. Update the arguments later through the returned component. A key that is
+// missing shows itself, with an error line.
+Packs::TextLocalize::TextLocalize& Localize(Platform::Text& label, const std::string& key, UiAssets& assets,
+                                             std::vector<std::string> arguments = {});
+
+// A localised label: MakeLabel, then Localize with the key.
+Platform::Text& MakeTextLabel(Platform::SceneObject& parent, const std::string& key, const LabelOptions& options,
+                              UiAssets& assets, const Box& box = Box::Fill());
+
 // A rounded plain-colour image.
 Platform::Image& MakePanel(Platform::SceneObject& parent, const std::string& name, const Box& box, Platform::Color color,
                            float cornerRadius);
@@ -69,7 +81,7 @@ enum class ButtonRole {
 
 struct ButtonOptions {
     std::string name;
-    std::string caption;
+    std::string captionKey;  // a text key, shown in the player's language
     ButtonRole role = ButtonRole::Primary;
     Box box = Box::At({0.5f, 0.5f}, {0, 0}, {560, 0});  // a height of 0 takes the role's height
 };
@@ -78,6 +90,7 @@ struct ButtonParts {
     Platform::Button* button = nullptr;
     Packs::Popup::ButtonTemplateHelper::ButtonTemplateHelper* helper = nullptr;  // the press sound and zoom
     Platform::Text* caption = nullptr;
+    Packs::TextLocalize::TextLocalize* captionText = nullptr;  // set its arguments for "{0}"
 };
 
 // A pill-shaped button with its caption and the shared press sound and zoom.
@@ -90,7 +103,7 @@ Packs::Popup::PopupManager& MakePopupManager(Platform::SceneObject& canvas, UiAs
 
 struct PopupButton {
     std::string name;
-    std::string caption;
+    std::string captionKey;  // a text key
     ButtonRole role = ButtonRole::Secondary;
     // Called on click with the popup; empty: the button closes the popup.
     std::function<void(Packs::Popup::Popup&)> onClick;
@@ -98,8 +111,8 @@ struct PopupButton {
 
 struct PopupOptions {
     std::string name;     // the object's name, which templates are matched by
-    std::string title;
-    std::string message;  // under the title, wrapped; may be empty
+    std::string titleKey;    // a text key
+    std::string messageKey;  // under the title, wrapped; may be empty
     float contentHeight = 0;           // room under the message for what the caller adds
     std::vector<PopupButton> buttons;  // top to bottom: the primary first, at most two secondaries
 };
@@ -108,6 +121,8 @@ struct PopupParts {
     Platform::SceneObject* panel = nullptr;
     Platform::Text* title = nullptr;
     Platform::Text* message = nullptr;
+    Packs::TextLocalize::TextLocalize* titleText = nullptr;    // set its arguments for "{0}"
+    Packs::TextLocalize::TextLocalize* messageText = nullptr;
     Platform::SceneObject* content = nullptr;  // contentHeight tall, full panel width inside the padding
     std::vector<ButtonParts> buttons;           // in the options' order
 };

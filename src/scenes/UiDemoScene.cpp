@@ -32,8 +32,9 @@ namespace {
 class DemoWelcome : public Platform::Component {
 public:
     Packs::ToastView::ToastEvent* toastEvent = nullptr;
+    const Packs::TextLocalize::TextLocalizeData* message = nullptr;
     void Start() override {
-        if (toastEvent) toastEvent->InvokeEventShowToast("Daily bonus: +20 diamonds");
+        if (toastEvent && message) toastEvent->InvokeEventShowToast(*message);
     }
 };
 
@@ -244,13 +245,14 @@ void BuildUiDemo(Platform::Scene& scene) {
     auto& scroll = list.AddComponent<ScrollRect>();
     scroll.SetContent(&contentRect);
 
-    Ui::ButtonParts show = Ui::MakeButton(settings, {"ShowPopup", "SHOW POPUP", Ui::ButtonRole::Primary,
+    Ui::ButtonParts show = Ui::MakeButton(settings, {"ShowPopup", "demo.showPopup", Ui::ButtonRole::Primary,
                                                      Ui::Box::At({0.5f, 0}, {-200, 100}, {440, 0})}, ui);
-    Ui::ButtonParts counter = Ui::MakeButton(settings, {"Counter", "Clicks: 0", Ui::ButtonRole::Secondary,
+    Ui::ButtonParts counter = Ui::MakeButton(settings, {"Counter", "demo.clicks", Ui::ButtonRole::Secondary,
                                                         Ui::Box::At({0.5f, 0}, {240, 100}, {360, 0})}, ui);
-    counter.button->OnClick.Subscribe([&ui, caption = counter.caption, clicks = 0]() mutable {
-        caption->SetContent("Clicks: " + std::to_string(++clicks));
-        if (clicks % 5 == 0) ui.Toasts().InvokeEventShowToast(std::to_string(clicks) + " clicks!");
+    counter.captionText->SetArguments({"0"});
+    counter.button->OnClick.Subscribe([&ui, caption = counter.captionText, clicks = 0]() mutable {
+        caption->SetArguments({std::to_string(++clicks)});
+        if (clicks % 5 == 0) ui.Toasts().InvokeEventShowToast(ui.Texts().Text("demo.clicksToast", {std::to_string(clicks)}));
     });
 
     // The popups: the level-complete one opens when the manager starts; pause freezes game time.
@@ -258,12 +260,12 @@ void BuildUiDemo(Platform::Scene& scene) {
     SceneObject& managerObject = manager.Owner();
     Ui::PopupParts win;
     auto& winPopup = Ui::MakePopup(managerObject,
-                                   {"PopupWin", "LEVEL COMPLETE", "Score 1,840 · best 2,310", 200,
-                                    {{"Next", "NEXT LEVEL", Ui::ButtonRole::Primary,
+                                   {"PopupWin", "win.title", "demo.winMessage", 200,
+                                    {{"Next", "win.next", Ui::ButtonRole::Primary,
                                       [&ui](Packs::Popup::Popup& p) {
-                                          p.Close([&ui] { ui.Toasts().InvokeEventShowToast("Level 13 unlocked"); });
+                                          p.Close([&ui] { ui.Toasts().InvokeEventShowToast(ui.Texts().Text("demo.unlocked", {"13"})); });
                                       }},
-                                     {"Replay", "Replay", Ui::ButtonRole::Secondary, {}}}},
+                                     {"Replay", "common.retry", Ui::ButtonRole::Secondary, {}}}},
                                    ui, &win);
     for (int star = 0; star < 3; ++star) {
         auto& mark = image("Star", *win.content, {0.5f, 0.5f}, {0.5f, 0.5f}, {(star - 1) * 170.0f, star == 1 ? 20.0f : -10.0f},
@@ -272,13 +274,13 @@ void BuildUiDemo(Platform::Scene& scene) {
     }
     manager.defaultPopup = &winPopup;
     auto& pausePopup = Ui::MakePopup(managerObject,
-                                     {"PopupPause", "PAUSED", "The game stands still until you resume.", 0,
-                                      {{"Resume", "RESUME", Ui::ButtonRole::Primary,
+                                     {"PopupPause", "pause.title", "demo.pauseMessage", 0,
+                                      {{"Resume", "pause.resume", Ui::ButtonRole::Primary,
                                         [](Packs::Popup::Popup& p) {
                                             p.Close();
                                             Time::SetTimeScale(1);
                                         }},
-                                       {"Home", "Main menu", Ui::ButtonRole::Secondary,
+                                       {"Home", "common.menu", Ui::ButtonRole::Secondary,
                                         [](Packs::Popup::Popup&) {
                                             // Time runs again first, so the menu does not start frozen.
                                             Time::SetTimeScale(1);
@@ -296,6 +298,7 @@ void BuildUiDemo(Platform::Scene& scene) {
     Ui::MakeToastLayer(canvasObject, ui);
     auto& welcome = SceneObject::CreateIn(scene, "Welcome").AddComponent<DemoWelcome>();
     welcome.toastEvent = &ui.Toasts();
+    welcome.message = ui.Texts().Find("demo.welcome");
 }
 
 }  // namespace BrickVolley

@@ -18,12 +18,14 @@
 #include "platform/io/Prefs.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/widgets/UiLayoutSystem.h"
+#include "platform/widgets/Text.h"
 #include "platform/widgets/UiTree.h"
 #include "scenes/GameAssets.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/ScreenAssets.h"
 #include "screens/EndGamePopups.h"
 #include "screens/GameController.h"
+#include "services/localize/CurrentLanguage.h"
 #include "shooting/BallMoveSpeedController.h"
 #include "support/TestWorld.h"
 
@@ -156,6 +158,33 @@ TEST_F(PlayScreens, OpeningThePlaySceneLaunchesTheSavedLevel) {
     EXPECT_FALSE(r.Generator().ActiveBlocks().empty());
     EXPECT_EQ(r.Canon().BallCountRemain(), r.assets.StartBalls().ballCountByLevel.at(0));
     EXPECT_EQ(r.assets.Game().savedGameStage->Value()->levelIndex, 0) << "saved at the first ready-to-shoot";
+}
+
+TEST_F(PlayScreens, AnOpenScreenRelabelsAtOnceWhenTheLanguageChanges) {
+    using Packs::TextLocalize::CurrentLanguage;
+    using Packs::TextLocalize::Language;
+    GameRun& r = Start();
+    CurrentLanguage::SetSelectedLanguage(Language::English);
+    r.Click("PopupManager/PopupInGame/TopBar/Pause");
+    ASSERT_TRUE(Showing<Popups::PopupPause::PopupPause>());
+    auto label = [&r](const std::string& path) {
+        SceneObject* object = r.FindPath(path);
+        return object ? object->GetComponent<Platform::Text>()->Content() : std::string("(none)");
+    };
+    const std::string pauseTitle = "PopupManager/PopupPause/Panel/Title/Label";
+    const std::string resume = "PopupManager/PopupPause/Panel/Buttons/Resume/Label";
+    const std::string levelTitle = "PopupManager/PopupInGame/TopBar/Label";
+    EXPECT_EQ(label(pauseTitle), "PAUSED");
+    EXPECT_EQ(label(resume), "RESUME");
+    EXPECT_EQ(label(levelTitle), "LEVEL 1");
+    CurrentLanguage::SetSelectedLanguage(Language::Vietnamese);
+    EXPECT_EQ(label(pauseTitle), "TẠM DỪNG");
+    EXPECT_EQ(label(resume), "TIẾP TỤC");
+    EXPECT_EQ(label(levelTitle), "MÀN 1");
+    CurrentLanguage::SetSelectedLanguage(Language::German);
+    EXPECT_EQ(label(pauseTitle), "PAUSE");
+    EXPECT_EQ(label(resume), "WEITER");
+    CurrentLanguage::SetSelectedLanguage(Language::English);
 }
 
 TEST_F(PlayScreens, ADragAndReleaseOnTheFieldFiresAlongTheAim) {

@@ -32,8 +32,18 @@ struct BuildersFixture : ::testing::Test {
         ui.Step();
     }
 
+    // Keys that read as their English texts, so the expectations below read as the screen does.
+    static Packs::TextLocalize::TextCatalog TestTexts() {
+        Packs::TextLocalize::TextCatalog texts;
+        for (const char* key : {"GIFT", "A box of diamonds.", "OPEN", "Later", "PLAY", "Shop", "HELP", "OK", "SHOP",
+                                "Balls and themes.", "Close", "BALL SHOP"})
+            texts.Add(key, {{Packs::TextLocalize::Language::English, key}});
+        return texts;
+    }
+
     UiStyle style;
-    UiAssets assets{style};
+    Packs::TextLocalize::TextCatalog texts = TestTexts();
+    UiAssets assets{style, texts};
     LogCapture capture;
     UiTests::UiTestWorld ui;  // after the assets its scenes point at
 };
@@ -130,7 +140,7 @@ TEST_F(BuildersFixture, APopupButtonWithoutAnActionClosesItsPopup) {
 TEST_F(BuildersFixture, APopupTemplateIsMadeUnderTheManagerWhenTheAssetAsksForIt) {
     std::unique_ptr<Prefab> shop = UiBuild::MakePopupTemplate<ShopPopup>(
         {"PopupShop", "SHOP", "Balls and themes.", 0, {{"Close", "Close", UiBuild::ButtonRole::Secondary, {}}}}, assets,
-        [](ShopPopup&, UiBuild::PopupParts& parts) { parts.title->SetContent("BALL SHOP"); });
+        [this](ShopPopup&, UiBuild::PopupParts& parts) { parts.titleText->data = assets.Texts().Find("BALL SHOP"); });
     Packs::Popup::PopupManager* manager = nullptr;
     Load([&](Scene& scene) {
         SceneObject& canvas = UiBuild::MakeCanvas(scene, "Canvas", 0);

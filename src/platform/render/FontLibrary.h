@@ -30,6 +30,9 @@ public:
     // The text broken at its line breaks and, where maxWidth > 0, between words so that each line
     // fits (a single word wider than that stays whole).
     static std::vector<std::string> WrapLines(std::string_view text, int pixelSize, bool bold, int maxWidth);
+    // The characters of the UTF-8 text the typeface has no picture for (line breaks aside), each
+    // once, in order of appearance; empty when it draws them all.
+    static std::u32string MissingGlyphs(std::string_view text, bool bold);
     // Closes the fonts (end of run).
     static void Shutdown();
 };
