@@ -10,6 +10,7 @@
 #include "app/DataNrbfCommand.h"
 #include "app/GameRunner.h"
 #include "app/MapsCommand.h"
+#include "app/MapsCurveCommand.h"
 #include "app/PlayCommand.h"
 #include "app/ToolCommand.h"
 
@@ -24,6 +25,7 @@ constexpr AddToolCommand kToolCommands[] = {
     AddDataDumpCommand,
     AddDataNrbfCommand,
     AddMapsCommand,
+    AddMapsCurveCommand,
     AddMapsProveCommand,
     AddPlayCommand,
 };

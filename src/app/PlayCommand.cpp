@@ -1,27 +1,20 @@
 // The headless player and the level proof built on it.
 #include "app/PlayCommand.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <deque>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <system_error>
-#include <thread>
 #include <vector>
 
+#include "app/ChildGames.h"
 #include "platform/core/Log.h"
 #include "scenes/GameBot.h"
 #include "scenes/HeadlessGame.h"
-
-extern char** environ;
 
 namespace BrickVolley {
 
@@ -142,54 +135,6 @@ struct ProveOptions {
     int last = 0;         // every level when 0
 };
 
-// One game in a child process, so that games run side by side: its summary line, or empty.
-struct ChildGame {
-    int level = 0;
-    uint64_t seed = 0;
-    pid_t pid = -1;
-    FILE* output = nullptr;
-};
-
-bool SpawnGame(ChildGame& child, const std::string& mode, int maxTurns) {
-    std::vector<std::string> args = {"brickvolley",    "play",   "--mode", mode,     "--level", std::to_string(child.level),
-                                     "--bot",          "search", "--seed", std::to_string(child.seed),
-                                     "--max-turns",    std::to_string(maxTurns)};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
-    const int spawned = posix_spawn(&child.pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    if (spawned != 0) {
-        close(pipeEnds[0]);
-        return false;
-    }
-    child.output = fdopen(pipeEnds[0], "r");
-    return child.output != nullptr;
-}
-
-// Reads the child's output to its end and waits for it; the summary, or a null JSON.
-Json FinishGame(ChildGame& child) {
-    std::string text;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, child.output)) text.append(buffer, n);
-    fclose(child.output);
-    int status = 0;
-    waitpid(child.pid, &status, 0);
-    const size_t end = text.find_last_not_of('\n');
-    if (end == std::string::npos) return Json();
-    const size_t start = text.rfind('\n', end);
-    const Json summary = Json::parse(text.substr(start == std::string::npos ? 0 : start + 1, end + 1), nullptr, false);
-    return summary.is_object() && summary.contains("result") ? summary : Json();
-}
-
 struct LevelProof {
     int seedsTried = 0;
     Json won;   // the winning game's summary
@@ -213,22 +158,16 @@ int RunMapsProve(const ProveOptions& options, std::ostream& out, std::ostream& e
         err << "brickvolley maps prove: levels 1 to " << levels << ", --seeds and --max-turns at least 1\n";
         return kUsageError;
     }
-    const int jobs = options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
-
     // Every level's first seed runs at once; a level's next seed only after a loss.
+    ChildGames games(options.mode, options.maxTurns, options.jobs);
     std::vector<LevelProof> proofs(last + 1);
-    std::deque<ChildGame> queue;
-    for (int level = options.first; level <= last; ++level) queue.push_back({level, 1});
-    std::vector<ChildGame> running;
+    for (int level = options.first; level <= last; ++level) games.Add({level, "search", 1});
     int next = options.first;  // the next level to print, in order
     int failed = 0;
     auto printReady = [&] {
-        while (next <= last) {
+        for (; next <= last; ++next) {
             const LevelProof& proof = proofs[next];
-            const bool done = !proof.won.is_null() || proof.seedsTried >= options.seeds;
-            const bool busy = std::any_of(running.begin(), running.end(), [&](const ChildGame& c) { return c.level == next; }) ||
-                              std::any_of(queue.begin(), queue.end(), [&](const ChildGame& c) { return c.level == next; });
-            if (!done || busy) return;
+            if (proof.won.is_null() && proof.seedsTried < options.seeds) return;
             char line[200];
             if (!proof.won.is_null()) {
                 std::snprintf(line, sizeof line, "level %3d: won   turns %3d  stars %d  seeds tried %d", next,
@@ -241,33 +180,26 @@ int RunMapsProve(const ProveOptions& options, std::ostream& out, std::ostream& e
                               best.is_null() ? 0 : best.value("turns", 0));
             }
             out << line << std::endl;
-            ++next;
         }
     };
-    while (!queue.empty() || !running.empty()) {
-        while (!queue.empty() && static_cast<int>(running.size()) < jobs) {
-            ChildGame child = queue.front();
-            queue.pop_front();
-            if (!SpawnGame(child, options.mode, options.maxTurns)) {
-                err << "brickvolley maps prove: cannot start a game\n";
-                return kFailed;
+    std::string error;
+    const bool played = games.Run(
+        [&](const ChildGameRequest& request, const Json& summary) {
+            LevelProof& proof = proofs[request.level];
+            ++proof.seedsTried;
+            if (summary.value("result", "") == "win") {
+                proof.won = summary;
+            } else {
+                if (proof.best.is_null() || summary.value("turns", 0) > proof.best.value("turns", 0)) proof.best = summary;
+                if (proof.seedsTried < options.seeds) games.Add({request.level, "search", request.seed + 1});
             }
-            running.push_back(child);
-        }
-        // The oldest game first: its output is read to its end, which waits for it.
-        ChildGame child = running.front();
-        running.erase(running.begin());
-        const Json summary = FinishGame(child);
-        LevelProof& proof = proofs[child.level];
-        ++proof.seedsTried;
-        if (summary.value("result", "") == "win") proof.won = summary;
-        else {
-            if (proof.best.is_null() || summary.value("turns", 0) > proof.best.value("turns", 0)) proof.best = summary;
-            if (proof.seedsTried < options.seeds) queue.push_back({child.level, child.seed + 1});
-        }
-        printReady();
+            printReady();
+        },
+        error);
+    if (!played) {
+        err << "brickvolley maps prove: " << error << "\n";
+        return kFailed;
     }
-    printReady();
     return failed > 0 ? kFailed : 0;
 }
 }  // namespace

@@ -57,8 +57,10 @@ void BallMoveSpeedController::Step() {
         Platform::Log::Info(SpeedText(speed), this);
         return;
     }
+    // Every shot gathers its own time: time left from a short shot would bring the next shot's
+    // first speed-up (and its banner) early.
+    _timeWaitToIncrease = 0;
     if (moveSpeed->Value() > minSpeed) {
-        _timeWaitToIncrease = 0;
         moveSpeed->SetValue(minSpeed);
         Platform::Log::Info(SpeedText(minSpeed), this);
     }

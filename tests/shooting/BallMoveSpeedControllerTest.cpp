@@ -104,16 +104,17 @@ TEST_F(SpeedFixture, BouncingBallsCountAsAShotAndItsEndDropsToTheMinimum) {
     EXPECT_EQ(log.Count("MoveSpeed=10"), 1u);  // once at the minimum, nothing more is reset
 }
 
-TEST_F(SpeedFixture, AShotEndingBeforeItsFirstIncreaseLeavesItsTimeForTheNext) {
+TEST_F(SpeedFixture, EveryShotStartsItsOwnClockEvenAfterAShortShot) {
     Enable();
     canon.shooting = true;
     world.Step(6);
     canon.shooting = false;
-    world.Step(20);
-    EXPECT_NEAR(controller->TimeWaitToIncrease(), 6 * kFrame, 1e-6);
+    world.Step();
+    EXPECT_FLOAT_EQ(controller->TimeWaitToIncrease(), 0);
     canon.shooting = true;
-    world.Step(3);
+    world.Step(9);
     EXPECT_FLOAT_EQ(speed.Value(), 10);
+    EXPECT_EQ(banners, 0);
     world.Step(1);
     EXPECT_FLOAT_EQ(speed.Value(), 11.5f);
 }

@@ -1,0 +1,26 @@
+// brickvolley maps curve: every level played by each bot over several seeds, the difficulty curve.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "app/ToolCommand.h"
+
+namespace BrickVolley {
+
+struct CurveOptions {
+    std::vector<std::string> bots = {"random", "aim", "search"};
+    int seeds = 4;       // games per level and bot
+    int maxTurns = 60;   // a game still running then counts as not won
+    int jobs = 0;        // games at once; the machine's cores when 0
+    int first = 1;       // levels first..last
+    int last = 0;        // every level when 0
+};
+
+// One line per level with each bot's win rate and mean turns, then one line per ten levels.
+int RunMapsCurve(const CurveOptions& options, std::ostream& out, std::ostream& err);
+
+void AddMapsCurveCommand(CLI::App& app, ToolAction& chosen);
+
+}  // namespace BrickVolley
