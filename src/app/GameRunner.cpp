@@ -153,7 +153,7 @@ int RunGame(const RunOptions& options) {
                 last = std::chrono::steady_clock::now();
                 continue;
             }
-            engine.RunFrame(std::chrono::duration<float>(start - last).count());
+            engine.RunShownFrame(std::chrono::duration<float>(start - last).count());
             last = start;
             ++frame;
             if (pace) PaceFrame(start);

@@ -159,6 +159,8 @@ void GameView::Clear3RowsAndContinue() {
         if (block->GridPosition().y <= lowest + 2) block->TriggerBlockExplode();
     }
     TryUpdaterWarning();
+    // A continue that clears what had to be cleared wins now, not after one more pointless shot.
+    if (winChecker && winChecker->IsWin(*this)) TryDoLooseOrWin();
 }
 
 void GameView::TimeBackToLastShoot() {

@@ -17,6 +17,7 @@
 #include "scenes/UiBuilders.h"
 #include "screens/ActionByWinCount.h"
 #include "screens/EndGamePopups.h"
+#include "screens/FastForward.h"
 #include "screens/PlayKeyboard.h"
 #include "screens/PopupInGame.h"
 #include "screens/RayCastPadView.h"
@@ -197,8 +198,14 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
     Ui::Place(shootingLook, Ui::Box::Fill());
     auto& group = shootingLook.AddComponent<Platform::CanvasGroup>();
     Ui::ButtonParts recall = Ui::MakeButton(shootingLook, {"Recall", "play.recall", Ui::ButtonRole::Secondary,
-                                                          Ui::Box::At({0.5f, 0.5f}, {0, 0}, {420, 0})}, ui);
+                                                          Ui::Box::At({0.5f, 0.5f}, {-170, 0}, {420, 0})}, ui);
     recall.button->OnClick.Subscribe([game = play.gameView] { game->RecallBall(); });
+    Ui::ButtonParts fast = Ui::MakeButton(shootingLook, {"FastForward", "fastForward.button", Ui::ButtonRole::Secondary,
+                                                        Ui::Box::At({0.5f, 0.5f}, {250, 0}, {300, 0})}, ui);
+    auto& fastForward = shootingLook.AddComponent<Screens::FastForward>();
+    fastForward.gameView = play.gameView;
+    fastForward.label = fast.captionText;
+    fast.button->OnClick.Subscribe([&fastForward] { fastForward.Press(); });
     SceneObject& readyLook = SceneObject::Create("Ready", &bottom);
     Ui::Place(readyLook, Ui::Box::Fill());
     auto& readyGroup = readyLook.AddComponent<Platform::CanvasGroup>();
@@ -216,9 +223,11 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
         group.SetBlocksRaycasts(true);
         readyGroup.SetBlocksRaycasts(false);
     });
-    play.gameView->onReadyShoot.Bind([&group, &readyGroup] {
+    // The ready look shows by its alpha, never re-enabled: the pad is put back to the middle here.
+    play.gameView->onReadyShoot.Bind([&group, &readyGroup, &pad] {
         group.SetBlocksRaycasts(false);
         readyGroup.SetBlocksRaycasts(true);
+        if (auto* view = pad.Owner().GetComponent<Popups::PopupInGame::RayCastPadView>()) view->Recentre();
     });
 
     // The start banner: the level's title, fading out on its own.
@@ -420,6 +429,7 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     keys.pause = &pause;
     keys.popupManager = &manager;
     keys.pad = display.rayCastPad.Get();
+    keys.fastForward = managerObject.GetComponentInChildren<Screens::FastForward>(true);
 
     // Every won game counts; every fifth win is when a rating request would be offered.
     auto& controllerObject = SceneObject::CreateIn(scene, "GameController");

@@ -1,6 +1,8 @@
 // Keys to game actions.
 #include "screens/PlayKeyboard.h"
 
+#include <algorithm>
+
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -19,6 +21,23 @@ bool PlayKeyboard::PopupShowing() const {
     return false;
 }
 
+float PlayKeyboard::Arc() const { return gameView ? 2 * gameView->maxAngle : 160.0f; }
+
+float PlayKeyboard::AimTurn(float heldSeconds, float frameSeconds, bool pressedThisFrame) const {
+    if (pressedThisFrame) return tapStepDegrees;
+    const float sweeping = heldSeconds + frameSeconds - holdDelay;
+    if (sweeping <= 0) return 0;
+    const float from = std::max(0.0f, heldSeconds - holdDelay);
+    // The distance covered between from and sweeping at a speed rising linearly to its cap.
+    auto covered = [this](float t) {
+        const float rampTime = (sweepMaxSpeed - sweepStartSpeed) / sweepAcceleration;
+        if (t <= rampTime) return sweepStartSpeed * t + 0.5f * sweepAcceleration * t * t;
+        const float ramp = sweepStartSpeed * rampTime + 0.5f * sweepAcceleration * rampTime * rampTime;
+        return ramp + sweepMaxSpeed * (t - rampTime);
+    };
+    return covered(sweeping) - covered(from);
+}
+
 void PlayKeyboard::Update() {
     if (Input::KeyDown(Key::Escape) && pause) {
         if (pause->Showing()) pause->ResumeGame();
@@ -27,14 +46,22 @@ void PlayKeyboard::Update() {
     }
     if (!gameView || PopupShowing()) return;
     if (Input::KeyDown(Key::Space)) gameView->RecallBall();
+    if (Input::KeyDown(Key::F) && fastForward) fastForward->Press();
 
     const bool left = Input::KeyHeld(Key::Left), right = Input::KeyHeld(Key::Right);
     if (left != right) {
+        const bool pressed = Input::KeyDown(right ? Key::Right : Key::Left);
+        if (pressed) _held = 0;
+        const float frame = Platform::Time::UnscaledDeltaTime();
+        const float turn = AimTurn(_held, frame, pressed);
+        _held += frame;
         if (pad) _aim = pad->NormalizedValue();
-        _aim = Platform::Mathf::Clamp01(_aim + (right ? 1 : -1) * aimSpeed * Platform::Time::UnscaledDeltaTime());
+        _aim = Platform::Mathf::Clamp01(_aim + (right ? 1 : -1) * turn / Arc());
         gameView->StartControlByUi();
         gameView->SetUiCastAnglePercent(_aim);
         if (pad) pad->SetNormalizedValue(_aim);
+    } else {
+        _held = 0;
     }
     if (Input::KeyDown(Key::Enter) && gameView->CurrentControlMode == Tolvaris::GameComponents::GameView::GameView::ControlMode::Ui) {
         gameView->TriggerShoot();

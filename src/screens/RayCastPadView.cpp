@@ -7,7 +7,9 @@ namespace Tolvaris::GameComponents::Popups::PopupInGame {
 
 using ControlMode = GameView::GameView::ControlMode;
 
-void RayCastPadView::OnEnable() {
+void RayCastPadView::OnEnable() { Recentre(); }
+
+void RayCastPadView::Recentre() {
     if (Platform::Slider* pad = slider.Get()) pad->SetValue(pad->MinValue() + (pad->MaxValue() - pad->MinValue()) * 0.5f);
 }
 

@@ -15,6 +15,8 @@ class RayCastPadView : public Platform::Component,
 public:
     // Straight up to begin with.
     void OnEnable() override;
+    // Back to straight up; the pad shows this way at every ready-to-shoot.
+    void Recentre();
     // Wired to the slider's value change: 0 the far left, 1 the far right.
     void SetAnglePercent(float percent);
 

@@ -238,6 +238,14 @@ TEST_F(Session, ClearingThreeRowsRemovesItemsTooAndScoresAsBreaks) {
     EXPECT_EQ(game->Turns(), 1);
 }
 
+TEST_F(Session, AContinueThatClearsTheBoardWinsAtOnce) {
+    Open(GameMode::Normal);
+    Restart({{0, 1, kSquare, 40}, {4, 2, kSquare, 7}, {8, 3, kAddBall, 1}});
+    View().Clear3RowsAndContinue();
+    EXPECT_TRUE(Blocks().empty());
+    EXPECT_EQ(game->Outcome(), GameOutcome::Won);
+}
+
 TEST_F(Session, EveryTurnStartsItsComboAgain) {
     Open(GameMode::Normal);
     const ScoreConfig& score = assets.Score();

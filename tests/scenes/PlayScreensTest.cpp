@@ -2,6 +2,7 @@
 // pause popup, a win and its stars, a loss and its continue, and resuming after a restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -25,6 +26,8 @@
 #include "scenes/ScreenAssets.h"
 #include "screens/EndGamePopups.h"
 #include "screens/GameController.h"
+#include "screens/PlayKeyboard.h"
+#include "screens/RayCastPadView.h"
 #include "services/localize/CurrentLanguage.h"
 #include "shooting/BallMoveSpeedController.h"
 #include "support/TestWorld.h"
@@ -218,6 +221,75 @@ TEST_F(PlayScreens, ThePadAimsAndFiresOnReleaseAndAVerticalDragCancels) {
     r.script.Drag(Platform::Time::FrameCount() + 1, *pad, *pad + Vector2{40, -300}, 6, &release);
     while (Platform::Time::FrameCount() < release + 5) r.Step();
     EXPECT_FALSE(r.Canon().Shooting() || r.Canon().Bouncing() || r.Game().ShootPending()) << "a drag off the pad fired";
+}
+
+TEST_F(PlayScreens, ArrowsTurnAFineStepPerTapSpeedUpWhenHeldAndThePadRecentresEveryTurn) {
+    GameRun& r = Start();
+    r.Restart({{0, 6, kSquare, 50}});
+    auto& keys = *r.Find<Screens::PlayKeyboard>();
+    auto& pad = *r.Find<Popups::PopupInGame::RayCastPadView>()->slider.Get();
+    r.script.Press(Platform::Time::FrameCount() + 1, Platform::Key::Right);
+    r.Step(3);
+    EXPECT_NEAR(r.Game().AngleRayCast(), keys.tapStepDegrees, 0.01f) << "one tap, one fine step";
+
+    // Held for a second: its tap brings the aim back to straight up, then nothing more until the
+    // hold delay has passed, then a sweep that speeds up.
+    const uint64_t down = Platform::Time::FrameCount() + 1;
+    r.script.KeyChange(down, Platform::Key::Left, true).KeyChange(down + 60, Platform::Key::Left, false);
+    std::vector<float> angles;  // after each frame of the hold
+    for (int frame = 0; frame < 60; ++frame) {
+        r.Step();
+        angles.push_back(r.Game().AngleRayCast());
+    }
+    EXPECT_NEAR(angles[10], 0, 0.01f);
+    const float earlySpeed = angles[35] - angles[25], lateSpeed = angles[59] - angles[49];
+    EXPECT_GT(earlySpeed, 0.5f);
+    EXPECT_GT(lateSpeed, 1.5f * earlySpeed) << "the sweep speeds up while held";
+    EXPECT_LT(angles[59], 60) << "one second of holding stays well inside the arc";
+
+    ASSERT_NE(pad.NormalizedValue(), 0.5f);
+    r.script.Press(Platform::Time::FrameCount() + 1, Platform::Key::Enter);
+    r.Step(3);
+    r.StepUntilTurnEnds();
+    EXPECT_FLOAT_EQ(pad.NormalizedValue(), 0.5f) << "the pad shows straight up at the next ready-to-shoot";
+}
+
+// What a hundred-ball shot leaves behind, played at normal speed or fast-forwarded by presses.
+struct ShotOutcome {
+    int score = 0;
+    int balls = 0;
+    std::vector<std::pair<Platform::Vector2Int, int>> blocks;  // position and health
+    bool operator==(const ShotOutcome&) const = default;
+};
+
+ShotOutcome PlayHundredBallShot(GameRun& r, int presses) {
+    r.Game().SetUiCastAnglePercent(0.37f);
+    r.Game().TriggerShoot();
+    r.Step(3);
+    auto& fast = *r.Find<Screens::FastForward>();
+    for (int i = 0; i < presses; ++i) fast.Press();
+    EXPECT_EQ(Platform::Time::FramesPerShownFrame(), presses == 2 ? 4 : presses == 1 ? 2 : 1);
+    bool ready = false;
+    const auto token = r.Game().SubscribeOnReadyToShoot([&ready] { ready = true; });
+    for (int i = 0; i < 20000 && !ready; ++i) r.engine->RunShownFrame(Platform::Time::kDefaultFixedFrameTime);
+    r.Game().UnsubscribeOnReadyToShoot(token);
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(Platform::Time::FramesPerShownFrame(), 1) << "the next turn is at normal speed";
+    ShotOutcome outcome{r.Game().score->Value(), r.Canon().BallCountRemain(), {}};
+    EXPECT_EQ(r.Canon().ActiveBallCount(), 0);
+    for (MapGenerator::BlockView* block : r.Generator().ActiveBlocks()) outcome.blocks.emplace_back(block->GridPosition(), block->Health());
+    std::sort(outcome.blocks.begin(), outcome.blocks.end());
+    return outcome;
+}
+
+TEST_F(PlayScreens, AFastForwardedHundredBallShotEndsExactlyAsAtNormalSpeed) {
+    const ShotOutcome normal = PlayHundredBallShot(Start("Ball100GamePlay"), 0);
+    run.reset();
+    const ShotOutcome fast = PlayHundredBallShot(Start("Ball100GamePlay"), 2);
+    EXPECT_EQ(fast.balls, 100) << "no ball lost";
+    EXPECT_GT(normal.score, 0);
+    EXPECT_TRUE(fast == normal) << "score " << fast.score << " against " << normal.score << ", blocks left " << fast.blocks.size()
+                                << " against " << normal.blocks.size();
 }
 
 TEST_F(PlayScreens, ThePauseButtonDoesNotAimAndFreezesTheShotUntilResume) {

@@ -144,7 +144,12 @@ void Engine::PerformPendingLoad() {
     LoadSceneNow(name);
 }
 
-void Engine::RunFrame(float realSeconds) {
+void Engine::RunShownFrame(float realSeconds) {
+    const int frames = Time::FramesPerShownFrame();
+    for (int i = 1; i <= frames; ++i) RunFrame(realSeconds, i == frames);
+}
+
+void Engine::RunFrame(float realSeconds, bool draw) {
     Time::BeginFrame(realSeconds);
     for (EngineSystem* s : _systems) s->PollInput();
     for (EngineSystem* s : _systems) s->StepPhysics(Time::DeltaTime());
@@ -153,7 +158,9 @@ void Engine::RunFrame(float realSeconds) {
     _routines.ResumeWaiting();
     RunUpdates(true);
     for (EngineSystem* s : _systems) s->Layout();
-    for (EngineSystem* s : _systems) s->Draw();
+    if (draw) {
+        for (EngineSystem* s : _systems) s->Draw();
+    }
     _routines.ResumeEndOfFrame();
     CompactUpdateList();
     FreeGraveyard();

@@ -62,7 +62,11 @@ public:
     Event<Scene&> OnSceneLoaded;
 
     // Frames.
-    void RunFrame(float realSeconds);
+    // One frame in the frame order; without drawing, the systems lay out but draw nothing.
+    void RunFrame(float realSeconds, bool draw = true);
+    // The frames of one shown frame: Time::FramesPerShownFrame() frames of realSeconds each,
+    // only the last of them drawn.
+    void RunShownFrame(float realSeconds);
     void AddSystem(EngineSystem& system);
     void RemoveSystem(EngineSystem& system);
     RoutineScheduler& Routines() { return _routines; }

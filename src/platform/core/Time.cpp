@@ -14,6 +14,7 @@ struct Clock {
     float timeScale = 1;
     uint64_t frameCount = 0;
     float fixedFrameTime = 0;
+    int framesPerShownFrame = 1;
 };
 
 Clock& State() {
@@ -34,6 +35,11 @@ void Time::SetTimeScale(float scale) { State().timeScale = std::max(0.0f, scale)
 uint64_t Time::FrameCount() { return State().frameCount; }
 void Time::SetFixedFrameTime(float seconds) { State().fixedFrameTime = std::max(0.0f, seconds); }
 float Time::FixedFrameTime() { return State().fixedFrameTime; }
+
+int Time::FramesPerShownFrame() { return State().framesPerShownFrame; }
+void Time::SetFramesPerShownFrame(int frames) {
+    State().framesPerShownFrame = std::clamp(frames, 1, kMaxFramesPerShownFrame);
+}
 
 void Time::BeginFrame(float realSeconds) {
     Clock& c = State();

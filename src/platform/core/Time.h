@@ -24,6 +24,12 @@ public:
     static float FixedFrameTime();
     static constexpr float kDefaultFixedFrameTime = 1.0f / 60.0f;
 
+    // Fast-forward: how many whole frames the loop runs for every frame it shows (1, 2, 4, ...).
+    // Every frame is a full one of the same length, so a game plays out exactly as at speed 1.
+    static int FramesPerShownFrame();
+    static void SetFramesPerShownFrame(int frames);
+    static constexpr int kMaxFramesPerShownFrame = 8;
+
     // Called by the main loop at the start of a frame with the real seconds that passed.
     static void BeginFrame(float realSeconds);
     // Back to the state of a fresh start (tests).

@@ -22,7 +22,8 @@ enum class Key {
     Right,
     Up,
     Down,
-    F11,
+    F,    // fast-forward
+    F11,  // keep last: the key table is sized by it
 };
 
 enum class PointerEventKind { Down, Move, Up };

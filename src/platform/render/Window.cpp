@@ -28,6 +28,7 @@ Key ToKey(SDL_Keycode code) {
         case SDLK_RIGHT: return Key::Right;
         case SDLK_UP: return Key::Up;
         case SDLK_DOWN: return Key::Down;
+        case SDLK_f: return Key::F;
         case SDLK_F11: return Key::F11;
         default: return Key::Unknown;
     }

@@ -1,0 +1,37 @@
+// Fast-forward of a shot.
+#include "screens/FastForward.h"
+
+#include <string>
+
+#include "platform/core/Time.h"
+#include "shooting/CanonView.h"
+
+namespace Screens {
+
+void FastForward::OnEnable() {
+    Apply(0);
+    if (gameView) _readyToken = gameView->SubscribeOnReadyToShoot([this] { Apply(0); });
+}
+
+void FastForward::OnDisable() {
+    if (gameView) gameView->UnsubscribeOnReadyToShoot(_readyToken);
+    Apply(0);
+}
+
+bool FastForward::ShotRunning() const {
+    const auto* canon = gameView ? gameView->canonView : nullptr;
+    return canon && (canon->Shooting() || canon->Bouncing());
+}
+
+void FastForward::Press() {
+    if (!ShotRunning() || speeds.empty()) return;
+    Apply((_index + 1) % speeds.size());
+}
+
+void FastForward::Apply(size_t index) {
+    _index = index < speeds.size() ? index : 0;
+    Platform::Time::SetFramesPerShownFrame(Speed());
+    if (label && !speeds.empty()) label->SetArguments({std::to_string(speeds[(_index + 1) % speeds.size()])});
+}
+
+}  // namespace Screens
