@@ -15,7 +15,7 @@ namespace BrickVolley {
 namespace {
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
-constexpr int kBand = 10;  // levels per summary line
+constexpr int kBand = 10;  // a summary line closes every tenth level
 
 struct BotRecord {
     int played = 0;
@@ -83,7 +83,7 @@ int RunMapsCurve(const CurveOptions& options, std::ostream& out, std::ostream& e
                 band[b].won += level[b].won;
                 band[b].wonTurns += level[b].wonTurns;
             }
-            if (next - bandFirst + 1 < kBand && next != last) continue;
+            if (next % kBand != 0 && next != last) continue;
             char line[64];
             std::snprintf(line, sizeof line, "levels %3d-%3d:", bandFirst, next);
             std::string text = line;

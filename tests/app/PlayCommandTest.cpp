@@ -132,4 +132,28 @@ TEST(MapsProve, PrintsALinePerLevelInOrder) {
     EXPECT_EQ(TestSupport::RunBrickVolley("maps prove --mode ball100 --first 1000", &output), 2);
 }
 
+TEST(MapsCurve, EachLevelsRatesAreTheBotsOwnGamesAndTenLevelsMakeABand) {
+    std::string output;
+    ASSERT_EQ(TestSupport::RunBrickVolley("maps curve --first 9 --last 12 --bots random,aim --seeds 2 --jobs 4", &output), 0)
+        << output;
+    const std::vector<std::string> lines = Lines(output);
+    ASSERT_EQ(lines.size(), 6u) << output;
+    EXPECT_EQ(lines[2].rfind("levels   9- 10:", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[5].rfind("levels  11- 12:", 0), 0u) << lines[5];
+    for (const auto& [line, level] : std::vector<std::pair<std::string, int>>{{lines[0], 9}, {lines[4], 12}}) {
+        for (const std::string bot : {"random", "aim"}) {
+            int won = 0;
+            for (int seed = 1; seed <= 2; ++seed) {
+                const Game game = Play("--level " + std::to_string(level) + " --bot " + bot + " --seed " + std::to_string(seed) +
+                                       " --max-turns 60");
+                won += game.summary.value("result", "") == "win";
+            }
+            const std::string rate = bot + " " + std::string(won == 2 ? "100" : won == 1 ? " 50" : "  0") + "%";
+            EXPECT_NE(line.find(rate), std::string::npos) << line << " should hold " << rate;
+        }
+    }
+    EXPECT_EQ(TestSupport::RunBrickVolley("maps curve --bots aim,nobody", &output), 2);
+    EXPECT_EQ(TestSupport::RunBrickVolley("maps curve --first 3 --last 2", &output), 2);
+}
+
 }  // namespace

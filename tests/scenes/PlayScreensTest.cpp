@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 #include <optional>
 
 #include "board/BlockView.h"
@@ -258,7 +259,7 @@ TEST_F(PlayScreens, ArrowsTurnAFineStepPerTapSpeedUpWhenHeldAndThePadRecentresEv
 struct ShotOutcome {
     int score = 0;
     int balls = 0;
-    std::vector<std::pair<Platform::Vector2Int, int>> blocks;  // position and health
+    std::vector<std::tuple<int, int, int>> blocks;  // x, y and health
     bool operator==(const ShotOutcome&) const = default;
 };
 
@@ -277,7 +278,7 @@ ShotOutcome PlayHundredBallShot(GameRun& r, int presses) {
     EXPECT_EQ(Platform::Time::FramesPerShownFrame(), 1) << "the next turn is at normal speed";
     ShotOutcome outcome{r.Game().score->Value(), r.Canon().BallCountRemain(), {}};
     EXPECT_EQ(r.Canon().ActiveBallCount(), 0);
-    for (MapGenerator::BlockView* block : r.Generator().ActiveBlocks()) outcome.blocks.emplace_back(block->GridPosition(), block->Health());
+    for (MapGenerator::BlockView* block : r.Generator().ActiveBlocks()) outcome.blocks.emplace_back(block->GridPosition().x, block->GridPosition().y, block->Health());
     std::sort(outcome.blocks.begin(), outcome.blocks.end());
     return outcome;
 }

@@ -1124,3 +1124,38 @@ LEVELS = [
         .+.+.+.+.
     """)),
 ]
+
+
+# The later levels: drawn from symmetric patterns (patterns.py), a word every eighth level.
+LATER_NAMES = [
+    "Lantern", "Orchid", "Glacier", "Beacon", "Quarry", "Harbor", "Meadow", "Ember",
+    "Prism", "Canyon", "Willow", "Aurora", "Bastion", "Coral", "Dune", "Falcon",
+    "Geyser", "Horizon", "Iris", "Jungle", "Kite", "Lagoon", "Monsoon", "Nova",
+    "Oasis", "Pagoda", "Quartz", "Reef", "Sapphire", "Tundra", "Umbra", "Vortex",
+    "Wharf", "Yonder", "Zephyr", "Atlas", "Blizzard", "Cinder", "Delta", "Echo",
+    "Fjord", "Grove", "Halo", "Inlet", "Jade", "Kelp", "Lotus", "Mesa",
+    "Nimbus", "Onyx", "Pebble", "Quiver", "Ridge", "Summit", "Thicket", "Uplands",
+    "Vista", "Wildfire", "Yarrow", "Zenith", "Amber", "Basalt", "Cobalt", "Drift",
+    "Eclipse", "Flint", "Garnet", "Hollow", "Ivory", "Juniper", "Kestrel", "Lumen",
+    "Marble", "Nectar", "Obsidian", "Pinnacle", "Rampart",
+]
+LATER_WORDS = ["ACE", "SKY", "ZEN", "MAX", "YES", "WOW", "SUN", "HOT", "RUN", "KEY", "ICE"]
+LATER_COUNT = 88
+
+
+def _later_levels():
+    import patterns
+
+    levels, names, words = [], iter(LATER_NAMES), iter(LATER_WORDS)
+    for n in range(LATER_COUNT):
+        level = len(LEVELS) + n + 1
+        if n % 8 == 7:
+            text = next(words)
+            levels.append((f"Word {text}", patterns.draw(f"Word {text}", level, words=text)))
+        else:
+            name = next(names)
+            levels.append((name, patterns.draw(name, level)))
+    return levels
+
+
+LEVELS += _later_levels()

@@ -32,6 +32,13 @@ FREE_ROWS = 8          # free rows below the field at the start of a level
 HITS_PER_BALL = 3.0    # a turn of n balls deals about n to 3n hits; the search bot measures about 2 to 3
 MIN_HEALTH = 2         # numbered blocks start at 2 or more, so every level has a score target
 
+PRESSURE_RISE = 0.9   # how far the pressure climbs over the whole game
+BREATHER = 0.85       # the pressure of every tenth level against its stretch
+
+# Per-level corrections measured with `brickvolley maps curve` (tune_levels.py writes them).
+TUNING_JSON = pathlib.Path(__file__).with_name("tuning.json")
+TUNING = json.loads(TUNING_JSON.read_text()) if TUNING_JSON.exists() else {}
+
 CELL_KINDS = {  # cell -> (kind name in blocks.json, health weight)
     "#": ("square", 1.0), "%": ("square", 1.6),
     "o": ("round", 1.0), "0": ("round", 1.6),
@@ -42,15 +49,25 @@ CELL_KINDS = {  # cell -> (kind name in blocks.json, health weight)
 
 
 def start_balls(level):
-    return 3 + round((level - 1) * 0.3)
+    # One more ball every few levels; slower past level 100, where the healths carry the difficulty.
+    if level <= 100:
+        return 3 + round((level - 1) * 0.3)
+    return start_balls(100) + round((level - 100) * 0.15)
 
 
 def pressure(level, count):
+    """The share of the model's largest winnable health scale that the level gets.
+
+    It climbs along the game in stretches of ten: each stretch ramps up a little, and its tenth level
+    (the gift level) is a breather. Past the first levels it goes beyond 1, since real players and the
+    bots land more hits than the model's cautious estimate."""
     t = (level - 1) / max(1, count - 1)
-    p = 0.34 + 0.46 * t ** 0.85
+    p = 0.34 + PRESSURE_RISE * t ** 0.8
     # The first ten levels teach: a player who aims straight at the lowest block still wins them.
     p *= min(1.0, 0.4 + 0.06 * (level - 1))
-    return p * 0.8 if level % 10 == 0 else p
+    step = level % 10
+    p *= BREATHER if step == 0 else 0.96 + 0.01 * step
+    return p * TUNING.get(str(level), 1.0)
 
 
 def row_gradient(level, count):
@@ -151,10 +168,11 @@ def build():
         balls = start_balls(level)
         gradient = row_gradient(level, count)
         best = largest_scale(cells, gradient, len(rows), balls)
-        scale = max(MIN_HEALTH, best * pressure(level, count))
+        share = pressure(level, count)
+        scale = max(MIN_HEALTH, best * share)
         health = healths(cells, scale, gradient, len(rows))
         turns = simulate(cells, health, balls)
-        if turns is None:
+        if turns is None and share <= 1:
             raise ValueError(f"level {level} ({name}) is lost in the model")
 
         height = len(rows)
@@ -168,7 +186,7 @@ def build():
         numbered = [h for (_, _, kind, _), h in zip(cells, health) if kind["role"] == "number"]
         report.append(f"{level:3d} {name:15s} rows {height:2d} blocks {len(numbered):2d} "
                       f"items {len(cells) - len(numbered):2d} balls {balls:2d} health {min(numbered):2d}-"
-                      f"{max(numbered):3d} total {sum(numbered):5d} turns {turns:2d}")
+                      f"{max(numbered):3d} total {sum(numbered):5d} model turns {turns or '-':>2}")
 
     lines = ["{", '  "name": "StartBallCountConfig",', '  "ballCountByLevel": [']
     for start in range(0, count, 10):
