@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """Measures the levels with the game's bots and corrects each level's health share toward the curve.
 
-One round: play every level with the random bot over several seeds (`brickvolley maps curve`), compare
-its win rate with the target of the level, scale the level's correction in tuning.json up or down,
-and write the levels again with make_levels.py. A level the search bot cannot win (`maps prove`) is
-made easier. Run a few rounds after changing the designs or the pressure curve, then commit the
-levels, tuning.json and start_balls.json together.
+One round: play every level with the random and aim bots over several seeds and with the search bot
+(`brickvolley maps curve`), compare their win rates with the targets of the level, scale the level's
+correction in tuning.json up or down, and write the levels again with make_levels.py. A level the
+search bot does not win is made easier whatever the others did. Run a few rounds after changing the
+designs or the pressure curve, then commit the levels, tuning.json and start_balls.json together.
 
-Usage: tune_levels.py GAME_BINARY [--rounds N] [--seeds S] [--jobs J] [--prove]
+Usage: tune_levels.py GAME_BINARY [--rounds N] [--seeds S] [--jobs J]
 """
 
 import argparse
@@ -21,8 +21,10 @@ sys.dont_write_bytecode = True
 
 HERE = pathlib.Path(__file__).resolve().parent
 TUNING_JSON = HERE / "tuning.json"
-LINE = re.compile(r"level\s+(\d+):\s+random\s+(\d+)%")
-PROOF = re.compile(r"level\s+(\d+): NOT WON")
+RATE = re.compile(r"level\s+(\d+):(.*)")
+BOT_RATE = re.compile(r"(random|aim|search)\s+(\d+)%")
+RANDOM_WEIGHT = 0.6  # of a level's gap; the aim bot's result is the rest
+MAX_CORRECTION = 4.0  # keeps the numbers on the blocks short
 
 
 def target_random_rate(level):
@@ -36,10 +38,25 @@ def target_random_rate(level):
     return min(0.95, rate + (0.15 if level % 10 == 0 else 0.0))  # the gift levels are breathers
 
 
+def target_aim_rate(level):
+    """The aim bot (straight at the lowest block) wins nearly all early levels, under 40 % at the end."""
+    if level <= 10:
+        return 1.0
+    return 0.95 - 0.6 * (level - 10) / 190
+
+
+def rates(text):
+    """{level: {bot: win rate}} from the lines of maps curve."""
+    found = {}
+    for level, rest in RATE.findall(text):
+        found.setdefault(int(level), {}).update({bot: int(p) / 100 for bot, p in BOT_RATE.findall(rest)})
+    return found
+
+
 def step(gap):
     """How much a level's correction moves for a win-rate gap (measured minus target)."""
     size = abs(gap)
-    if size < 0.13:
+    if size < 0.1:
         return 1.0
     factor = 1.12 if size < 0.3 else 1.3
     return factor if gap > 0 else 1 / factor
@@ -50,20 +67,23 @@ def run(binary, args):
     return out.stdout
 
 
-def one_round(binary, seeds, jobs, prove):
+def one_round(binary, seeds, jobs):
     tuning = json.loads(TUNING_JSON.read_text()) if TUNING_JSON.exists() else {}
-    curve = run(binary, ["maps", "curve", "--bots", "random", "--seeds", str(seeds), "--jobs", str(jobs)])
+    measured = rates(run(binary, ["maps", "curve", "--bots", "random,aim", "--seeds", str(seeds), "--jobs", str(jobs)]))
+    for level, found in rates(run(binary, ["maps", "curve", "--bots", "search", "--seeds", "2", "--jobs", str(jobs)])).items():
+        measured.setdefault(level, {}).update(found)
     moved = 0
-    for level, percent in LINE.findall(curve):
-        level, rate = int(level), int(percent) / 100
-        factor = step(rate - target_random_rate(level))
+    for level, found in sorted(measured.items()):
+        if found.get("search", 1) == 0:
+            factor = 1 / 1.3
+        else:
+            gap = RANDOM_WEIGHT * (found.get("random", 0) - target_random_rate(level))
+            gap += (1 - RANDOM_WEIGHT) * (found.get("aim", 0) - target_aim_rate(level))
+            factor = step(gap)
         if factor != 1.0:
             moved += 1
-            tuning[str(level)] = round(tuning.get(str(level), 1.0) * factor, 4)
-    if prove:
-        for level in PROOF.findall(run(binary, ["maps", "prove", "--jobs", str(jobs)])):
-            moved += 1
-            tuning[level] = round(tuning.get(level, 1.0) / 1.25, 4)
+            key = str(level)
+            tuning[key] = round(min(MAX_CORRECTION, tuning.get(key, 1.0) * factor), 4)
     TUNING_JSON.write_text(json.dumps(dict(sorted(tuning.items(), key=lambda kv: int(kv[0]))), indent=1) + "\n")
     subprocess.run([sys.executable, str(HERE / "make_levels.py")], check=True, capture_output=True)
     return moved
@@ -75,10 +95,9 @@ def main():
     parser.add_argument("--rounds", type=int, default=1)
     parser.add_argument("--seeds", type=int, default=8)
     parser.add_argument("--jobs", type=int, default=8)
-    parser.add_argument("--prove", action="store_true")
     options = parser.parse_args()
     for n in range(options.rounds):
-        moved = one_round(options.binary, options.seeds, options.jobs, options.prove)
+        moved = one_round(options.binary, options.seeds, options.jobs)
         print(f"round {n + 1}: {moved} levels moved", flush=True)
     return 0
 
