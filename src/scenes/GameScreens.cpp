@@ -120,6 +120,7 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
     auto& root = SceneObject::Create("PopupInGame", &managerObject);
     Ui::Place(root, Ui::Box::Fill());
     auto& display = root.AddComponent<Popups::PopupInGame::PopupInGame>();
+    display.takesKeys = false;  // the play keys are the game's while it is up
 
     // Top bar.
     Platform::Image& top = Ui::MakePanel(root, "TopBar", {{0, 1}, {1, 1}, {0, -kTopBar / 2}, {0, kTopBar}}, palette.background, 0);
@@ -398,6 +399,7 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
         result->EventOnOpen.Subscribe([progression] { progression->Count(Packs::Mission::MissionType::view_state_result); });
 
     auto revived = std::make_shared<bool>(false);
+    Ui::PopupParts reviveParts;
     auto& revive = Ui::MakePopup<Popups::PopupRevive::PopupRevive>(
         managerObject,
         {"PopupRevive", "revive.title", "revive.message", 0,
@@ -410,7 +412,12 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
                p.Close();
                over.Open();
            }}}},
-        ui);
+        ui, &reviveParts);
+    // Escape: back to the game from the pause, out of the result popups to the menu, no continue.
+    pause.backButton = pause.primaryButton;
+    win.backButton = winParts.buttons.back().button;
+    over.backButton = overParts.buttons.back().button;
+    revive.backButton = reviveParts.buttons.back().button;
     game.actionOnLoose.Bind([&revive, &over, revived, mode] {
         if (mode == GameMode::Ball100 || *revived) {
             over.Open();
@@ -424,6 +431,7 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     Ui::MakeToastLayer(canvas, ui);
     managerObject.SetActive(true);
 
+    Ui::MakeKeyboardFocus(canvas, manager, nullptr, ui);
     auto& keys = canvas.AddComponent<Screens::PlayKeyboard>();
     keys.gameView = &game;
     keys.pause = &pause;

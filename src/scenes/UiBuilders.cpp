@@ -181,6 +181,8 @@ PopupParts BuildPopupView(SceneObject& root, Packs::Popup::Popup& popup, const P
                 if (action) action(popup);
                 else popup.Close();
             });
+            if (b.role == ButtonRole::Primary && !popup.primaryButton.Get()) popup.primaryButton = made.button;
+            if (b.back) popup.backButton = made.button;
             parts.buttons.push_back(made);
         }
     }
@@ -205,6 +207,21 @@ PopupParts BuildPopupView(SceneObject& root, Packs::Popup::Popup& popup, const P
         panel.GetTransform().SetLocalScale({1, 1, 1});
     });
     return parts;
+}
+
+Packs::Popup::KeyboardFocus& MakeKeyboardFocus(SceneObject& canvas, Packs::Popup::PopupManager& manager, SceneObject* screen,
+                                               UiAssets& assets) {
+    const UiStyle& style = assets.Style();
+    Image& ring = MakePanel(canvas, "FocusRing", Box::Fill(), {0, 0, 0, 0}, style.primaryHeight / 2 + 10);
+    ring.SetOutlineWidth(5);
+    ring.SetOutlineColor(style.palette.accent);
+    ring.SetRaycastTarget(false);
+    ring.Owner().SetActive(false);
+    auto& focus = canvas.AddComponent<Packs::Popup::KeyboardFocus>();
+    focus.popupManager = &manager;
+    focus.screen = screen;
+    focus.ring = ring.Owner().GetComponent<RectTransform>();
+    return focus;
 }
 
 Packs::ToastView::ToastView& MakeToastLayer(SceneObject& canvas, UiAssets& assets) {

@@ -17,6 +17,7 @@
 #include "scenes/UiAssets.h"
 #include "services/localize/TextLocalize.h"
 #include "ui/ButtonTemplateHelper.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/Popup.h"
 #include "ui/PopupManager.h"
 #include "ui/ToastView.h"
@@ -107,6 +108,7 @@ struct PopupButton {
     ButtonRole role = ButtonRole::Secondary;
     // Called on click with the popup; empty: the button closes the popup.
     std::function<void(Packs::Popup::Popup&)> onClick;
+    bool back = false;  // the one Escape presses
 };
 
 struct PopupOptions {
@@ -156,6 +158,11 @@ std::unique_ptr<Platform::Prefab> MakePopupTemplate(const PopupOptions& options,
         root.SetActive(false);
     });
 }
+
+// The keyboard's focus for a scene's screens: the ring drawn over the focused button, and the
+// component moving it. screen holds the buttons reached when no popup is up (none when null).
+Packs::Popup::KeyboardFocus& MakeKeyboardFocus(Platform::SceneObject& canvas, Packs::Popup::PopupManager& manager,
+                                               Platform::SceneObject* screen, UiAssets& assets);
 
 // The toast layer over the canvas: the hidden message template, the view and the controller
 // listening to the shared toast asset.

@@ -39,9 +39,9 @@ float PlayKeyboard::AimTurn(float heldSeconds, float frameSeconds, bool pressedT
 }
 
 void PlayKeyboard::Update() {
-    if (Input::KeyDown(Key::Escape) && pause) {
-        if (pause->Showing()) pause->ResumeGame();
-        else if (!PopupShowing()) pause->Open();
+    // Escape in a popup is the keyboard focus's (the pause's goes back to the game).
+    if (Input::KeyDown(Key::Escape) && pause && !PopupShowing()) {
+        pause->Open();
         return;
     }
     if (!gameView || PopupShowing()) return;

@@ -1,4 +1,4 @@
-// The play scene's keys: Escape pauses (and resumes), Space recalls the balls, F fast-forwards a
+// The play scene's keys: Escape pauses, Space recalls the balls, F fast-forwards a
 // shot, the arrows aim and Enter fires.
 #pragma once
 

@@ -6,6 +6,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/FrameRoutine.h"
+#include "platform/core/Object.h"
+#include "platform/widgets/Button.h"
 
 namespace Packs::Popup {
 
@@ -19,6 +21,12 @@ public:
     Platform::BoundEvent<> onClosed;          // raised when a close has finished
     float animCloseTime = 0;                  // seconds of game time a close waits; <= 0 closes at once
     Platform::BoundEvent<> triggerAnimClose;  // raised when a close starts: plays the closing animation
+
+    // Keys: Enter presses the primary button, Escape the back button (or closes the popup when it
+    // has none). A popup that stays up under play, such as the in-game display, takes no keys.
+    Platform::ObjectPtr<Platform::Button> primaryButton;
+    Platform::ObjectPtr<Platform::Button> backButton;
+    bool takesKeys = true;
 
     // Code events, raised after their editor-bound twins.
     Platform::Event<> EventOnClose;

@@ -32,6 +32,7 @@
 #include "services/localize/CurrentLanguage.h"
 #include "shooting/BallMoveSpeedController.h"
 #include "support/TestWorld.h"
+#include "ui/KeyboardFocus.h"
 
 using namespace BrickVolley;
 using namespace Tolvaris::GameComponents;
@@ -291,6 +292,53 @@ TEST_F(PlayScreens, AFastForwardedHundredBallShotEndsExactlyAsAtNormalSpeed) {
     EXPECT_GT(normal.score, 0);
     EXPECT_TRUE(fast == normal) << "score " << fast.score << " against " << normal.score << ", blocks left " << fast.blocks.size()
                                 << " against " << normal.blocks.size();
+}
+
+TEST_F(PlayScreens, KeysWorkThePopupsEscapeBackTabAndArrowsFocusEnterPresses) {
+    GameRun& r = Start();
+    r.Restart({{0, 6, kSquare, 50}});
+    auto key = [&r](Platform::Key k) {
+        r.script.Press(Platform::Time::FrameCount() + 1, k);
+        r.Step(30);
+    };
+    key(Platform::Key::Escape);
+    ASSERT_TRUE(Showing<Popups::PopupPause::PopupPause>());
+    EXPECT_EQ(Platform::Time::TimeScale(), 0);
+    key(Platform::Key::Escape);
+    EXPECT_FALSE(Showing<Popups::PopupPause::PopupPause>()) << "Escape goes back to the game";
+    EXPECT_EQ(Platform::Time::TimeScale(), 1);
+
+    key(Platform::Key::Escape);
+    auto& focus = *r.Find<Packs::Popup::KeyboardFocus>();
+    const std::vector<Platform::Button*> buttons = focus.Reachable();
+    const auto retry = std::find_if(buttons.begin(), buttons.end(), [](Platform::Button* b) { return b->Owner().Name() == "Retry"; });
+    ASSERT_NE(retry, buttons.end());
+    ASSERT_GE(buttons.size(), 3u) << "the sound switch, resume, retry, menu";
+    key(Platform::Key::Tab);
+    EXPECT_EQ(focus.Focused(), buttons[0]);
+    key(Platform::Key::Up);
+    EXPECT_EQ(focus.Focused(), buttons.back()) << "the focus wraps around";
+    key(Platform::Key::Down);
+    for (auto b = buttons.begin(); b != retry; ++b) key(Platform::Key::Down);
+    EXPECT_EQ(focus.Focused(), *retry);
+    EXPECT_EQ(r.FindPath("FocusRing"), nullptr) << "the ring sits on the focused button, not on the canvas";
+    EXPECT_NE((*retry)->Owner().FindChild("FocusRing"), nullptr);
+    key(Platform::Key::Enter);  // retry
+    EXPECT_FALSE(Showing<Popups::PopupPause::PopupPause>());
+    EXPECT_EQ(focus.Focused(), nullptr);
+
+    // With nothing focused, Enter is the popup's primary button: the revive's continue.
+    r.Restart({{0, 0, kSquare, 50}, {4, 5, kSquare, 50}});
+    auto& revive = *r.Find<Packs::Popup::PopupManager>()->GetPopup<Popups::PopupRevive::PopupRevive>();
+    revive.Open();
+    r.Step(30);
+    key(Platform::Key::Enter);
+    EXPECT_FALSE(Showing<Popups::PopupRevive::PopupRevive>());
+    EXPECT_EQ(r.Generator().ActiveBlocks().size(), 1u) << "the continue cleared the lowest rows";
+    revive.Open();
+    r.Step(30);
+    key(Platform::Key::Escape);
+    EXPECT_TRUE(Showing<Popups::PopupGameOver::PopupGameOver>()) << "Escape declines the continue";
 }
 
 TEST_F(PlayScreens, ThePauseButtonDoesNotAimAndFreezesTheShotUntilResume) {
