@@ -29,12 +29,11 @@ MAX_CORRECTION = 4.0  # keeps the numbers on the blocks short
 
 def target_random_rate(level):
     """The share of games the random bot should win: most of the first ten, under a tenth past 100."""
-    if level <= 10:
-        rate = 0.85
-    elif level <= 100:
-        rate = 0.7 - 0.62 * (level - 11) / 89
-    else:
-        rate = 0.05
+    points = [(1, 0.85), (10, 0.85), (11, 0.65), (60, 0.25), (100, 0.07), (200, 0.04)]
+    for (a, ra), (b, rb) in zip(points, points[1:]):
+        if level <= b:
+            rate = ra + (rb - ra) * (level - a) / (b - a)
+            break
     return min(0.95, rate + (0.15 if level % 10 == 0 else 0.0))  # the gift levels are breathers
 
 
