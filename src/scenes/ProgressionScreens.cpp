@@ -35,7 +35,7 @@ namespace {
 constexpr float kTabHeight = 96;
 constexpr float kRowHeight = 128;
 constexpr float kRowSpacing = 16;
-constexpr float kClaimWidth = 190;
+constexpr float kClaimWidth = 170;
 constexpr float kClaimHeight = 84;
 constexpr Platform::Vector2 kThemeCell{180, 250};
 constexpr float kThemeSpacing = 16;
@@ -81,8 +81,15 @@ RowLook BuildRowLook(SceneObject& row, const std::string& name, bool complete, c
     }
     look.group = &panel.Owner();
     const float textWidth = width - kClaimWidth - 260;
+    const float rewardRight = complete ? kClaimWidth + 40 : 28;
+    constexpr float kRewardWidth = 90;
+    constexpr float kDiamondSize = 44;
+    // The title keeps clear of the reward; a long one shrinks, never below the smallest text.
     look.title = &Label(*look.group, {"", 32, true, palette.text, Platform::TextAlign::Left},
-                        Pinned({0, 1}, {28, -14}, {width - 300, 50}));
+                        Pinned({0, 1}, {28, -14}, {width - rewardRight - kRewardWidth - kDiamondSize - 52, 50}));
+    look.title->SetWrap(false);
+    look.title->SetBestFit(true);
+    look.title->SetMinFontSize(28);
     const float barWidth = textWidth - 40;
     Ui::MakePanel(*look.group, "Track", Pinned({0, 0}, {28, 24}, {barWidth, 24}), palette.line, 12).SetRaycastTarget(false);
     look.bar = &Ui::MakePanel(*look.group, "Bar", Pinned({0, 0}, {28, 24}, {barWidth, 24}),
@@ -91,10 +98,10 @@ RowLook BuildRowLook(SceneObject& row, const std::string& name, bool complete, c
     look.bar->SetType(Platform::ImageType::Filled);
     look.count = &Label(*look.group, {"", 30, true, palette.muted, Platform::TextAlign::Left},
                         Pinned({0, 0}, {44 + barWidth, 10}, {150, 50}));
-    const float rewardRight = complete ? kClaimWidth + 40 : 28;
     look.reward = &Label(*look.group, {"", 34, true, palette.accent, Platform::TextAlign::Right},
-                         Pinned({1, 0.5f}, {-rewardRight, 0}, {110, 50}));
-    Icon(*look.group, "Diamond", Platform::ShapeKind::Diamond, Pinned({1, 0.5f}, {-rewardRight - 112, 0}, {44, 44}), palette.primary);
+                         Pinned({1, 0.5f}, {-rewardRight, 0}, {kRewardWidth, 50}));
+    Icon(*look.group, "Diamond", Platform::ShapeKind::Diamond, Pinned({1, 0.5f}, {-rewardRight - kRewardWidth - 2, 0}, {kDiamondSize, kDiamondSize}),
+         palette.primary);
     return look;
 }
 
@@ -113,9 +120,11 @@ void BuildMissionRow(SceneObject& page, int index, Packs::Mission::MissionType t
     // Over the claim button once the reward is taken: it takes the touches the button would.
     Platform::Image& done = Ui::MakePanel(row, "Claimed", Pinned({1, 0.5f}, {-24, 0}, {kClaimWidth, kClaimHeight}),
                                           palette.board, kClaimHeight / 2);
-    Icon(done.Owner(), "Check", Platform::ShapeKind::Check, Pinned({0, 0.5f}, {20, 0}, {40, 40}), palette.muted);
+    done.SetOutlineWidth(3);
+    done.SetOutlineColor(palette.line);
+    Icon(done.Owner(), "Check", Platform::ShapeKind::Check, Pinned({0, 0.5f}, {16, 0}, {36, 36}), palette.muted);
     Label(done.Owner(), {assets.Progression().Text("missions.claimed"), 32, true, palette.muted},
-          Pinned({1, 0.5f}, {-16, 0}, {kClaimWidth - 76, 50}));
+          Pinned({1, 0.5f}, {-12, 0}, {kClaimWidth - 64, 50}));
 
     auto& item = row.AddComponent<MissionGroupItem>();
     item.CurrentDiamond = hooks.payReward ? nullptr : assets.Registry().Find<Packs::DataManager::SavedDataIntObject>("Diamonds");
