@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Asset.h"
+#include "services/localize/TextLocalizeData.h"
 
 namespace Platform {
 class Sprite;
@@ -15,7 +16,8 @@ class BallTheme : public Platform::Asset {
 public:
     const Platform::Sprite* NormalSprite() const { return normalSprite; }
     const Platform::Sprite* SpecialSprite() const { return specialSprite; }
-    const std::string& Label() const { return label; }
+    // The shown name: in the player's language when it has a text.
+    std::string Label() const { return labelText ? labelText->GetText() : label; }
     int OldPrice() const { return oldPrice; }
     int CurrentPrice() const { return currentPrice; }
     // The asset's own name: the theme's key everywhere, the stored bought flag's key too.
@@ -23,7 +25,8 @@ public:
 
     const Platform::Sprite* normalSprite = nullptr;   // the ball's usual picture
     const Platform::Sprite* specialSprite = nullptr;  // while the special ball state is on
-    std::string label;
+    std::string label;  // the name in the game's own records (analytics); shown without labelText
+    const Packs::TextLocalize::TextLocalizeData* labelText = nullptr;
     int oldPrice = 0;      // struck out, for display only
     int currentPrice = 0;  // diamonds
 };

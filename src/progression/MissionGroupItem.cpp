@@ -39,8 +39,9 @@ void MissionGroupItem::GetMissionType() {
 void MissionGroupItem::UpdateView() {
     if (!misionItem) return;
     const MissionItem& mission = *misionItem;
-    SetText(titleSelect, mission.title);
-    SetText(titleUnSelect, mission.title);
+    const std::string title = mission.Title();
+    SetText(titleSelect, title);
+    SetText(titleUnSelect, title);
     int shown = mission.Count();
     if (shown < 0 && mission.isDailyMissionType()) shown = mission.limitEnd;
     const std::string progress = std::to_string(shown) + "/" + std::to_string(mission.limitEnd);

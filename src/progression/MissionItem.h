@@ -5,6 +5,7 @@
 
 #include "data/SavedDataObjects.h"
 #include "progression/PrefsMission.h"
+#include "services/localize/TextLocalizeData.h"
 
 namespace Packs::Mission {
 
@@ -14,15 +15,18 @@ struct MissionItem {
     static constexpr int kClaimedMark = -10000;
 
     MissionType type = MissionType::daily_quest_complete;
-    std::string title;                                   // shown on the row
+    std::string title;                                   // shown on the row when titleText is unset
     int limitEnd = 1;                                    // the target count
     int reward = 0;                                      // diamonds paid on claim
     DataManager::SavedDataIntObject* progress = nullptr;  // the count
+    const TextLocalize::TextLocalizeData* titleText = nullptr;  // the title in the player's language; {0} the target
 
     bool isDailyMissionType() const { return IsDailyMission(type); }
     bool isMainMissionType() const { return !IsDailyMission(type); }
     int Count() const { return progress ? progress->Value() : 0; }
     bool IsClaimedToday() const { return isDailyMissionType() && Count() < kClaimedBelow; }
+    // The title to show now.
+    std::string Title() const;
 };
 
 // Raises a mission's count by amount. A claimed or otherwise negative count is left alone: adding

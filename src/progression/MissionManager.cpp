@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/io/Prefs.h"
+#include "services/localize/TextLocalize.h"
 
 namespace Packs::Mission {
 
@@ -13,6 +14,10 @@ void AddMissionProgress(DataManager::SavedDataIntObject* progress, int amount) {
     const int count = progress->Value();
     if (count < 0) return;
     progress->SetValue(count > INT32_MAX - amount ? INT32_MAX : count + amount);
+}
+
+std::string MissionItem::Title() const {
+    return titleText ? TextLocalize::FillPlaceholders(titleText->GetText(), {std::to_string(limitEnd)}) : title;
 }
 
 void MissionManager::Start() {

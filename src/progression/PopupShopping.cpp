@@ -2,6 +2,7 @@
 #include "progression/PopupShopping.h"
 
 #include "platform/core/Log.h"
+#include "services/localize/TextLocalize.h"
 
 namespace Tolvaris::GameComponents::Popups::PopupShopping {
 
@@ -23,7 +24,7 @@ void PopupShopping::UseBallPackItem(BallThemeManager::BallTheme& theme) {
     if (!ballThemeManager->alreadyBuyThisTheme(theme)) {
         const int diamonds = currentDiamond->Value();
         if (diamonds < theme.CurrentPrice()) {
-            showToast(kNotEnoughDiamonds);
+            showToast(notEnoughDiamondsText ? notEnoughDiamondsText->GetText() : kNotEnoughDiamonds);
             return;
         }
         currentDiamond->SetValue(diamonds - theme.CurrentPrice());
@@ -31,7 +32,8 @@ void PopupShopping::UseBallPackItem(BallThemeManager::BallTheme& theme) {
     }
     ballThemeManager->SetCurrentBallTheme(theme);
     if (paid) onPurchased.Invoke();
-    showToast(theme.Label() + kBallApplied);
+    showToast(ballAppliedText ? Packs::TextLocalize::FillPlaceholders(ballAppliedText->GetText(), {theme.Label()})
+                              : theme.Label() + kBallApplied);
 }
 
 void PopupShopping::UseBallPackItem(const BallUseItem& item) {

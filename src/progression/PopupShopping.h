@@ -11,6 +11,7 @@
 #include "progression/AnalyticController.h"
 #include "progression/BallThemeManager.h"
 #include "ui/Popup.h"
+#include "services/localize/TextLocalizeData.h"
 #include "ui/ToastEvent.h"
 
 enum class BallPackType { circle = 0, triangle = 1, rhombus = 2 };
@@ -46,6 +47,9 @@ public:
     Platform::ObjectPtr<Platform::SceneObject> BallPage;  // the theme page
     Platform::BoundEvent<const BallUseItem&> actionUseBallPackItem;
     Platform::BoundEvent<> onPurchased;  // after diamonds were paid for a theme
+    // The two toasts in the player's language; the English texts above without them.
+    const Packs::TextLocalize::TextLocalizeData* notEnoughDiamondsText = nullptr;
+    const Packs::TextLocalize::TextLocalizeData* ballAppliedText = nullptr;  // {0} the theme's label
 };
 
 }  // namespace Tolvaris::GameComponents::Popups::PopupShopping

@@ -33,7 +33,7 @@ int NextLevelToPlay(GameAssets& assets) {
 }
 // The missions and the ball shop: their popups and the two buttons under the mode buttons.
 void AddProgressionScreens(Platform::Scene& scene, SceneObject& canvas, GameAssets& assets, UiAssets& ui) {
-    Packs::Mission::MissionManager& missions = AddMissionManager(scene, assets);
+    Packs::Mission::MissionManager& missions = AddMissionManager(scene, assets, ui);
     Packs::Popup::PopupManager& manager = Ui::MakePopupManager(canvas, ui);
     ProgressionScreenHooks hooks;
     hooks.checkpoint = [] { Packs::DataManager::DataManager::RequestCheckpoint(); };

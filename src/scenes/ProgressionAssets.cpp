@@ -63,7 +63,6 @@ void ProgressionAssets::LoadThemes(const std::filesystem::path& file, Platform::
         return;
     }
     _themes.dataStore.objTarget = storage;
-    LoadTexts(*root, "themes.");
     const nlohmann::json& list = (*root)["themes"];
     if (!list.is_array() || list.empty()) {
         errors.push_back(where + "no \"themes\" list");
@@ -79,10 +78,10 @@ void ProgressionAssets::LoadThemes(const std::filesystem::path& file, Platform::
         // A theme's id is a key of the data storage: it must not be a saved value's key or name.
         if (id.empty() || id == Tolvaris::GameComponents::BallThemeManager::BallThemeManager::kCurrentBallThemeKey ||
             ids.count(id) || registry.Find<Platform::Object>(id) || !pattern || !base || !detail || !rim ||
-            !entry.value("label", nlohmann::json()).is_string() || !IsCount(entry.value("price", nlohmann::json()), 0) ||
+            !entry.value("label", nlohmann::json()).is_string() || !entry.value("labelKey", nlohmann::json()).is_string() || !IsCount(entry.value("price", nlohmann::json()), 0) ||
             !IsCount(entry.value("oldPrice", nlohmann::json()), 0)) {
             errors.push_back(where + "theme " + std::to_string(_themeList.size() + 1) +
-                             " needs a new id, a label, a price, an oldPrice, a known pattern and #RRGGBB base, detail and rim");
+                             " needs a new id, a label and its labelKey, a price, an oldPrice, a known pattern and #RRGGBB base, detail and rim");
             continue;
         }
         ids.insert(id);
@@ -96,6 +95,7 @@ void ProgressionAssets::LoadThemes(const std::filesystem::path& file, Platform::
         theme->normalSprite = _sprites.back().get();
         _sprites.push_back(look.MakeSprite("Ball" + id + "Special", true));
         theme->specialSprite = _sprites.back().get();
+        _labelKeys.push_back(entry["labelKey"].get<std::string>());
         _themes.themes.push_back(theme.get());
         _themeList.push_back(std::move(theme));
     }
@@ -118,7 +118,6 @@ void ProgressionAssets::LoadMissions(const std::filesystem::path& file, Platform
         return;
     }
     const std::string where = file.filename().string() + ": ";
-    LoadTexts(*root, "missions.");
     for (const auto& [listName, daily] : {std::pair<const char*, bool>{"daily", true}, {"main", false}}) {
         const nlohmann::json& list = (*root)[listName];
         if (!list.is_array()) {
@@ -133,7 +132,7 @@ void ProgressionAssets::LoadMissions(const std::filesystem::path& file, Platform
                 !entry.value("title", nlohmann::json()).is_string() || !IsCount(entry.value("target", nlohmann::json()), 1) ||
                 !IsCount(entry.value("reward", nlohmann::json()), 0)) {
                 errors.push_back(where + listName + " mission " + std::to_string((daily ? _daily : _main).size() + 1) +
-                                 " needs a type of its list, a title, a target of 1 or more, a reward and a saved int "
+                                 " needs a type of its list, a title (a text key), a target of 1 or more, a reward and a saved int "
                                  "\"progress\"");
                 continue;
             }
@@ -148,17 +147,11 @@ void ProgressionAssets::LoadMissions(const std::filesystem::path& file, Platform
     }
 }
 
-void ProgressionAssets::LoadTexts(const nlohmann::json& root, const std::string& prefix) {
-    const auto texts = root.find("texts");
-    if (texts == root.end() || !texts->is_object()) return;
-    for (const auto& [key, value] : texts->items()) {
-        if (value.is_string()) _texts[prefix + key] = value.get<std::string>();
+void ProgressionAssets::UseTexts(const Packs::TextLocalize::TextCatalog& texts) {
+    for (size_t i = 0; i < _themeList.size(); ++i) _themeList[i]->labelText = texts.Find(_labelKeys[i]);
+    for (auto* list : {&_daily, &_main}) {
+        for (MissionItem& mission : *list) mission.titleText = texts.Find(mission.title);
     }
-}
-
-std::string ProgressionAssets::Text(const std::string& key) const {
-    const auto found = _texts.find(key);
-    return found == _texts.end() ? key : found->second;
 }
 
 Packs::DataManager::SavedDataIntObject* ProgressionAssets::CountOf(MissionType type) const {

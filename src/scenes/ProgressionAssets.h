@@ -3,7 +3,6 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <memory>
 #include <string>
@@ -15,6 +14,7 @@
 #include "progression/AnalyticController.h"
 #include "progression/BallThemeManager.h"
 #include "progression/MissionItem.h"
+#include "services/localize/TextCatalog.h"
 #include "shooting/BallSpriteConfig.h"
 
 namespace BrickVolley {
@@ -41,13 +41,13 @@ public:
     // The shop's row template, made by the first shop and kept for the run.
     const Platform::Prefab* ThemeRow() const { return _themeRow.get(); }
     void SetThemeRow(std::unique_ptr<Platform::Prefab> row) { _themeRow = std::move(row); }
-    // The screens' texts of both files ("texts"), by key; the key itself when absent.
-    std::string Text(const std::string& key) const;
+    // Gives the themes' labels and the missions' titles (their keys in the files) the player's
+    // language; again is harmless.
+    void UseTexts(const Packs::TextLocalize::TextCatalog& texts);
 
 private:
     void LoadThemes(const std::filesystem::path& file, Platform::AssetRegistry& registry, std::vector<std::string>& errors);
     void LoadMissions(const std::filesystem::path& file, Platform::AssetRegistry& registry, std::vector<std::string>& errors);
-    void LoadTexts(const nlohmann::json& root, const std::string& prefix);
 
     Packs::Analytics::AnalyticController _analytics;
     Tolvaris::GameComponents::BallThemeManager::BallThemeManager _themes;
@@ -57,7 +57,7 @@ private:
     std::vector<Packs::Mission::MissionItem> _daily;
     std::vector<Packs::Mission::MissionItem> _main;
     std::unique_ptr<Platform::Prefab> _themeRow;
-    std::map<std::string, std::string> _texts;  // "missions.title", "themes.inUse" and so on
+    std::vector<std::string> _labelKeys;  // of each theme, in list order
 };
 
 }  // namespace BrickVolley

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/SavedObjectViews.h"
 #include "platform/core/Engine.h"
@@ -105,7 +106,7 @@ RowLook BuildRowLook(SceneObject& row, const std::string& name, bool complete, c
     return look;
 }
 
-void BuildMissionRow(SceneObject& page, int index, Packs::Mission::MissionType type, GameAssets& assets, UiAssets& ui,
+MissionGroupItem& BuildMissionRow(SceneObject& page, int index, Packs::Mission::MissionType type, GameAssets& assets, UiAssets& ui,
                      float width, const ProgressionScreenHooks& hooks) {
     const UiPalette& palette = ui.Style().palette;
     SceneObject& row = SceneObject::Create("Mission" + std::to_string(index), &page);
@@ -113,7 +114,7 @@ void BuildMissionRow(SceneObject& page, int index, Packs::Mission::MissionType t
     RowLook progress = BuildRowLook(row, "InProgress", false, palette, width);
     RowLook complete = BuildRowLook(row, "Complete", true, palette, width);
     Ui::ButtonParts claim = Ui::MakeButton(*complete.group,
-                                           {"Claim", assets.Progression().Text("missions.claim"), Ui::ButtonRole::Primary,
+                                           {"Claim", "missions.claim", Ui::ButtonRole::Primary,
                                             Pinned({1, 0.5f}, {-24, 0}, {kClaimWidth, kClaimHeight})},
                                            ui);
     claim.caption->SetFontSize(34);
@@ -123,8 +124,9 @@ void BuildMissionRow(SceneObject& page, int index, Packs::Mission::MissionType t
     done.SetOutlineWidth(3);
     done.SetOutlineColor(palette.line);
     Icon(done.Owner(), "Check", Platform::ShapeKind::Check, Pinned({0, 0.5f}, {16, 0}, {36, 36}), palette.muted);
-    Label(done.Owner(), {assets.Progression().Text("missions.claimed"), 32, true, palette.muted},
-          Pinned({1, 0.5f}, {-12, 0}, {kClaimWidth - 64, 50}));
+    Ui::MakeTextLabel(done.Owner(), "missions.claimed", {"", 32, true, palette.muted}, ui,
+          Pinned({1, 0.5f}, {-12, 0}, {kClaimWidth - 64, 50}))
+        .SetRaycastTarget(false);
 
     auto& item = row.AddComponent<MissionGroupItem>();
     item.CurrentDiamond = hooks.payReward ? nullptr : assets.Registry().Find<Packs::DataManager::SavedDataIntObject>("Diamonds");
@@ -146,6 +148,7 @@ void BuildMissionRow(SceneObject& page, int index, Packs::Mission::MissionType t
         if (hooks.checkpoint) hooks.checkpoint();
         if (hooks.payReward) hooks.payReward(reward);
     });
+    return item;
 }
 
 // A tab: the chosen look (filled) over the other (outlined), and the button between them.
@@ -155,9 +158,9 @@ struct Tab {
     Platform::Button* button = nullptr;
 };
 
-Tab BuildTab(SceneObject& parent, const std::string& caption, float x, float width, const UiPalette& palette, UiAssets& ui) {
+Tab BuildTab(SceneObject& parent, const std::string& captionKey, float x, float width, const UiPalette& palette, UiAssets& ui) {
     Tab tab;
-    SceneObject& object = SceneObject::Create(caption, &parent);
+    SceneObject& object = SceneObject::Create(captionKey, &parent);
     Ui::Place(object, Pinned({0, 1}, {x, 0}, {width, kTabHeight}));
     auto& hit = object.AddComponent<Platform::Image>();
     hit.SetColor({0, 0, 0, 0});
@@ -166,19 +169,20 @@ Tab BuildTab(SceneObject& parent, const std::string& caption, float x, float wid
     helper.elements = {&ui.PressSound(), &ui.PressZoom()};
     Platform::Image& on = Ui::MakePanel(object, "Select", Ui::Box::Fill(), palette.primary, kTabHeight / 2);
     on.SetRaycastTarget(false);
-    Label(on.Owner(), {caption, 38, true, palette.board}, Ui::Box::Fill());
+    Ui::MakeTextLabel(on.Owner(), captionKey, {"", 38, true, palette.board}, ui).SetRaycastTarget(false);
     Platform::Image& off = Ui::MakePanel(object, "UnSelect", Ui::Box::Fill(), palette.board, kTabHeight / 2);
     off.SetRaycastTarget(false);
     off.SetOutlineWidth(3);
     off.SetOutlineColor(palette.line);
-    Label(off.Owner(), {caption, 38, true, palette.muted}, Ui::Box::Fill());
+    Ui::MakeTextLabel(off.Owner(), captionKey, {"", 38, true, palette.muted}, ui).SetRaycastTarget(false);
     tab.select = &on.Owner();
     tab.unSelect = &off.Owner();
     return tab;
 }
 }  // namespace
 
-Packs::Mission::MissionManager& AddMissionManager(Platform::Scene& scene, GameAssets& assets) {
+Packs::Mission::MissionManager& AddMissionManager(Platform::Scene& scene, GameAssets& assets, UiAssets& ui) {
+    assets.Progression().UseTexts(ui.Texts());
     auto& object = SceneObject::CreateIn(scene, "MissionManager");
     object.SetActive(false);
     auto& manager = object.AddComponent<Packs::Mission::MissionManager>();
@@ -196,14 +200,14 @@ PopupMission& BuildMissionPopup(SceneObject& managerObject, GameAssets& assets, 
     Ui::PopupParts parts;
     auto& popup = Ui::MakePopup<PopupMission>(
         managerObject,
-        {"PopupMission", progression.Text("missions.title"), "", kTabHeight + style.popupSpacing + listHeight,
-         {{"Close", progression.Text("missions.close"), Ui::ButtonRole::Secondary, {}}}},
+        {"PopupMission", "missions.title", "", kTabHeight + style.popupSpacing + listHeight,
+         {{"Close", "common.close", Ui::ButtonRole::Secondary, {}}}},
         ui, &parts);
     const float width = style.popupWidth - 2 * style.popupPadding;
     SceneObject& content = *parts.content;
     const float tabWidth = (width - kRowSpacing) / 2;
-    const Tab daily = BuildTab(content, progression.Text("missions.dailyTab"), 0, tabWidth, style.palette, ui);
-    const Tab main = BuildTab(content, progression.Text("missions.mainTab"), tabWidth + kRowSpacing, tabWidth, style.palette, ui);
+    const Tab daily = BuildTab(content, "missions.daily", 0, tabWidth, style.palette, ui);
+    const Tab main = BuildTab(content, "missions.main", tabWidth + kRowSpacing, tabWidth, style.palette, ui);
     daily.button->OnClick.Subscribe([&popup] { popup.showDailyQuestPage(); });
     main.button->OnClick.Subscribe([&popup] { popup.showMainQuestPage(); });
 
@@ -212,10 +216,13 @@ PopupMission& BuildMissionPopup(SceneObject& managerObject, GameAssets& assets, 
     Ui::Place(dailyPage, pageBox);
     SceneObject& mainPage = SceneObject::Create("MainQuestPage", &content);
     Ui::Place(mainPage, pageBox);
+    auto missionRows = std::make_shared<std::vector<MissionGroupItem*>>();
     int index = 0;
-    for (const MissionItem& mission : progression.DailyMissions()) BuildMissionRow(dailyPage, index++, mission.type, assets, ui, width, hooks);
+    for (const MissionItem& mission : progression.DailyMissions())
+        missionRows->push_back(&BuildMissionRow(dailyPage, index++, mission.type, assets, ui, width, hooks));
     index = 0;
-    for (const MissionItem& mission : progression.MainMissions()) BuildMissionRow(mainPage, index++, mission.type, assets, ui, width, hooks);
+    for (const MissionItem& mission : progression.MainMissions())
+        missionRows->push_back(&BuildMissionRow(mainPage, index++, mission.type, assets, ui, width, hooks));
 
     popup.dailyQuestPage = &dailyPage;
     popup.mainQuestPage = &mainPage;
@@ -224,8 +231,13 @@ PopupMission& BuildMissionPopup(SceneObject& managerObject, GameAssets& assets, 
     popup.mainQuestTabSelect = main.select;
     popup.mainQuestTabUnSelect = main.unSelect;
     popup.toastEvent = &ui.Toasts();
-    // Every opening starts on the daily page.
-    popup.onOpen.Bind([&popup] { popup.showDailyQuestPage(); });
+    // Every opening starts on the daily page, its rows in the language chosen meanwhile.
+    popup.onOpen.Bind([&popup, missionRows] {
+        popup.showDailyQuestPage();
+        for (MissionGroupItem* row : *missionRows) {
+            if (row->HasStarted()) row->UpdateView();
+        }
+    });
     return popup;
 }
 
@@ -244,10 +256,8 @@ SceneObject& BuildCellLook(SceneObject& root, const std::string& name, const UiP
     return panel.Owner();
 }
 
-std::unique_ptr<Platform::Prefab> MakeThemeRow(ProgressionAssets& progression, UiAssets& ui) {
-    const std::string inUse = progression.Text("themes.inUse");
-    const std::string owned = progression.Text("themes.owned");
-    return std::make_unique<Platform::Prefab>("ThemeRow", [&ui, inUse, owned](SceneObject& root) {
+std::unique_ptr<Platform::Prefab> MakeThemeRow(UiAssets& ui) {
+    return std::make_unique<Platform::Prefab>("ThemeRow", [&ui](SceneObject& root) {
         const UiPalette& palette = ui.Style().palette;
         Ui::Place(root, Pinned({0, 1}, {0, 0}, kThemeCell));
         auto& item = root.AddComponent<BallPackShopItem>();
@@ -257,7 +267,8 @@ std::unique_ptr<Platform::Prefab> MakeThemeRow(ProgressionAssets& progression, U
         SceneObject& current = BuildCellLook(root, "Selected", palette, icon, label, true);
         item.iconSelected = icon;
         item.labelSelected = label;
-        Label(current, {inUse, 28, true, palette.primary}, Pinned({0.5f, 0}, {0, 16}, {kThemeCell.x - 12, 44}));
+        Ui::MakeTextLabel(current, "shop.inUse", {"", 28, true, palette.primary}, ui, Pinned({0.5f, 0}, {0, 16}, {kThemeCell.x - 12, 44}))
+            .SetRaycastTarget(false);
 
         SceneObject& forSale = BuildCellLook(root, "UnSelect", palette, icon, label, false);
         item.iconUnSelect = icon;
@@ -275,7 +286,8 @@ std::unique_ptr<Platform::Prefab> MakeThemeRow(ProgressionAssets& progression, U
         SceneObject& bought = BuildCellLook(root, "Availble", palette, icon, label, false);
         item.iconAvailble = icon;
         item.labelAvaible = label;
-        Label(bought, {owned, 30, true, palette.text}, Pinned({0.5f, 0}, {0, 16}, {kThemeCell.x - 12, 44}));
+        Ui::MakeTextLabel(bought, "shop.use", {"", 30, true, palette.text}, ui, Pinned({0.5f, 0}, {0, 16}, {kThemeCell.x - 12, 44}))
+            .SetRaycastTarget(false);
         item.btnAvaibleSelected = &bought.AddComponent<Platform::Button>();
         item.selectedGroup = &current;
         item.unSelectGroup = &forSale;
@@ -291,7 +303,8 @@ std::unique_ptr<Platform::Prefab> MakeThemeRow(ProgressionAssets& progression, U
 PopupShopping& BuildShopPopup(SceneObject& managerObject, GameAssets& assets, UiAssets& ui, const ProgressionScreenHooks& hooks) {
     const UiStyle& style = ui.Style();
     ProgressionAssets& progression = assets.Progression();
-    if (!progression.ThemeRow()) progression.SetThemeRow(MakeThemeRow(progression, ui));
+    if (!progression.ThemeRow()) progression.SetThemeRow(MakeThemeRow(ui));
+    progression.UseTexts(ui.Texts());
     const int themes = static_cast<int>(progression.Themes().GetListBallThemes().size());
     const int gridRows = (themes + kThemeColumns - 1) / kThemeColumns;
     const float gridHeight = gridRows * kThemeCell.y + std::max(0, gridRows - 1) * kThemeSpacing;
@@ -299,8 +312,8 @@ PopupShopping& BuildShopPopup(SceneObject& managerObject, GameAssets& assets, Ui
     Ui::PopupParts parts;
     auto& shop = Ui::MakePopup<PopupShopping>(
         managerObject,
-        {"PopupShopping", progression.Text("themes.title"), "", kBalanceHeight + style.popupSpacing + gridHeight,
-         {{"Close", progression.Text("themes.close"), Ui::ButtonRole::Secondary, {}}}},
+        {"PopupShopping", "shop.title", "", kBalanceHeight + style.popupSpacing + gridHeight,
+         {{"Close", "common.close", Ui::ButtonRole::Secondary, {}}}},
         ui, &parts);
     SceneObject& content = *parts.content;
     auto* diamonds = assets.Registry().Find<Packs::DataManager::SavedDataIntObject>("Diamonds");
@@ -330,7 +343,7 @@ PopupShopping& BuildShopPopup(SceneObject& managerObject, GameAssets& assets, Ui
     list._ballPackItemUi = progression.ThemeRow();
     // A tap is reported as a ball-pack click, then buys or chooses the theme.
     list.clickUseBallPackItem.Subscribe([&shop](BallTheme& theme) {
-        shop.UseBallPackItem(BallUseItem{BallPackType::circle, theme.NormalSprite(), theme.Label(), theme.OldPrice(), theme.CurrentPrice()});
+        shop.UseBallPackItem(BallUseItem{BallPackType::circle, theme.NormalSprite(), theme.label, theme.OldPrice(), theme.CurrentPrice()});
         shop.UseBallPackItem(theme);
     });
     page.SetActive(true);
@@ -340,6 +353,12 @@ PopupShopping& BuildShopPopup(SceneObject& managerObject, GameAssets& assets, Ui
     shop.currentDiamond = diamonds;
     shop.ballThemeManager = &progression.Themes();
     shop.BallPage = &page;
+    shop.notEnoughDiamondsText = ui.Texts().Find("shop.notEnoughDiamonds");
+    shop.ballAppliedText = ui.Texts().Find("shop.ballApplied");
+    // The names in the language chosen meanwhile.
+    shop.onOpen.Bind([&list, &progression] {
+        if (list.HasStarted() && progression.Themes().CurrentBallTheme()) list.UpdateUI(*progression.Themes().CurrentBallTheme());
+    });
     shop.onPurchased.Bind([hooks] {
         if (hooks.checkpoint) hooks.checkpoint();
     });
@@ -350,7 +369,7 @@ void AddMissionsButton(SceneObject& parent, Platform::Vector2 position, PopupMis
                        GameAssets& assets, UiAssets& ui) {
     const UiPalette& palette = ui.Style().palette;
     Ui::ButtonParts button = Ui::MakeButton(parent,
-                                            {"Missions", assets.Progression().Text("missions.menuButton"), Ui::ButtonRole::Secondary,
+                                            {"Missions", "missions.open", Ui::ButtonRole::Secondary,
                                              Ui::Box::At({0.5f, 0.5f}, position, {330, 0})},
                                             ui);
     button.button->OnClick.Subscribe([&popup] { popup.Open(); });
@@ -364,7 +383,7 @@ void AddMissionsButton(SceneObject& parent, Platform::Vector2 position, PopupMis
 
 void AddShopButton(SceneObject& parent, Platform::Vector2 position, PopupShopping& shop, GameAssets& assets, UiAssets& ui) {
     Ui::ButtonParts button = Ui::MakeButton(parent,
-                                            {"Shop", assets.Progression().Text("themes.menuButton"), Ui::ButtonRole::Secondary,
+                                            {"Shop", "shop.open", Ui::ButtonRole::Secondary,
                                              Ui::Box::At({0.5f, 0.5f}, position, {330, 0})},
                                             ui);
     button.button->OnClick.Subscribe([&shop] { shop.ShowBallPage(); });

@@ -14,7 +14,7 @@ class GameAssets;
 class UiAssets;
 
 // The scene's mission list, copied from the configuration.
-Packs::Mission::MissionManager& AddMissionManager(Platform::Scene& scene, GameAssets& assets);
+Packs::Mission::MissionManager& AddMissionManager(Platform::Scene& scene, GameAssets& assets, UiAssets& ui);
 
 // Under the popup manager's object; hidden until opened. payReward, when given, pays a claimed
 // reward instead of the row (the reward popup); a claim and a purchase then save at once

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "scenes/GameAssets.h"
 #include "scenes/ProgressionAssets.h"
+#include "scenes/UiAssets.h"
 #include "support/TestWorld.h"
 
 using namespace BrickVolley;
@@ -55,19 +56,24 @@ TEST(ProgressionAssets, TheShippedFilesMakeTwelveThemesOrMoreAndBothMissionLists
     EXPECT_FALSE(progression.MainMissions().empty());
     for (const auto& mission : progression.DailyMissions()) EXPECT_TRUE(mission.isDailyMissionType());
     for (const auto& mission : progression.MainMissions()) EXPECT_TRUE(mission.isMainMissionType());
-    EXPECT_EQ(progression.Text("missions.title"), "MISSIONS");
-    EXPECT_EQ(progression.Text("no.such.key"), "no.such.key");
+    // Every label and title has its text.
+    progression.UseTexts(UiAssets::ShippedTexts());
+    EXPECT_FALSE(log.Contains(Platform::LogLevel::Error, "Text 'theme.classic' is missing"));
+    for (const auto* theme : themes) EXPECT_NE(theme->labelText, nullptr) << theme->Id();
+    for (const auto& mission : progression.DailyMissions()) EXPECT_NE(mission.titleText, nullptr) << mission.title;
+    for (const auto& mission : progression.MainMissions()) EXPECT_NE(mission.titleText, nullptr) << mission.title;
+    EXPECT_EQ(progression.MainMissions()[0].Title(), "Win 10 levels");
 }
 
 TEST_F(Configs, BadEntriesAreReportedAndLeftOutTheRestIsKept) {
     Write(config.Path() / "themes.json", R"({"storage": "GameDataStorage", "default": "A", "themes": [
-        {"id": "A", "label": "A", "pattern": "solid", "base": "#FFFFFF", "detail": "#000000", "rim": "#FF0000", "price": 0, "oldPrice": 0},
-        {"id": "A", "label": "Twice", "pattern": "solid", "base": "#FFFFFF", "detail": "#000000", "rim": "#FF0000", "price": 5, "oldPrice": 0},
-        {"id": "Wins", "label": "Clash", "pattern": "solid", "base": "#FFFFFF", "detail": "#000000", "rim": "#FF0000", "price": 5, "oldPrice": 0},
-        {"id": "B", "label": "B", "pattern": "zigzag", "base": "#FFFFFF", "detail": "#000000", "rim": "#FF0000", "price": 5, "oldPrice": 0},
-        {"id": "C", "label": "C", "pattern": "ring", "base": "white", "detail": "#000000", "rim": "#FF0000", "price": 5, "oldPrice": 0},
-        {"id": "D", "label": "D", "pattern": "ring", "base": "#FFFFFF", "detail": "#000000", "rim": "#FF0000", "price": -5, "oldPrice": 0},
-        {"id": "E", "label": "E", "pattern": "dots", "base": "#FFFFFF", "detail": "#000000", "rim": "#FF0000", "price": 50, "oldPrice": 90},
+        {"id": "A", "label": "A", "labelKey": "theme.a", "pattern": "solid", "base": "#FFFFFF", "detail": "#000000", "rim": "#FF0000", "price": 0, "oldPrice": 0},
+        {"id": "A", "label": "Twice", "labelKey": "theme.x", "pattern": "solid", "base": "#FFFFFF", "detail": "#000000", "rim": "#FF0000", "price": 5, "oldPrice": 0},
+        {"id": "Wins", "label": "Clash", "labelKey": "theme.x", "pattern": "solid", "base": "#FFFFFF", "detail": "#000000", "rim": "#FF0000", "price": 5, "oldPrice": 0},
+        {"id": "B", "label": "B", "labelKey": "theme.x", "pattern": "zigzag", "base": "#FFFFFF", "detail": "#000000", "rim": "#FF0000", "price": 5, "oldPrice": 0},
+        {"id": "C", "label": "C", "labelKey": "theme.x", "pattern": "ring", "base": "white", "detail": "#000000", "rim": "#FF0000", "price": 5, "oldPrice": 0},
+        {"id": "D", "label": "D", "labelKey": "theme.x", "pattern": "ring", "base": "#FFFFFF", "detail": "#000000", "rim": "#FF0000", "price": -5, "oldPrice": 0},
+        {"id": "E", "label": "E", "labelKey": "theme.x", "pattern": "dots", "base": "#FFFFFF", "detail": "#000000", "rim": "#FF0000", "price": 50, "oldPrice": 90},
         "nonsense"]})");
     Write(config.Path() / "missions.json", R"({"daily": [
         {"type": "daily_quest_complete", "title": "Win", "target": 3, "reward": 10, "progress": "Wins"},
