@@ -1,4 +1,4 @@
-// Saved value views: subscribe when enabled, update once, unsubscribe when disabled.
+// Saved value views: connect when enabled, show once, disconnect when disabled.
 #include "data/SavedObjectViews.h"
 
 #include "platform/core/Log.h"
@@ -6,19 +6,14 @@
 namespace Packs {
 
 namespace {
+// One connection per target, in order; none for an empty slot.
 template <class Target, class Handler>
-std::vector<Platform::EventToken> SubscribeAll(const std::vector<Target*>& targets, Handler handler) {
-    std::vector<Platform::EventToken> tokens;
-    for (Target* target : targets) tokens.push_back(target ? target->SubscribeOnDataChanged(handler) : 0);
-    return tokens;
-}
-
-template <class Target>
-void UnsubscribeAll(const std::vector<Target*>& targets, std::vector<Platform::EventToken>& tokens) {
-    for (size_t i = 0; i < targets.size() && i < tokens.size(); ++i) {
-        if (targets[i]) targets[i]->UnsubscribeOnDataChanged(tokens[i]);
+std::vector<Platform::ScopedConnection> ConnectAll(const std::vector<Target*>& targets, Handler handler) {
+    std::vector<Platform::ScopedConnection> connections;
+    for (Target* target : targets) {
+        connections.push_back(target ? Platform::Connect(target->OnDataChanged, handler) : Platform::ScopedConnection());
     }
-    tokens.clear();
+    return connections;
 }
 
 // The general format of the invariant culture: shortest round-trip digits, a point.
@@ -28,11 +23,22 @@ std::string InvariantNumber(double value) { return DataManager::ValueText(DataMa
 namespace SavedIntObjectView {
 
 void SavedIntObjectView::OnEnable() {
-    _tokens = SubscribeAll(targets, [this](int32_t) { UpdateView(); });
+    Subscribe();
     UpdateView();
 }
 
-void SavedIntObjectView::OnDisable() { UnsubscribeAll(targets, _tokens); }
+void SavedIntObjectView::OnDisable() { _connections.clear(); }
+
+void SavedIntObjectView::Subscribe() {
+    _connections = ConnectAll(targets, [this](int32_t) { UpdateView(); });
+}
+
+void SavedIntObjectView::SetTargets(std::vector<DataManager::SavedDataIntObject*> newTargets) {
+    targets = std::move(newTargets);
+    if (!IsActiveAndEnabled()) return;
+    Subscribe();
+    UpdateView();
+}
 
 void SavedIntObjectView::UpdateView() {
     std::vector<int32_t> values;
@@ -53,11 +59,22 @@ void SavedIntObjectView::UpdateView() {
 namespace SavedFloatObjectView {
 
 void SavedFloatObjectView::OnEnable() {
-    _tokens = SubscribeAll(targets, [this](float) { UpdateView(); });
+    Subscribe();
     UpdateView();
 }
 
-void SavedFloatObjectView::OnDisable() { UnsubscribeAll(targets, _tokens); }
+void SavedFloatObjectView::OnDisable() { _connections.clear(); }
+
+void SavedFloatObjectView::Subscribe() {
+    _connections = ConnectAll(targets, [this](float) { UpdateView(); });
+}
+
+void SavedFloatObjectView::SetTargets(std::vector<DataManager::SavedDataFloatObject*> newTargets) {
+    targets = std::move(newTargets);
+    if (!IsActiveAndEnabled()) return;
+    Subscribe();
+    UpdateView();
+}
 
 void SavedFloatObjectView::UpdateView() {
     std::vector<float> values;
@@ -71,13 +88,24 @@ void SavedFloatObjectView::UpdateView() {
 namespace SavedDoubleObjectView {
 
 void SavedDoubleObjectView::OnEnable() {
-    if (!target) return;
-    _token = target->SubscribeOnDataChanged([this](double value) { UpdateView(value); });
+    if (!Require(target != nullptr, "a target")) return;
+    Subscribe();
     UpdateView(target->Value());
 }
 
-void SavedDoubleObjectView::OnDisable() {
-    if (target) target->UnsubscribeOnDataChanged(_token);
+void SavedDoubleObjectView::OnDisable() { _connection.Reset(); }
+
+void SavedDoubleObjectView::Subscribe() {
+    _connection = Platform::Connect(target->OnDataChanged, [this](double value) { UpdateView(value); });
+}
+
+void SavedDoubleObjectView::SetTarget(DataManager::SavedDataDoubleObject* newTarget) {
+    target = newTarget;
+    if (!IsActiveAndEnabled()) return;
+    _connection.Reset();
+    if (!Require(target != nullptr, "a target")) return;
+    Subscribe();
+    UpdateView(target->Value());
 }
 
 void SavedDoubleObjectView::UpdateView(double value) {
@@ -90,13 +118,24 @@ void SavedDoubleObjectView::UpdateView(double value) {
 namespace SavedStringObjectView {
 
 void SavedStringObjectView::OnEnable() {
-    if (!target) return;
-    _token = target->SubscribeOnDataChanged([this](const std::string&) { UpdateView(); });
+    if (!Require(target != nullptr, "a target")) return;
+    Subscribe();
     UpdateView();
 }
 
-void SavedStringObjectView::OnDisable() {
-    if (target) target->UnsubscribeOnDataChanged(_token);
+void SavedStringObjectView::OnDisable() { _connection.Reset(); }
+
+void SavedStringObjectView::Subscribe() {
+    _connection = Platform::Connect(target->OnDataChanged, [this](const std::string&) { UpdateView(); });
+}
+
+void SavedStringObjectView::SetTarget(DataManager::SavedDataStringObject* newTarget) {
+    target = newTarget;
+    if (!IsActiveAndEnabled()) return;
+    _connection.Reset();
+    if (!Require(target != nullptr, "a target")) return;
+    Subscribe();
+    UpdateView();
 }
 
 void SavedStringObjectView::UpdateView() { updateCallBack.Invoke(target ? target->Value() : std::string()); }
@@ -106,13 +145,25 @@ void SavedStringObjectView::UpdateView() { updateCallBack.Invoke(target ? target
 namespace SavedColorObjectView {
 
 void SavedColorObjectView::OnEnable() {
-    if (!target) return;
-    _token = target->SubscribeOnDataChanged([this](const std::shared_ptr<DataManager::SerializedColor>&) { UpdateView(); });
+    if (!Require(target != nullptr, "a target")) return;
+    Subscribe();
     UpdateView();
 }
 
-void SavedColorObjectView::OnDisable() {
-    if (target) target->UnsubscribeOnDataChanged(_token);
+void SavedColorObjectView::OnDisable() { _connection.Reset(); }
+
+void SavedColorObjectView::Subscribe() {
+    _connection = Platform::Connect(target->OnDataChanged,
+                                    [this](const std::shared_ptr<DataManager::SerializedColor>&) { UpdateView(); });
+}
+
+void SavedColorObjectView::SetTarget(DataManager::SavedDataColorObject* newTarget) {
+    target = newTarget;
+    if (!IsActiveAndEnabled()) return;
+    _connection.Reset();
+    if (!Require(target != nullptr, "a target")) return;
+    Subscribe();
+    UpdateView();
 }
 
 void SavedColorObjectView::UpdateView() {
@@ -125,13 +176,24 @@ void SavedColorObjectView::UpdateView() {
 namespace SavedBoolObjectView {
 
 void SavedBoolObjectView::OnEnable() {
-    if (!target) return;
-    _token = target->SubscribeOnDataChanged([this](bool value) { UpdateView(value); });
+    if (!Require(target != nullptr, "a target")) return;
+    Subscribe();
     UpdateView(target->Value());
 }
 
-void SavedBoolObjectView::OnDisable() {
-    if (target) target->UnsubscribeOnDataChanged(_token);
+void SavedBoolObjectView::OnDisable() { _connection.Reset(); }
+
+void SavedBoolObjectView::Subscribe() {
+    _connection = Platform::Connect(target->OnDataChanged, [this](bool value) { UpdateView(value); });
+}
+
+void SavedBoolObjectView::SetTarget(DataManager::SavedDataBoolObject* newTarget) {
+    target = newTarget;
+    if (!IsActiveAndEnabled()) return;
+    _connection.Reset();
+    if (!Require(target != nullptr, "a target")) return;
+    Subscribe();
+    UpdateView(target->Value());
 }
 
 void SavedBoolObjectView::UpdateView(bool value) {

@@ -1,4 +1,8 @@
 // Views that hand saved values to wired events: on enable, and on every change.
+//
+// A view owns its subscriptions (one connection per target), so it may go before or after the
+// values it watches. Retarget an enabled view with SetTargets/SetTarget: the subscriptions move
+// to the new targets at once.
 #pragma once
 
 #include <string>
@@ -16,6 +20,8 @@ public:
     void OnDisable() override;
     // Re-reads every target and raises the four events in order.
     void UpdateView();
+    // Watches these from now on (at once when enabled) and shows them.
+    void SetTargets(std::vector<DataManager::SavedDataIntObject*> newTargets);
 
     std::vector<DataManager::SavedDataIntObject*> targets;           // shown in order
     int32_t delta = 0;                                               // added before showing
@@ -25,7 +31,9 @@ public:
     Platform::BoundEvent<const std::vector<std::string>&> updateStringCallBack;
 
 private:
-    std::vector<Platform::EventToken> _tokens;  // one per target, in order
+    void Subscribe();
+
+    std::vector<Platform::ScopedConnection> _connections;  // one per target while enabled
 };
 
 }  // namespace Packs::SavedIntObjectView
@@ -37,13 +45,16 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void UpdateView();
+    void SetTargets(std::vector<DataManager::SavedDataFloatObject*> newTargets);
 
     std::vector<DataManager::SavedDataFloatObject*> targets;
     Platform::BoundEvent<float> updateCallBackFirstFloat;
     Platform::BoundEvent<const std::vector<float>&> updateCallBackFloats;
 
 private:
-    std::vector<Platform::EventToken> _tokens;
+    void Subscribe();
+
+    std::vector<Platform::ScopedConnection> _connections;  // one per target while enabled
 };
 
 }  // namespace Packs::SavedFloatObjectView
@@ -55,13 +66,17 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void UpdateView(double value);
+    // Watches this one from now on (at once when enabled) and shows it.
+    void SetTarget(DataManager::SavedDataDoubleObject* newTarget);
 
     DataManager::SavedDataDoubleObject* target = nullptr;
     Platform::BoundEvent<const std::string&> actionChangedString;  // invariant: a point, no grouping
     Platform::BoundEvent<double> actionChangedDouble;
 
 private:
-    Platform::EventToken _token = 0;
+    void Subscribe();
+
+    Platform::ScopedConnection _connection;  // on the target while enabled
 };
 
 }  // namespace Packs::SavedDoubleObjectView
@@ -73,12 +88,16 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void UpdateView();
+    // Watches this one from now on (at once when enabled) and shows it.
+    void SetTarget(DataManager::SavedDataStringObject* newTarget);
 
     DataManager::SavedDataStringObject* target = nullptr;
     Platform::BoundEvent<const std::string&> updateCallBack;
 
 private:
-    Platform::EventToken _token = 0;
+    void Subscribe();
+
+    Platform::ScopedConnection _connection;  // on the target while enabled
 };
 
 }  // namespace Packs::SavedStringObjectView
@@ -90,12 +109,16 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void UpdateView();
+    // Watches this one from now on (at once when enabled) and shows it.
+    void SetTarget(DataManager::SavedDataColorObject* newTarget);
 
     DataManager::SavedDataColorObject* target = nullptr;
     Platform::BoundEvent<const Platform::Color&> updateColorCallback;
 
 private:
-    Platform::EventToken _token = 0;
+    void Subscribe();
+
+    Platform::ScopedConnection _connection;  // on the target while enabled
 };
 
 }  // namespace Packs::SavedColorObjectView
@@ -107,13 +130,17 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void UpdateView(bool value);
+    // Watches this one from now on (at once when enabled) and shows it.
+    void SetTarget(DataManager::SavedDataBoolObject* newTarget);
 
     DataManager::SavedDataBoolObject* target = nullptr;
     Platform::BoundEvent<> onActive;
     Platform::BoundEvent<> onInactive;
 
 private:
-    Platform::EventToken _token = 0;
+    void Subscribe();
+
+    Platform::ScopedConnection _connection;  // on the target while enabled
 };
 
 }  // namespace Packs::SavedBoolObjectView

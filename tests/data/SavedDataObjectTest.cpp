@@ -170,4 +170,60 @@ TEST_F(SavedFixture, DoubleAndBoolViews) {
     world.Scene().DestroyAll();
 }
 
+TEST_F(SavedFixture, AViewRetargetedWhileEnabledMovesItsSubscriptions) {
+    SavedDataIntObject oldTarget, newTarget;
+    Wire(oldTarget, "old").SetValue(1);
+    Wire(newTarget, "new").SetValue(2);
+    auto& view = world.Create("view").AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
+    view.targets = {&oldTarget};
+    std::vector<int> shown;
+    view.updateFirstIntCallBack.Bind([&](int32_t v) { shown.push_back(v); });
+    view.SetTargets({&newTarget});
+    oldTarget.SetValue(10);
+    newTarget.SetValue(20);
+    EXPECT_EQ(shown, (std::vector<int>{2, 20})) << "shown at once, then only the new target's changes";
+    view.Owner().SetActive(false);
+    newTarget.SetValue(30);
+    EXPECT_EQ(shown.size(), 2u);
+
+    SavedDataDoubleObject slow, fast;
+    Wire(slow, "slow").SetValue(0.5);
+    Wire(fast, "fast").SetValue(2);
+    auto& doubleView = world.Create("speed").AddComponent<Packs::SavedDoubleObjectView::SavedDoubleObjectView>();
+    std::vector<double> speeds;
+    doubleView.actionChangedDouble.Bind([&](double v) { speeds.push_back(v); });
+    doubleView.SetTarget(&slow);
+    doubleView.SetTarget(&fast);
+    slow.SetValue(0.25);
+    fast.SetValue(3);
+    EXPECT_EQ(speeds, (std::vector<double>{0.5, 2, 3}));
+}
+
+TEST_F(SavedFixture, AViewWhoseTargetsChangedWhileEnabledLeavesNoCallbackBehindWhenItGoes) {
+    SavedDataIntObject first, second;
+    Wire(first, "first");
+    Wire(second, "second");
+    auto& object = world.Create("view");
+    auto& view = object.AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
+    view.targets = {&first};
+    object.SetActive(false);
+    object.SetActive(true);  // connected to first
+    view.targets = {&second};
+    object.Destroy();
+    world.Step();  // frees the view
+    first.SetValue(1);  // must not call into the freed view
+    second.SetValue(2);
+    EXPECT_FALSE(first.OnDataChanged.HasSubscribers());
+    EXPECT_FALSE(second.OnDataChanged.HasSubscribers());
+}
+
+TEST_F(SavedFixture, AViewWithoutItsTargetSaysSoOnceWithItsObjectsName) {
+    Platform::LogCapture capture;
+    auto& object = world.Create("SpeedLabel");
+    object.AddComponent<Packs::SavedDoubleObjectView::SavedDoubleObjectView>();
+    object.SetActive(false);
+    object.SetActive(true);
+    EXPECT_EQ(capture.Count("SavedDoubleObjectView on 'SpeedLabel' needs a target, which is not wired"), 1u);
+}
+
 }  // namespace

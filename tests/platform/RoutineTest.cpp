@@ -200,4 +200,92 @@ TEST(FrameRoutine, WaitsForAnOperation) {
     EXPECT_TRUE(finished);
 }
 
+// Waits on a condition that stops the routine it belongs to (and says whether it holds).
+FrameRoutine StoppedByItsCondition(Component& host, RoutineHandle& self, bool answer, bool waitWhile,
+                                   std::shared_ptr<bool> alive, int& after) {
+    struct Guard {
+        std::shared_ptr<bool> flag;
+        ~Guard() { *flag = false; }
+    } guard{alive};
+    co_await NextFrame();
+    auto condition = [&host, &self, answer, waitWhile] {
+        host.StopRoutine(self);
+        return waitWhile ? !answer : answer;
+    };
+    if (waitWhile) co_await WaitWhile(condition);
+    else co_await WaitUntil(condition);
+    ++after;
+}
+
+TEST(FrameRoutine, AConditionThatStopsItsOwnRoutineEndsItCleanly) {
+    struct Case {
+        bool answer;     // what the condition says after stopping
+        bool waitWhile;  // WaitWhile rather than WaitUntil
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        TestSupport::TestWorld world;
+        auto& host = world.Create("host").AddComponent<Host>();
+        RoutineHandle self;
+        auto alive = std::make_shared<bool>(true);
+        int after = 0;
+        self = host.StartRoutine(StoppedByItsCondition(host, self, c.answer, c.waitWhile, alive, after));
+        world.Step(4);
+        EXPECT_FALSE(self.IsRunning()) << c.answer << c.waitWhile;
+        EXPECT_FALSE(*alive) << "the frame is gone";
+        EXPECT_EQ(after, 0) << "nothing after the stopped wait runs";
+        EXPECT_EQ(world.Engine().Routines().RunningCount(), 0u);
+    }
+}
+
+FrameRoutine StopsItselfThenWaitsOnWhatHolds(Component& host, int& after) {
+    co_await NextFrame();
+    host.StopAllRoutines();
+    ++after;
+    co_await WaitUntil([] { return true; });  // holds at once, yet the routine ends here
+    ++after;
+}
+
+FrameRoutine Stopper(Component& host, RoutineHandle& victim, bool& stopped) {
+    co_await NextFrame();
+    host.StopRoutine(victim);
+    stopped = true;
+}
+
+FrameRoutine DestroysItsObjectInItsCondition(Component& host, int& after) {
+    co_await WaitUntil([&host] {
+        host.Owner().Destroy();
+        return true;
+    });
+    ++after;
+}
+
+TEST(FrameRoutine, StoppedFromItsBodyOrAnotherRoutineOrByItsObjectGoingItEndsAtItsWait) {
+    TestSupport::TestWorld world;
+    auto& host = world.Create("host").AddComponent<Host>();
+    int after = 0;
+    RoutineHandle own = host.StartRoutine(StopsItselfThenWaitsOnWhatHolds(host, after));
+    world.Step(3);
+    EXPECT_EQ(after, 1);
+    EXPECT_FALSE(own.IsRunning());
+
+    int count = 0;
+    auto alive = std::make_shared<bool>(true);
+    RoutineHandle victim = host.StartRoutine(Counter(count, alive));
+    bool stopped = false;
+    host.StartRoutine(Stopper(host, victim, stopped));
+    world.Step(3);
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(*alive);
+    EXPECT_FALSE(victim.IsRunning());
+
+    auto& doomed = world.Create("doomed").AddComponent<Host>();
+    int doomedAfter = 0;
+    world.Step();
+    doomed.StartRoutine(DestroysItsObjectInItsCondition(doomed, doomedAfter));
+    EXPECT_EQ(doomedAfter, 0);
+    world.Step(2);
+    EXPECT_EQ(doomedAfter, 0);
+    EXPECT_EQ(world.Engine().Routines().RunningCount(), 0u);
+}
+
 }  // namespace

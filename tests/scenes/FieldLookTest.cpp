@@ -270,8 +270,14 @@ TEST_F(FieldLookTest, BallsAndTheCannonWearTheSavedBallColourAndTheCountFollowsT
         EXPECT_TRUE(Near(picture->GetColor(), gold)) << Hex(picture->GetColor());
     }
     EXPECT_TRUE(Near(cannon.Owner().FindChild("Ball")->GetComponent<Platform::SpriteRenderer>()->GetColor(), gold));
-    EXPECT_EQ(cannon.ballNumberView->GetComponentInChildren<Platform::TextMesh>(true)->Content(),
-              "x" + std::to_string(assets.Field().currentBallCount->Value()));
+    // The label shows the count above 0 and is hidden at 0 (it reads the count again when shown).
+    const int32_t left = assets.Field().currentBallCount->Value();
+    if (left > 0) {
+        EXPECT_EQ(cannon.ballNumberView->GetComponentInChildren<Platform::TextMesh>()->Content(),
+                  "x" + std::to_string(left));
+    } else {
+        EXPECT_FALSE(cannon.ballNumberView->ActiveSelf());
+    }
 
     // A colour without alpha would hide every ball: they show white instead.
     ballColor->SetValue(std::make_shared<Packs::DataManager::SerializedColor>(Color{0.2f, 0.3f, 0.4f, 0}));

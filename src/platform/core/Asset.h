@@ -18,19 +18,26 @@ public:
 };
 
 // Owns every asset of the run, by name; the scene builders fill it from the configuration.
+// Names are unique: a second asset of a name is refused (an error; lookups keep answering the
+// first, and the refused one stays alive, unregistered, for whoever holds it). Looking up a name
+// that does not exist is an error too: the configuration and the code disagree.
 class AssetRegistry {
 public:
     template <class T, class... Args>
     T& Add(const std::string& name, Args&&... args) {
         auto asset = std::make_unique<T>(std::forward<Args>(args)...);
-        asset->SetName(name);
         T& ref = *asset;
-        _assets[name] = std::move(asset);
+        AddObject(name, std::move(asset));
         return ref;
     }
     Object& AddObject(const std::string& name, std::unique_ptr<Object> object) {
         Object& ref = *object;
         ref.SetName(name);
+        if (_assets.contains(name)) {
+            Log::Error("Asset '" + name + "' is defined twice: the second one is refused", &ref);
+            _refused.push_back(std::move(object));
+            return ref;
+        }
         _assets[name] = std::move(object);
         return ref;
     }
@@ -46,10 +53,10 @@ public:
         if (!typed) Log::Error("Asset '" + name + "' is not a " + ShortTypeName<T>());
         return typed;
     }
+    // The same as Get; for an asset that may be left out, ask Contains first.
     template <class T>
     T* Find(const std::string& name) const {
-        auto it = _assets.find(name);
-        return it == _assets.end() ? nullptr : dynamic_cast<T*>(it->second.get());
+        return Get<T>(name);
     }
     template <class T>
     std::vector<T*> All() const {
@@ -64,6 +71,7 @@ public:
 
 private:
     std::map<std::string, std::unique_ptr<Object>> _assets;  // by name
+    std::vector<std::unique_ptr<Object>> _refused;           // second assets of a taken name
 };
 
 }  // namespace Platform

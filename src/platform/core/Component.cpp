@@ -1,9 +1,12 @@
 // The component lifecycle: creation step, enabling, starting and destruction.
 #include "platform/core/Component.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeName.h"
 
 namespace Platform {
 
@@ -75,15 +78,17 @@ void Component::DestroyNow() {
 void Component::Destroy() {
     if (IsDestroyed()) return;
     DestroyNow();
-    auto& list = _owner->_components;
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (it->get() == this) {
-            std::unique_ptr<Component> self = std::move(*it);
-            list.erase(it);
-            Engine::Current().Bury(std::move(self));
-            return;
-        }
-    }
+    // The slot in the object's list stays until the end of the frame, so that a walk over the
+    // list in progress neither skips nor loses its place.
+    Engine::Current().QueueCompaction(*_owner);
+}
+
+bool Component::Require(bool present, const std::string& what) {
+    if (present) return true;
+    if (std::find(_reportedMissing.begin(), _reportedMissing.end(), what) != _reportedMissing.end()) return false;
+    _reportedMissing.push_back(what);
+    Log::Error(ShortTypeName(typeid(*this)) + " on '" + _owner->Name() + "' needs " + what + ", which is not wired", this);
+    return false;
 }
 
 }  // namespace Platform

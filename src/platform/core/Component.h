@@ -6,6 +6,10 @@
 // object stops the component's routines; disabling only the component does not.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "platform/core/FrameRoutine.h"
 #include "platform/core/Object.h"
 
@@ -37,7 +41,8 @@ public:
     void StopRoutine(const RoutineHandle& handle);
     void StopAllRoutines();
 
-    // Destroys this component alone (its object stays).
+    // Destroys this component alone (its object stays). It is disabled and OnDestroy runs at
+    // once; its slot on the object is freed at the end of the frame.
     void Destroy();
 
     // Called by the engine.
@@ -51,6 +56,11 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     // The object's UI rectangle changed size.
     virtual void OnRectTransformDimensionsChange() {}
+
+protected:
+    // A wiring check for collaborators the component cannot work without: false when missing,
+    // and the first time for each `what`, an error naming the object and the component.
+    bool Require(bool present, const std::string& what);
 
 private:
     friend class SceneObject;
@@ -69,6 +79,9 @@ private:
     bool _started = false;          // Start has run
     int _updateSlot = -1;           // index in the engine's update list while enabled
     int _routineCount = 0;          // live routines owned, so stopping none is free
+    uint64_t _updatedPass = 0;      // the engine's last Update walk that reached this component
+    uint64_t _lateUpdatedPass = 0;  // the same for LateUpdate
+    std::vector<std::string> _reportedMissing;  // collaborators already reported by Require
 };
 
 }  // namespace Platform

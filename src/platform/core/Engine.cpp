@@ -12,6 +12,18 @@ namespace Platform {
 
 namespace {
 Engine* g_current = nullptr;
+
+// Marks a stretch in which game code may run, so that LoadSceneNow knows to wait.
+class InsideScope {
+public:
+    explicit InsideScope(int& depth) : _depth(depth) { ++_depth; }
+    ~InsideScope() { --_depth; }
+    InsideScope(const InsideScope&) = delete;
+    InsideScope& operator=(const InsideScope&) = delete;
+
+private:
+    int& _depth;
+};
 }  // namespace
 
 Engine::Engine() : _previous(g_current) {
@@ -49,11 +61,22 @@ void Engine::LoadScene(const std::string& name) {
 }
 
 bool Engine::LoadSceneNow(const std::string& name) {
-    auto it = _builders.find(name);
-    if (it == _builders.end()) {
+    if (!HasScene(name)) {
         Log::Error("Scene '" + name + "' couldn't be loaded because it is not registered");
         return false;
     }
+    if (IsInsideFrame()) {
+        Log::Warning("Scene '" + name + "' is loaded at the end of the frame: LoadSceneNow was called inside a frame");
+        LoadScene(name);
+        return true;
+    }
+    return ReplaceActiveScene(name);
+}
+
+bool Engine::ReplaceActiveScene(const std::string& name) {
+    auto it = _builders.find(name);
+    if (it == _builders.end()) return false;
+    const InsideScope inside(_insideDepth);
     _activeScene->DestroyAll();
     FreeGraveyard();
     _activeScene = std::make_unique<Scene>(name);
@@ -87,13 +110,38 @@ void Engine::UnregisterEnabled(Component& component) {
 
 void Engine::QueueStart(Component& component) { _startQueue.emplace_back(&component); }
 
+void Engine::QueueCompaction(SceneObject& object) { _objectsToCompact.emplace_back(&object); }
+
+void Engine::CompactObjects() {
+    // Objects destroyed meanwhile go whole with their components.
+    std::vector<ObjectPtr<SceneObject>> objects = std::move(_objectsToCompact);
+    _objectsToCompact.clear();
+    for (const ObjectPtr<SceneObject>& weak : objects) {
+        SceneObject* object = weak.Get();
+        if (!object) continue;
+        auto& components = object->_components;
+        size_t write = 0;
+        for (size_t read = 0; read < components.size(); ++read) {
+            if (components[read]->IsDestroyed()) _deadComponents.push_back(std::move(components[read]));
+            else components[write++] = std::move(components[read]);
+        }
+        components.resize(write);
+    }
+}
+
 void Engine::Bury(std::unique_ptr<SceneObject> object) { _deadObjects.push_back(std::move(object)); }
 void Engine::Bury(std::unique_ptr<Component> component) { _deadComponents.push_back(std::move(component)); }
 
 void Engine::NotifyPause(bool paused) {
-    const size_t count = _updateList.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (Component* c = _updateList[i]; c && c->_enabledNow) c->OnApplicationPause(paused);
+    const InsideScope inside(_insideDepth);
+    // A copy: components disabled and enabled again by a call must not be missed or called twice.
+    std::vector<ObjectPtr<Component>> enabled;
+    enabled.reserve(_updateList.size());
+    for (Component* c : _updateList) {
+        if (c) enabled.emplace_back(c);
+    }
+    for (const ObjectPtr<Component>& weak : enabled) {
+        if (Component* c = weak.Get(); c && c->_enabledNow) c->OnApplicationPause(paused);
     }
 }
 
@@ -108,10 +156,15 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates(bool late) {
-    const size_t count = _updateList.size();
-    for (size_t i = 0; i < count; ++i) {
+    // Up to the end of the list as it grows: a started component disabled and enabled again
+    // during the walk moves to the end and still gets its one call of the frame.
+    const uint64_t pass = ++_updatePass;
+    for (size_t i = 0; i < _updateList.size(); ++i) {
         Component* c = _updateList[i];
         if (!c || !c->_started) continue;
+        uint64_t& last = late ? c->_lateUpdatedPass : c->_updatedPass;
+        if (last == pass) continue;
+        last = pass;
         if (late) c->LateUpdate();
         else c->Update();
     }
@@ -141,7 +194,7 @@ void Engine::FreeGraveyard() {
 void Engine::PerformPendingLoad() {
     if (_pendingLoad.empty()) return;
     const std::string name = std::exchange(_pendingLoad, {});
-    LoadSceneNow(name);
+    ReplaceActiveScene(name);
 }
 
 void Engine::RunShownFrame(float realSeconds) {
@@ -150,6 +203,7 @@ void Engine::RunShownFrame(float realSeconds) {
 }
 
 void Engine::RunFrame(float realSeconds, bool draw) {
+    const InsideScope inside(_insideDepth);
     Time::BeginFrame(realSeconds);
     for (EngineSystem* s : _systems) s->PollInput();
     for (EngineSystem* s : _systems) s->StepPhysics(Time::DeltaTime());
@@ -162,6 +216,7 @@ void Engine::RunFrame(float realSeconds, bool draw) {
         for (EngineSystem* s : _systems) s->Draw();
     }
     _routines.ResumeEndOfFrame();
+    CompactObjects();
     CompactUpdateList();
     FreeGraveyard();
     PerformPendingLoad();

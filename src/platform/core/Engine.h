@@ -3,6 +3,30 @@
 // Frame order: input and window events -> fixed physics steps with their contacts -> Start of new
 // components -> Update -> routines waiting for a frame, seconds or a condition -> LateUpdate ->
 // UI layout and drawing -> end-of-frame routines -> freeing destroyed objects -> a pending scene load.
+//
+// Changing the structure from inside a callback. Every call the engine makes into game code
+// (lifecycle calls, Update and LateUpdate, contacts, routines and their wait conditions, event
+// raises, pointer calls and button clicks) may destroy, add, re-parent, activate or deactivate
+// objects and components, subscribe and unsubscribe, start and stop routines and ask for a scene
+// load. The rules:
+// - Destroy takes effect at once for the game: OnDisable and OnDestroy run, the thing reads as
+//   destroyed, GetComponent, FindObjectOfType and ObjectPtr no longer find it. Its memory stays
+//   until the end of the frame: a destroyed component keeps its slot on its object, a destroyed
+//   object waits in the graveyard. Slots are compacted and memory freed after the end-of-frame
+//   routines, where no game code is running.
+// - Walks over components, children, enabled components, routines and subscribers never skip a
+//   live entry because of a change made during the walk, and never call a destroyed or disabled
+//   one. What is added during a walk: a component enabled during Update is started in the next
+//   frame; a routine started during the routine phase runs to its first wait at once and is
+//   resumed from the next frame on; a subscription made during a raise is called from the next
+//   raise. An unsubscribe takes effect at once, even during the raise.
+// - A routine stopped from anywhere (its own body or wait condition, another routine, a callback)
+//   ends at its next wait; its frame is destroyed only once it is no longer running.
+// - A scene load inside a frame happens at the end of the frame (LoadScene). LoadSceneNow called
+//   inside a frame or while a scene loads hands over to LoadScene with a warning: nothing is
+//   freed under a running caller.
+// - Wiring faults are loud: Component::Require names the object and the missing collaborator
+//   once; the asset registry logs unknown names and refuses a second asset of the same name.
 #pragma once
 
 #include <cstdint>
@@ -52,8 +76,11 @@ public:
     bool HasScene(const std::string& name) const;
     // Replaces the active scene at the end of the frame; objects kept across loads stay.
     void LoadScene(const std::string& name);
-    // Replaces the active scene now; only between frames (start-up, tests).
+    // Replaces the active scene now, between frames (start-up, tests). Inside a frame or a
+    // scene load it hands over to LoadScene (see the rules above).
     bool LoadSceneNow(const std::string& name);
+    // Inside RunFrame or a scene load: game code may be running.
+    bool IsInsideFrame() const { return _insideDepth > 0; }
     bool HasPendingLoad() const { return !_pendingLoad.empty(); }
     Scene& ActiveScene() { return *_activeScene; }
     Scene& KeptScene() { return *_keptScene; }
@@ -113,6 +140,9 @@ private:
     void RegisterEnabled(Component& component);
     void UnregisterEnabled(Component& component);
     void QueueStart(Component& component);
+    void QueueCompaction(SceneObject& object);
+    void CompactObjects();
+    bool ReplaceActiveScene(const std::string& name);
     void Bury(std::unique_ptr<SceneObject> object);
     void Bury(std::unique_ptr<Component> component);
     void RunStarts();
@@ -135,9 +165,12 @@ private:
     std::vector<ObjectPtr<Component>> _startQueue;           // enabled and not yet started
     std::vector<std::unique_ptr<SceneObject>> _deadObjects;  // freed at the end of the frame
     std::vector<std::unique_ptr<Component>> _deadComponents; // same
+    std::vector<ObjectPtr<SceneObject>> _objectsToCompact;   // objects with destroyed components
     std::vector<EngineSystem*> _systems;                     // in the order added
     RoutineScheduler _routines;                              // every component's routines
     Engine* _previous;                                       // restored as current when this ends
+    int _insideDepth = 0;                                    // see IsInsideFrame
+    uint64_t _updatePass = 0;                                // counts Update and LateUpdate walks
 };
 
 template <class T>

@@ -1,6 +1,7 @@
 // Callback lists: Event for code-to-code links, BoundEvent for what the scene builders wire.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,77 +12,136 @@ namespace Platform {
 
 using EventToken = uint64_t;
 
-// Invoked synchronously in subscription order. Subscribing or unsubscribing while the event is
-// being raised is safe and takes effect from the next raise.
+namespace Detail {
+// What a subscription and its owner share: cleared once, by an unsubscribe, a scoped
+// connection, Clear or the event's end. A raise under way checks it before every call.
+struct EventSlotState {
+    bool connected = true;
+};
+}  // namespace Detail
+
+// Invoked synchronously in subscription order. Subscribing while the event is being raised
+// takes effect from the next raise; unsubscribing takes effect at once: an entry removed during
+// a raise is not called later in that raise. Movable, not copyable: a subscription belongs to
+// one event.
 template <class... Args>
 class Event {
 public:
     using Callback = std::function<void(Args...)>;
 
+    Event() = default;
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+    // The subscriptions go with the move; connections to them stay valid.
+    Event(Event&& other) noexcept
+        : _entries(std::exchange(other._entries, {})), _lastToken(other._lastToken) {}
+    Event& operator=(Event&& other) noexcept {
+        if (this != &other) {
+            Clear();
+            _entries = std::exchange(other._entries, {});
+            _lastToken = std::max(_lastToken, other._lastToken);
+        }
+        return *this;
+    }
+    ~Event() { Clear(); }
+
     EventToken Subscribe(Callback callback) {
         const EventToken token = ++_lastToken;
-        Writable().push_back({token, std::move(callback)});
+        auto slot = std::make_shared<Slot>();
+        slot->token = token;
+        slot->callback = std::move(callback);
+        Writable().push_back(std::move(slot));
         return token;
     }
     void Unsubscribe(EventToken token) {
         if (!_entries) return;
-        auto& entries = Writable();
-        std::erase_if(entries, [token](const Entry& e) { return e.token == token; });
+        for (const auto& slot : *_entries) {
+            if (slot->token == token) slot->connected = false;
+        }
+        Writable();  // drops the disconnected entries
     }
-    void Clear() { _entries.reset(); }
-    bool HasSubscribers() const { return _entries && !_entries->empty(); }
-    size_t SubscriberCount() const { return _entries ? _entries->size() : 0; }
+    void Clear() {
+        if (!_entries) return;
+        for (const auto& slot : *_entries) slot->connected = false;
+        _entries.reset();
+    }
+    bool HasSubscribers() const { return SubscriberCount() > 0; }
+    size_t SubscriberCount() const {
+        if (!_entries) return 0;
+        return static_cast<size_t>(
+            std::count_if(_entries->begin(), _entries->end(), [](const auto& slot) { return slot->connected; }));
+    }
+    // The shared state of one subscription, for a ScopedConnection; empty for an unknown token.
+    std::weak_ptr<Detail::EventSlotState> SlotOf(EventToken token) const {
+        if (_entries) {
+            for (const auto& slot : *_entries) {
+                if (slot->token == token && slot->connected) return slot;
+            }
+        }
+        return {};
+    }
 
     void Invoke(Args... args) const {
         if (!_entries) return;
-        // Holding the list keeps it alive and unchanged while callbacks edit the event.
-        const std::shared_ptr<const std::vector<Entry>> snapshot = _entries;
-        for (const Entry& e : *snapshot) e.callback(args...);
+        // The snapshot keeps the list and every callback alive while callbacks edit the event,
+        // or even end it.
+        const std::shared_ptr<const std::vector<std::shared_ptr<Slot>>> snapshot = _entries;
+        for (const auto& slot : *snapshot) {
+            if (slot->connected) slot->callback(args...);
+        }
     }
 
 private:
-    struct Entry {
-        EventToken token;
+    struct Slot : Detail::EventSlotState {
+        EventToken token = 0;
         Callback callback;
     };
 
-    std::vector<Entry>& Writable() {
-        if (!_entries) _entries = std::make_shared<std::vector<Entry>>();
-        else if (_entries.use_count() > 1) _entries = std::make_shared<std::vector<Entry>>(*_entries);
+    // The list to edit: copied first while a raise holds it; disconnected entries are dropped.
+    std::vector<std::shared_ptr<Slot>>& Writable() {
+        if (!_entries) _entries = std::make_shared<std::vector<std::shared_ptr<Slot>>>();
+        else if (_entries.use_count() > 1) _entries = std::make_shared<std::vector<std::shared_ptr<Slot>>>(*_entries);
+        std::erase_if(*_entries, [](const auto& slot) { return !slot->connected; });
         return *_entries;
     }
 
-    std::shared_ptr<std::vector<Entry>> _entries;  // copied on write while a raise holds it
-    EventToken _lastToken = 0;                     // tokens are never reused
+    std::shared_ptr<std::vector<std::shared_ptr<Slot>>> _entries;  // copied on write while a raise holds it
+    EventToken _lastToken = 0;                                     // tokens are never reused
 };
 
-// Unsubscribes when it goes out of scope or is reset; movable, not copyable.
+// Owns one subscription: unsubscribes when it goes out of scope or is reset. Safe whichever of
+// the two goes first, the event or the connection. Movable, not copyable.
 class ScopedConnection {
 public:
     ScopedConnection() = default;
     template <class... Args>
-    ScopedConnection(Event<Args...>& event, EventToken token)
-        : _disconnect([&event, token] { event.Unsubscribe(token); }) {}
-    ScopedConnection(ScopedConnection&& other) noexcept : _disconnect(std::exchange(other._disconnect, {})) {}
+    ScopedConnection(Event<Args...>& event, EventToken token) : _slot(event.SlotOf(token)) {}
+    ScopedConnection(ScopedConnection&& other) noexcept : _slot(std::exchange(other._slot, {})) {}
     ScopedConnection& operator=(ScopedConnection&& other) noexcept {
         if (this != &other) {
             Reset();
-            _disconnect = std::exchange(other._disconnect, {});
+            _slot = std::exchange(other._slot, {});
         }
         return *this;
     }
+    ScopedConnection(const ScopedConnection&) = delete;
+    ScopedConnection& operator=(const ScopedConnection&) = delete;
     ~ScopedConnection() { Reset(); }
+
     void Reset() {
-        if (_disconnect) std::exchange(_disconnect, {})();
+        if (const auto slot = std::exchange(_slot, {}).lock()) slot->connected = false;
     }
-    bool IsConnected() const { return static_cast<bool>(_disconnect); }
+    bool IsConnected() const {
+        const auto slot = _slot.lock();
+        return slot && slot->connected;
+    }
 
 private:
-    std::function<void()> _disconnect;
+    std::weak_ptr<Detail::EventSlotState> _slot;  // empty once reset or moved from
 };
 
 template <class... Args>
-ScopedConnection Connect(Event<Args...>& event, typename Event<Args...>::Callback callback) {
+[[nodiscard]] ScopedConnection Connect(Event<Args...>& event, typename Event<Args...>::Callback callback) {
     const EventToken token = event.Subscribe(std::move(callback));
     return ScopedConnection(event, token);
 }

@@ -96,15 +96,17 @@ struct WaitState {
 };
 
 namespace RoutineWaits {
-void Suspend(FrameRoutine::Handle h, WaitState state);
+// Whether the routine suspends: a wait that already holds goes on at once, unless the routine
+// was stopped meanwhile, which then ends here.
+bool Suspend(FrameRoutine::Handle h, WaitState state, bool ready);
 }
 
 namespace Detail {
 struct WaitAwaiter {
     WaitState state;
     bool ready = false;
-    bool await_ready() const noexcept { return ready; }
-    void await_suspend(FrameRoutine::Handle h) { RoutineWaits::Suspend(h, std::move(state)); }
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(FrameRoutine::Handle h) { return RoutineWaits::Suspend(h, std::move(state), ready); }
     void await_resume() const noexcept {}
 };
 }  // namespace Detail

@@ -25,11 +25,13 @@ bool RoutineHandle::IsRunning() const {
 }
 
 namespace RoutineWaits {
-void Suspend(FrameRoutine::Handle h, WaitState state) {
+bool Suspend(FrameRoutine::Handle h, WaitState state, bool ready) {
     RoutineRecord* record = h.promise().record;
+    if (ready && !record->ended) return false;
     state.sinceFrame = Time::FrameCount();
     record->leaf = h;
     record->wait = std::move(state);
+    return true;
 }
 }  // namespace RoutineWaits
 
@@ -76,7 +78,12 @@ Detail::WaitAwaiter WaitFor(std::shared_ptr<const IAsyncOperation> operation) {
 }
 
 RoutineScheduler::~RoutineScheduler() {
-    for (auto& record : _records) End(*record);
+    // Ending a routine destroys its frame, whose locals may start or stop others meanwhile.
+    while (!_records.empty()) {
+        std::vector<std::shared_ptr<RoutineRecord>> records = std::move(_records);
+        _records.clear();
+        for (const auto& record : records) End(*record);
+    }
 }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, FrameRoutine routine) {
@@ -98,7 +105,9 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 
 void RoutineScheduler::StopAll(const Component& owner) {
     if (owner._routineCount == 0) return;
-    for (auto& record : _records) {
+    // By index on a held record: ending one runs its frame's destructors, which may start more.
+    for (size_t i = 0; i < _records.size(); ++i) {
+        const std::shared_ptr<RoutineRecord> record = _records[i];
         if (record->owner == &owner) End(*record);
     }
 }
@@ -114,6 +123,19 @@ void RoutineScheduler::Resume(RoutineRecord& record) {
         record.ended = false;
         End(record);
     }
+}
+
+bool RoutineScheduler::CheckReady(RoutineRecord& record) {
+    // A wait condition is game code too: a stop it makes must not destroy it while it runs.
+    record.running = true;
+    const bool ready = IsReady(record.wait);
+    record.running = false;
+    if (record.ended) {
+        record.ended = false;
+        End(record);
+        return false;
+    }
+    return ready;
 }
 
 void RoutineScheduler::End(RoutineRecord& record) {
@@ -145,7 +167,7 @@ void RoutineScheduler::ResumeWaiting() {
     const size_t count = _records.size();
     for (size_t i = 0; i < count; ++i) {
         const std::shared_ptr<RoutineRecord> record = _records[i];
-        if (!record->ended && IsReady(record->wait)) Resume(*record);
+        if (!record->ended && CheckReady(*record)) Resume(*record);
     }
     Compact();
 }

@@ -16,7 +16,7 @@ struct RoutineRecord {
     FrameRoutine::Handle root;      // owned; destroying it destroys every nested frame
     FrameRoutine::Handle leaf;      // the innermost routine, the one to resume
     WaitState wait;                 // what the leaf waits for
-    bool running = false;           // inside resume()
+    bool running = false;           // inside resume() or its wait condition
     bool ended = false;             // finished or stopped; the frame is gone or going
 };
 
@@ -37,6 +37,7 @@ public:
 
 private:
     void Resume(RoutineRecord& record);
+    bool CheckReady(RoutineRecord& record);
     void End(RoutineRecord& record);
     void Compact();
     static bool IsReady(const WaitState& wait);

@@ -124,6 +124,11 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
     const Vector3 worldPosition = _transform.Position();
     const Vector3 worldScale = _transform.LossyScale();
     std::unique_ptr<SceneObject> self = DetachFromSiblings();
+    if (!self) {
+        // Its scene is emptying and already let go of it.
+        Log::Error("Cannot move " + Name() + ": its scene is being unloaded", this);
+        return;
+    }
     _parent = parent;
     if (parent && parent->_scene != _scene) MoveToScene(*parent->_scene);
     SiblingList().push_back(std::move(self));
@@ -172,6 +177,10 @@ void SceneObject::KeepAcrossLoads() {
     Scene& kept = Engine::Current().KeptScene();
     if (root._scene == &kept || root.IsDestroyed()) return;
     std::unique_ptr<SceneObject> self = root.DetachFromSiblings();
+    if (!self) {
+        Log::Error("Cannot keep " + root.Name() + " across loads: its scene is being unloaded", &root);
+        return;
+    }
     root.MoveToScene(kept);
     kept._roots.push_back(std::move(self));
     // An object made in a scene still being built waits for that scene; the kept scene is not
@@ -186,7 +195,17 @@ void SceneObject::DestroySubtree() {
     std::vector<SceneObject*> changed;
     CollectFlagChanges(changed);
     for (size_t i = 0; i < _components.size(); ++i) _components[i]->DestroyNow();
-    for (size_t i = 0; i < _children.size(); ++i) _children[i]->DestroySubtree();
+    // Callbacks may add, move or destroy children meanwhile; pass again until a pass finds no
+    // live child, so that none is skipped.
+    for (bool destroyedAny = true; destroyedAny;) {
+        destroyedAny = false;
+        for (size_t i = 0; i < _children.size(); ++i) {
+            SceneObject& child = *_children[i];
+            if (child.IsDestroyed()) continue;
+            child.DestroySubtree();
+            destroyedAny = true;
+        }
+    }
 }
 
 void SceneObject::Destroy() {

@@ -58,6 +58,8 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // Every slot, destroyed components included until the end of the frame: walks skip those
+    // with IsDestroyed.
     size_t ComponentCount() const { return _components.size(); }
     Component& ComponentAt(size_t index) const { return *_components.at(index); }
 
@@ -65,13 +67,15 @@ public:
     const Prefab* MadeFrom() const { return _madeFrom; }
 
     // Disables everything below, runs OnDestroy, marks it all destroyed and frees it at the end of
-    // the frame, so a component may destroy its own object from inside a callback.
+    // the frame, so a component may destroy its own object from inside a callback. The object
+    // leaves its parent's children at once.
     void Destroy();
 
 private:
     friend class Prefab;
     friend class Scene;
     friend class Component;
+    friend class Engine;
 
     SceneObject(Scene& scene, std::string name);
     Component& Attach(std::unique_ptr<Component> component);

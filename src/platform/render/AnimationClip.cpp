@@ -23,7 +23,9 @@ AnimationCurve CurveThrough(const std::vector<AnimationCurve::Point>& points, Ke
 
 IColorTarget* ColorTargetOf(SceneObject& object) {
     for (size_t i = 0; i < object.ComponentCount(); ++i) {
-        if (auto* target = dynamic_cast<IColorTarget*>(&object.ComponentAt(i))) return target;
+        Component& c = object.ComponentAt(i);
+        if (c.IsDestroyed()) continue;
+        if (auto* target = dynamic_cast<IColorTarget*>(&c)) return target;
     }
     return nullptr;
 }

@@ -68,7 +68,11 @@ void RectTransform::CheckDimensions() {
     if (size == _lastSize) return;
     _lastSize = size;
     SceneObject& owner = Owner();
-    for (size_t i = 0; i < owner.ComponentCount(); ++i) owner.ComponentAt(i).OnRectTransformDimensionsChange();
+    // By index: a call may add components (seen) or destroy some (their slots stay, skipped).
+    for (size_t i = 0; i < owner.ComponentCount(); ++i) {
+        Component& c = owner.ComponentAt(i);
+        if (!c.IsDestroyed()) c.OnRectTransformDimensionsChange();
+    }
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {

@@ -43,7 +43,10 @@ void UiLayoutSystem::PollInput() {
 
 void UiLayoutSystem::Layout() {
     ArrangeAll();
-    for (RectTransform* rect : Engine::Current().FindAllActive<RectTransform>()) rect->CheckDimensions();
+    // A notice may switch off or destroy rectangles further down the list: those are skipped.
+    for (RectTransform* rect : Engine::Current().FindAllActive<RectTransform>()) {
+        if (rect->IsActiveAndEnabled()) rect->CheckDimensions();
+    }
     // What the notices changed is drawn this frame.
     for (Canvas* canvas : UiTree::RootCanvases()) UiTree::SyncTransforms(*canvas);
 }
