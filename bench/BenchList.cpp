@@ -8,6 +8,9 @@ std::vector<BenchFigure> Shot1000Bench();
 std::vector<BenchFigure> RenderBench();
 std::vector<BenchFigure> SessionBench();
 std::vector<BenchFigure> StorageBench();
+std::vector<BenchFigure> TurnBench();
+std::vector<BenchFigure> FrameBench();
+std::vector<BenchFigure> StartupBench();
 
 namespace {
 struct NamedScenario {
@@ -15,13 +18,18 @@ struct NamedScenario {
     BenchScenario run;
 };
 
-// Add a scenario here: {"name", FunctionReturningFigures}.
+// Add a scenario here: {"name", FunctionReturningFigures}. turn, frame and startup measure the
+// game itself; shot (the physics layer alone, no game code, a fixed fan of shots) and render (a
+// synthetic board) stay for comparison with older figures.
 constexpr NamedScenario kScenarios[] = {
     {"shot100", Shot100Bench},
     {"shot1000", Shot1000Bench},
     {"render", RenderBench},
     {"session", SessionBench},
     {"storage", StorageBench},
+    {"turn", TurnBench},
+    {"frame", FrameBench},
+    {"startup", StartupBench},
     {nullptr, nullptr},
 };
 }  // namespace

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -59,6 +60,14 @@ void CatchStopSignals() {
     for (int signal : {SIGINT, SIGTERM}) {
         if (std::signal(signal, OnStopSignal) != SIG_DFL) std::signal(signal, SIG_DFL);
     }
+}
+
+// For the start-up benchmark, which launches the game and reads when its first frame was done.
+void ReportFirstFrame() {
+    if (!std::getenv("BRICKVOLLEY_REPORT_FIRST_FRAME")) return;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::printf("first-frame-at-ns %lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+    std::fflush(stdout);
 }
 
 // Sleeps off what is left of the frame at the target rate.
@@ -155,7 +164,7 @@ int RunGame(const RunOptions& options) {
             }
             engine.RunShownFrame(std::chrono::duration<float>(start - last).count());
             last = start;
-            ++frame;
+            if (++frame == 1) ReportFirstFrame();
             if (pace) PaceFrame(start);
         }
 

@@ -56,6 +56,10 @@ void BlockLook::SetNumber(const std::string& text) {
 
 void FadeLook::OnEnable() {
     _age = 0;
+    // The shape is rescaled every frame: its pictures are stretched, not made at each size.
+    for (const Layer& layer : layers) {
+        if (Platform::SpriteRenderer* renderer = layer.renderer.Get()) renderer->SetStretchOnScale(true);
+    }
     Apply(0);
 }
 

@@ -49,7 +49,7 @@ void BallAddEffectGenerator::OnEnable() {
 }
 
 bool BallAddEffectGenerator::Effecting() const {
-    return effectTemplate && !_pooler.GetPooler(effectTemplate).ListActive().empty();
+    return effectTemplate && _pooler.GetPooler(effectTemplate).CountActive() > 0;
 }
 
 void BallAddEffectGenerator::Show(Vector3 worldPosition) {

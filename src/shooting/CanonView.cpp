@@ -49,7 +49,7 @@ void CanonView::Setup(int ballCount) {
 
 int CanonView::ActiveBallCount() const {
     if (!ballView) return 0;
-    return static_cast<int>(_pooler.GetPooler(ballView).ListActive().size());
+    return _pooler.GetPooler(ballView).CountActive();
 }
 
 bool CanonView::Bouncing() const { return ActiveBallCount() > 0; }

@@ -43,6 +43,14 @@ std::vector<IObjPooler*> PoolerStore::ListActive() const {
     return active;
 }
 
+int PoolerStore::CountActive() const {
+    int active = 0;
+    for (const IObjPooler* view : _listObj) {
+        if (view->GetPoolerStatus() == ObjPoolerStatus::Active) ++active;
+    }
+    return active;
+}
+
 PoolerStore& Pooler::GetPooler(int id) {
     if (auto it = _index.find(id); it != _index.end()) return *it->second;
     auto store = std::make_unique<PoolerStore>();

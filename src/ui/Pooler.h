@@ -27,6 +27,8 @@ public:
     void InactiveAll();
     // The views marked Active, in the order they were made.
     std::vector<IObjPooler*> ListActive() const;
+    // How many ListActive would give, without making the list.
+    int CountActive() const;
     const std::vector<IObjPooler*>& Views() const { return _listObj; }
 
 private:

@@ -71,6 +71,26 @@ TEST(InterfaceObject, LogsTheGameTextsWhenItCannotResolve) {
     EXPECT_TRUE(capture.Contains("IDataStorage cannot be null!"));
 }
 
+TEST(InterfaceObject, FollowsARetargetAndAComponentThatWasReplaced) {
+    TestSupport::TestWorld world;
+    auto& holder = world.Create("storage holder");
+    auto& first = holder.AddComponent<Packs::DataManager::StorageComponent>();
+    InterfaceObject<IDataStorage> reference(&holder);
+    ASSERT_EQ(reference.Value(), &first);
+    EXPECT_EQ(reference.Value(), &first);  // a second read gives the same
+
+    // The component it led to goes and another takes its place on the same object.
+    auto& second = holder.AddComponent<Packs::DataManager::StorageComponent>();
+    first.Destroy();
+    EXPECT_EQ(reference.Value(), &second);
+
+    Packs::DataManager::StorageAsset asset;
+    reference.objTarget = &asset;
+    EXPECT_EQ(reference.Value(), &asset);
+    reference.objTarget = &second;
+    EXPECT_EQ(reference.Value(), &second);
+}
+
 TEST(InstanceObjectHelper, KeepsTheLastInstanceAndRefusesAnotherType) {
     TestSupport::TestWorld world;
     LogCapture capture;

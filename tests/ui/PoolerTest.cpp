@@ -63,11 +63,13 @@ TEST_F(PoolFixture, InActiveAllHidesViewsInUseAndViewsNeverShown) {
     shown->Active();
     BallView* neverShown = pool.GetObj(tmpl);
     EXPECT_EQ(pool.GetPooler(tmpl).ListActive().size(), 1u);
+    EXPECT_EQ(pool.GetPooler(tmpl).CountActive(), 1);
     pool.InActiveAll();
     EXPECT_EQ(shown->PoolerStatus, ObjPoolerStatus::Inactive);
     EXPECT_EQ(neverShown->PoolerStatus, ObjPoolerStatus::Inactive);
     EXPECT_FALSE(shown->Owner().ActiveSelf());
     EXPECT_TRUE(pool.GetPooler(tmpl).ListActive().empty());
+    EXPECT_EQ(pool.GetPooler(tmpl).CountActive(), 0);
 }
 
 TEST_F(PoolFixture, WithAParentTheReusedViewMovesUnderItKeepingItsWorldPosition) {

@@ -40,12 +40,16 @@ float Envelope(const ToneSegment& tone, float t) {
 }
 }  // namespace
 
-std::vector<float> RenderRecipe(const SoundRecipe& recipe, std::vector<float>* right) {
+size_t RecipeFrameCount(const SoundRecipe& recipe) {
     float length = recipe.length;
     if (length <= 0) {
         for (const ToneSegment& tone : recipe.tones) length = std::max(length, tone.start + tone.duration);
     }
-    const size_t frames = static_cast<size_t>(std::ceil(std::max(0.0f, length) * AudioClip::kSampleRate));
+    return static_cast<size_t>(std::ceil(std::max(0.0f, length) * AudioClip::kSampleRate));
+}
+
+std::vector<float> RenderRecipe(const SoundRecipe& recipe, std::vector<float>* right) {
+    const size_t frames = RecipeFrameCount(recipe);
     std::vector<float> left(frames, 0.0f);
     std::vector<float> rightMix(frames, 0.0f);
     for (size_t index = 0; index < recipe.tones.size(); ++index) {
@@ -82,6 +86,23 @@ std::vector<float> RenderRecipe(const SoundRecipe& recipe, std::vector<float>* r
 AudioClip::AudioClip(std::string name, std::vector<int16_t> stereoSamples)
     : Asset(std::move(name)), _samples(std::move(stereoSamples)) {
     if (_samples.size() % kChannels) _samples.pop_back();
+    _frameCount = _samples.size() / kChannels;
+}
+
+AudioClip::AudioClip(std::string name, SoundRecipe recipe)
+    : Asset(std::move(name)), _recipe(std::move(recipe)), _frameCount(RecipeFrameCount(*_recipe)) {}
+
+const std::vector<int16_t>& AudioClip::Samples() const {
+    if (!_recipe) return _samples;
+    std::vector<float> right;
+    const std::vector<float> left = RenderRecipe(*_recipe, &right);
+    _samples.reserve(left.size() * kChannels);
+    for (size_t i = 0; i < left.size(); ++i) {
+        _samples.push_back(ToSample(left[i]));
+        _samples.push_back(ToSample(right[i]));
+    }
+    _recipe.reset();
+    return _samples;
 }
 
 AudioClip::~AudioClip() {
@@ -99,15 +120,7 @@ std::unique_ptr<AudioClip> AudioClip::FromMono(std::string name, const std::vect
 }
 
 std::unique_ptr<AudioClip> AudioClip::Synthesize(std::string name, const SoundRecipe& recipe) {
-    std::vector<float> right;
-    const std::vector<float> left = RenderRecipe(recipe, &right);
-    std::vector<int16_t> samples;
-    samples.reserve(left.size() * kChannels);
-    for (size_t i = 0; i < left.size(); ++i) {
-        samples.push_back(ToSample(left[i]));
-        samples.push_back(ToSample(right[i]));
-    }
-    return std::make_unique<AudioClip>(std::move(name), std::move(samples));
+    return std::make_unique<AudioClip>(std::move(name), recipe);
 }
 
 std::unique_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path, std::string* error) {
@@ -152,17 +165,18 @@ std::unique_ptr<AudioClip> AudioClip::DecodeWav(std::string name, const std::str
 
 float AudioClip::Peak() const {
     int peak = 0;
-    for (int16_t s : _samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    for (int16_t s : Samples()) peak = std::max(peak, std::abs(static_cast<int>(s)));
     return peak / 32767.0f;
 }
 
 float AudioClip::Energy(float from, float to) const {
     const size_t first = static_cast<size_t>(std::max(0.0f, from) * kSampleRate) * kChannels;
-    const size_t last = std::min(_samples.size(), static_cast<size_t>(std::max(0.0f, to) * kSampleRate) * kChannels);
+    const std::vector<int16_t>& samples = Samples();
+    const size_t last = std::min(samples.size(), static_cast<size_t>(std::max(0.0f, to) * kSampleRate) * kChannels);
     if (last <= first) return 0;
     double sum = 0;
     for (size_t i = first; i < last; ++i) {
-        const double v = _samples[i] / 32767.0;
+        const double v = samples[i] / 32767.0;
         sum += v * v;
     }
     return static_cast<float>(sum / static_cast<double>(last - first));

@@ -87,7 +87,7 @@ bool Engine::ReplaceActiveScene(const std::string& name) {
     return true;
 }
 
-std::vector<Scene*> Engine::LoadedScenes() const { return {_activeScene.get(), _keptScene.get()}; }
+std::array<Scene*, 2> Engine::LoadedScenes() const { return {_activeScene.get(), _keptScene.get()}; }
 
 void Engine::AddSystem(EngineSystem& system) { _systems.push_back(&system); }
 
@@ -96,16 +96,78 @@ void Engine::RemoveSystem(EngineSystem& system) { std::erase(_systems, &system);
 void Engine::RegisterEnabled(Component& component) {
     component._updateSlot = static_cast<int>(_updateList.size());
     _updateList.push_back(&component);
-    ++_enabledVersion;
+    if (_typedLists.empty()) return;
+    const std::vector<int8_t>& membership = MembershipOf(component);
+    for (size_t i = 0; i < _typedLists.size(); ++i) {
+        if (!membership[i]) continue;
+        TypedList& list = *_typedLists[i];
+        if (!list.slots.try_emplace(&component, list.items.size()).second) continue;
+        list.items.push_back(list.asVoid(component));
+        list.components.push_back(&component);
+    }
 }
 
 void Engine::UnregisterEnabled(Component& component) {
     if (component._updateSlot >= 0 && component._updateSlot < static_cast<int>(_updateList.size()) &&
         _updateList[component._updateSlot] == &component) {
         _updateList[component._updateSlot] = nullptr;
-        ++_enabledVersion;
+        // By address, not by class: a component may be on its way out of its destructor.
+        for (const std::unique_ptr<TypedList>& owned : _typedLists) {
+            TypedList& list = *owned;
+            auto slot = list.slots.find(&component);
+            if (slot == list.slots.end()) continue;
+            list.items[slot->second] = nullptr;
+            list.components[slot->second] = nullptr;
+            list.slots.erase(slot);
+            list.hasHoles = true;
+        }
     }
     component._updateSlot = -1;
+}
+
+Engine::TypedList& Engine::ListFor(std::type_index type, bool (*isA)(Component&), void* (*asVoid)(Component&)) const {
+    if (auto it = _typedListIndex.find(type); it != _typedListIndex.end()) return *_typedLists[it->second];
+    _typedListIndex.emplace(type, _typedLists.size());
+    auto made = std::make_unique<TypedList>();
+    made->isA = isA;
+    made->asVoid = asVoid;
+    TypedList& list = *made;
+    _typedLists.push_back(std::move(made));
+    // The one walk over everything enabled: from now on the list follows each change.
+    for (Component* c : _updateList) {
+        if (!c || !MembershipOf(*c).back()) continue;
+        list.slots.emplace(c, list.items.size());
+        list.items.push_back(asVoid(*c));
+        list.components.push_back(c);
+    }
+    return list;
+}
+
+const std::vector<int8_t>& Engine::MembershipOf(Component& component) const {
+    std::vector<int8_t>& known = _membership[std::type_index(typeid(component))];
+    known.resize(_typedLists.size(), -1);
+    for (size_t i = 0; i < known.size(); ++i) {
+        if (known[i] < 0) known[i] = _typedLists[i]->isA(component) ? 1 : 0;
+    }
+    return known;
+}
+
+void Engine::CompactTypedLists() {
+    for (const std::unique_ptr<TypedList>& owned : _typedLists) {
+        TypedList& list = *owned;
+        if (!list.hasHoles) continue;
+        size_t write = 0;
+        for (size_t read = 0; read < list.items.size(); ++read) {
+            if (!list.items[read]) continue;
+            list.items[write] = list.items[read];
+            list.components[write] = list.components[read];
+            list.slots[list.components[write]] = write;
+            ++write;
+        }
+        list.items.resize(write);
+        list.components.resize(write);
+        list.hasHoles = false;
+    }
 }
 
 void Engine::QueueStart(Component& component) { _startQueue.emplace_back(&component); }
@@ -179,6 +241,7 @@ void Engine::CompactUpdateList() {
         _updateList[write++] = c;
     }
     _updateList.resize(write);
+    CompactTypedLists();
 }
 
 void Engine::FreeGraveyard() {

@@ -29,6 +29,7 @@
 //   once; the asset registry logs unknown names and refuses a second asset of the same name.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -47,6 +48,45 @@ namespace Platform {
 
 class Component;
 class SceneObject;
+
+// The enabled components of one class, as the engine keeps them: walked by index, so enabling
+// or disabling during the walk is safe (those disabled are skipped, those enabled join the next
+// walk). Use it within the frame it was asked for; the engine compacts its lists at frame end.
+template <class T>
+class ActiveComponents {
+public:
+    class Iterator {
+    public:
+        Iterator(const std::vector<void*>* items, size_t index, size_t end) : _items(items), _index(index), _end(end) {
+            SkipRemoved();
+        }
+        T* operator*() const { return static_cast<T*>((*_items)[_index]); }
+        Iterator& operator++() {
+            ++_index;
+            SkipRemoved();
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return _index == other._index; }
+
+    private:
+        void SkipRemoved() {
+            while (_index < _end && !(*_items)[_index]) ++_index;
+        }
+        const std::vector<void*>* _items;
+        size_t _index;
+        size_t _end;
+    };
+
+    explicit ActiveComponents(const std::vector<void*>* items) : _items(items), _end(items ? items->size() : 0) {}
+    Iterator begin() const { return {_items, 0, _end}; }
+    Iterator end() const { return {_items, _end, _end}; }
+    bool Empty() const { return begin() == end(); }
+    T* First() const { return Empty() ? nullptr : *begin(); }
+
+private:
+    const std::vector<void*>* _items;  // the engine's list; null when there is none
+    size_t _end;                       // its length when asked: later ones are not walked
+};
 
 // A layer that takes part in every frame (input, physics, UI, drawing). Empty defaults.
 class EngineSystem {
@@ -84,7 +124,8 @@ public:
     bool HasPendingLoad() const { return !_pendingLoad.empty(); }
     Scene& ActiveScene() { return *_activeScene; }
     Scene& KeptScene() { return *_keptScene; }
-    std::vector<Scene*> LoadedScenes() const;
+    // The active scene, then the kept one.
+    std::array<Scene*, 2> LoadedScenes() const;
     // Raised after a scene load finished building the new scene.
     Event<Scene&> OnSceneLoaded;
 
@@ -112,21 +153,18 @@ public:
         }
         return nullptr;
     }
+    // The enabled components of class T in the order they were enabled. The first ask for a
+    // class makes its list; from then on enabling and disabling keep it up to date, so asking
+    // every frame costs nothing.
+    template <class T>
+    ActiveComponents<T> ActiveOfType() const {
+        return ActiveComponents<T>(&ListFor(std::type_index(typeid(T)), &IsA<T>, &AsVoid<T>).items);
+    }
+    // The same as a list of its own.
     template <class T>
     std::vector<T*> FindAllActive() const {
-        // Systems ask for the same kinds every frame; the answer changes only when a component
-        // is enabled or disabled.
-        TypedList& cached = _typedLists[std::type_index(typeid(T))];
-        if (cached.version != _enabledVersion) {
-            cached.items.clear();
-            for (Component* c : _updateList) {
-                if (auto* typed = c ? dynamic_cast<T*>(c) : nullptr) cached.items.push_back(typed);
-            }
-            cached.version = _enabledVersion;
-        }
         std::vector<T*> found;
-        found.reserve(cached.items.size());
-        for (void* item : cached.items) found.push_back(static_cast<T*>(item));
+        for (T* item : ActiveOfType<T>()) found.push_back(item);
         return found;
     }
 
@@ -136,6 +174,29 @@ private:
 
     template <class T>
     static T* FindInTree(SceneObject& object);
+
+    // One class's enabled components. items holds each as a T* (in a void*), null once it was
+    // disabled, until the end-of-frame compaction.
+    struct TypedList {
+        bool (*isA)(Component&) = nullptr;
+        void* (*asVoid)(Component&) = nullptr;
+        std::vector<void*> items;
+        std::vector<Component*> components;                    // beside items: what each one is
+        std::unordered_map<const Component*, size_t> slots;    // where each live one is
+        bool hasHoles = false;
+    };
+    template <class T>
+    static bool IsA(Component& c) {
+        return dynamic_cast<T*>(&c) != nullptr;
+    }
+    template <class T>
+    static void* AsVoid(Component& c) {
+        return static_cast<void*>(dynamic_cast<T*>(&c));
+    }
+    TypedList& ListFor(std::type_index type, bool (*isA)(Component&), void* (*asVoid)(Component&)) const;
+    // For each list, whether components of the given class belong to it: worked out once per class.
+    const std::vector<int8_t>& MembershipOf(Component& component) const;
+    void CompactTypedLists();
 
     void RegisterEnabled(Component& component);
     void UnregisterEnabled(Component& component);
@@ -156,12 +217,9 @@ private:
     std::unique_ptr<Scene> _activeScene;                     // the scene last loaded
     std::string _pendingLoad;                                // loaded at the end of the frame
     std::vector<Component*> _updateList;                     // enabled components; null = removed
-    struct TypedList {
-        uint64_t version = ~uint64_t{0};  // _enabledVersion when items was made
-        std::vector<void*> items;         // the enabled components of one class, in update order
-    };
-    mutable std::unordered_map<std::type_index, TypedList> _typedLists;  // FindAllActive's answers
-    uint64_t _enabledVersion = 0;  // counts every change to the set of enabled components
+    mutable std::vector<std::unique_ptr<TypedList>> _typedLists;            // ActiveOfType's lists
+    mutable std::unordered_map<std::type_index, size_t> _typedListIndex;     // into _typedLists, by class
+    mutable std::unordered_map<std::type_index, std::vector<int8_t>> _membership;  // by component class
     std::vector<ObjectPtr<Component>> _startQueue;           // enabled and not yet started
     std::vector<std::unique_ptr<SceneObject>> _deadObjects;  // freed at the end of the frame
     std::vector<std::unique_ptr<Component>> _deadComponents; // same

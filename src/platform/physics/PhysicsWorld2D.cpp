@@ -3,6 +3,7 @@
 
 #include <box2d/b2_world.h>
 
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -21,18 +22,31 @@ constexpr double kStepSlack = 1e-6;
 
 struct Listener {
     ObjectPtr<Component> component;
-    IContactListener2D* listener;
+    IContactListener2D* listener = nullptr;
 };
 
-std::vector<Listener> ListenersOn(const SceneObject& object) {
-    std::vector<Listener> found;
-    for (size_t i = 0; i < object.ComponentCount(); ++i) {
-        Component& c = object.ComponentAt(i);
-        if (!c.IsActiveAndEnabled()) continue;
-        if (auto* listener = dynamic_cast<IContactListener2D*>(&c)) found.push_back({&c, listener});
+// The listeners of one object at one moment; an object has a few, so they stay on the stack.
+class ListenerList {
+public:
+    explicit ListenerList(const SceneObject& object) {
+        for (size_t i = 0; i < object.ComponentCount(); ++i) {
+            Component& c = object.ComponentAt(i);
+            if (!c.IsActiveAndEnabled()) continue;
+            auto* listener = dynamic_cast<IContactListener2D*>(&c);
+            if (!listener) continue;
+            if (_count < _inline.size()) _inline[_count] = {&c, listener};
+            else _more.push_back({&c, listener});
+            ++_count;
+        }
     }
-    return found;
-}
+    size_t Count() const { return _count; }
+    const Listener& At(size_t i) const { return i < _inline.size() ? _inline[i] : _more[i - _inline.size()]; }
+
+private:
+    std::array<Listener, 6> _inline{};
+    std::vector<Listener> _more;  // beyond the inline ones
+    size_t _count = 0;
+};
 
 Collision2D MakeCollision(const ContactEvent2D& e, bool sideA, Collider2D& self, Collider2D& other) {
     Collision2D c;
@@ -65,10 +79,11 @@ void DeliverToSide(const ContactEvent2D& e, bool sideA) {
     Collider2D* self = selfPtr.Get();
     Collider2D* other = otherPtr.Get();
     if (!self || !other || !self->Owner().ActiveInHierarchy()) return;
-    const std::vector<Listener> listeners = ListenersOn(self->Owner());
-    if (listeners.empty()) return;
+    const ListenerList listeners(self->Owner());
+    if (listeners.Count() == 0) return;
     const Collision2D collision = e.trigger ? Collision2D{} : MakeCollision(e, sideA, *self, *other);
-    for (const Listener& l : listeners) {
+    for (size_t i = 0; i < listeners.Count(); ++i) {
+        const Listener& l = listeners.At(i);
         Component* c = l.component.Get();
         self = selfPtr.Get();
         other = otherPtr.Get();
@@ -190,13 +205,16 @@ void PhysicsWorld2D::PushTransforms() {
 
 void PhysicsWorld2D::DispatchContacts() {
     if (_contacts->IsEmpty()) return;
-    std::vector<ContactEvent2D> events;
+    // Two buffers trade places every step, so a steady game allocates nothing here.
+    std::vector<ContactEvent2D> events = std::move(_dispatchBuffer);
     _contacts->TakeEvents(events);
     for (const ContactEvent2D& e : events) {
         if (!IsDeliverable(e)) continue;
         DeliverToSide(e, true);
         DeliverToSide(e, false);
     }
+    events.clear();
+    _dispatchBuffer = std::move(events);
 }
 
 }  // namespace Platform

@@ -13,6 +13,7 @@ class b2World;
 namespace Platform {
 
 class ContactCollector2D;
+struct ContactEvent2D;
 class PhysicsBody2D;
 
 // Made on first use through Scene::Extension<PhysicsWorld2D>() and destroyed with its scene.
@@ -73,6 +74,7 @@ private:
 
     Scene& _scene;                                 // the scene this world belongs to
     std::unique_ptr<ContactCollector2D> _contacts; // records contacts during a step
+    std::vector<ContactEvent2D> _dispatchBuffer;        // the events of the last dispatch, emptied
     std::unique_ptr<b2World> _world;               // the Box2D world
     std::vector<PhysicsBody2D*> _bodies;           // every live body, each knowing its slot
     std::vector<PhysicsBody2D*> _enabledBodies;    // the enabled ones, each knowing its slot

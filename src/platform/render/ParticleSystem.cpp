@@ -58,6 +58,9 @@ void ParticleSystem::Render(RenderContext& context) {
     if (_particles.empty() || !context.camera) return;
     const Sprite* sprite = GetSprite();
     const ScreenRect viewport = context.Viewport();
+    // Particles grow and shrink every frame: one picture at the largest size, stretched.
+    const int largest = std::max(1, static_cast<int>(std::lround(std::max(sizeRange.x, sizeRange.y) * context.pixelsPerUnit)));
+    const PixelImage& picture = sprite->PixelsFor(largest, largest);
     for (const Particle& p : _particles) {
         const float life = lifetime > 0 ? Mathf::Clamp01(p.age / lifetime) : 1.0f;
         const float size = p.size * (shrink ? 1 - life : 1) * context.pixelsPerUnit;
@@ -66,7 +69,7 @@ void ParticleSystem::Render(RenderContext& context) {
         if (fade) color.a *= 1 - life * life;
         const Vector2 at = context.WorldToScreen(p.position);
         const ScreenRect rect{at.x - size / 2, at.y - size / 2, size, size};
-        if (rect.Overlaps(viewport)) context.device.DrawSprite(*sprite, rect, color);
+        if (rect.Overlaps(viewport)) context.device.DrawImage(picture, rect, color);
     }
 }
 

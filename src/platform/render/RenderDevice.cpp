@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 #include <map>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/render/FontLibrary.h"
@@ -19,28 +21,69 @@ namespace {
 constexpr uint64_t kImageIdleFrames = 600;
 constexpr uint64_t kTextIdleFrames = 120;
 constexpr size_t kMaxTextLines = 4096;
-
-struct TextureEntry {
-    SDL_Texture* texture = nullptr;
-    uint64_t lastFrame = 0;
-};
+// Tinted copies serve effects that come and go; they are let go sooner.
+constexpr uint64_t kTintedIdleFrames = 120;
+// Alpha of tinted copies in steps of this many of 255, so that a fade makes a few copies.
+constexpr int kTintAlphaStep = 4;
 
 struct TextKey {
     std::string text;
     int pixelSize;
     bool bold;
-    bool operator==(const TextKey&) const = default;
+};
+
+// A text line looked up without copying its text.
+struct TextKeyView {
+    std::string_view text;
+    int pixelSize;
+    bool bold;
 };
 
 struct TextKeyHash {
-    size_t operator()(const TextKey& k) const {
-        return std::hash<std::string>()(k.text) ^ (static_cast<size_t>(k.pixelSize) * 2654435761u) ^ (k.bold ? 0x9e37 : 0);
+    using is_transparent = void;
+    size_t operator()(const TextKeyView& k) const {
+        return std::hash<std::string_view>()(k.text) ^ (static_cast<size_t>(k.pixelSize) * 2654435761u) ^ (k.bold ? 0x9e37 : 0);
     }
+    size_t operator()(const TextKey& k) const { return (*this)(TextKeyView{k.text, k.pixelSize, k.bold}); }
+};
+
+struct TextKeyEqual {
+    using is_transparent = void;
+    static TextKeyView View(const TextKey& k) { return {k.text, k.pixelSize, k.bold}; }
+    static TextKeyView View(const TextKeyView& k) { return k; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        const TextKeyView x = View(a);
+        const TextKeyView y = View(b);
+        return x.pixelSize == y.pixelSize && x.bold == y.bold && x.text == y.text;
+    }
+};
+
+// A texture kept on the device, with its place in the order of last use: eviction looks at the
+// least recently drawn only, never at the whole cache.
+template <class Key>
+struct TextureEntry {
+    SDL_Texture* texture = nullptr;
+    uint64_t lastFrame = 0;
+    typename std::list<Key>::iterator useOrder;
+};
+
+using ImageEntry = TextureEntry<uint64_t>;
+
+// A picture under one tint (colour and alpha, as bytes).
+struct TintKey {
+    uint64_t image;
+    uint32_t rgba;
+    bool operator==(const TintKey&) const = default;
+};
+
+struct TintKeyHash {
+    size_t operator()(const TintKey& k) const { return std::hash<uint64_t>()(k.image * 0x9E3779B97F4A7C15ull ^ k.rgba); }
 };
 
 struct TextEntry {
     PixelImage image;  // kept so that the texture can be made again after a device reset
-    TextureEntry texture;
+    TextureEntry<const TextKey*> texture;
 };
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255)); }
@@ -71,14 +114,20 @@ struct RenderDevice::Impl {
     std::string name;
     uint64_t frame = 1;
     RenderStats stats;
-    std::unordered_map<uint64_t, TextureEntry> images;                 // by PixelImage id
-    std::unordered_map<TextKey, TextEntry, TextKeyHash> texts;         // text lines
+    std::unordered_map<uint64_t, ImageEntry> images;                   // by PixelImage id
+    std::list<uint64_t> imageUse;                                      // images' ids, least recently drawn first
+    std::unordered_map<TextKey, TextEntry, TextKeyHash, TextKeyEqual> texts;  // text lines
+    std::list<const TextKey*> textUse;                                 // texts' keys, least recently drawn first
+    std::unordered_map<TintKey, TextureEntry<TintKey>, TintKeyHash> tinted;  // software only: tinted copies
+    std::list<TintKey> tintedUse;                                      // tinted's keys, least recently drawn first
+    std::vector<NativeDrawCall>* recording = nullptr;                  // see RecordCalls
     std::map<std::pair<int, int>, PixelImage> roundedPieces;           // (radius, thickness) in quarter pixels
     std::vector<SDL_Rect> clips;                                       // intersected, innermost last
 
     ~Impl() {
         for (auto& [id, entry] : images) SDL_DestroyTexture(entry.texture);
         for (auto& [key, entry] : texts) SDL_DestroyTexture(entry.texture.texture);
+        for (auto& [key, entry] : tinted) SDL_DestroyTexture(entry.texture);
         if (captureTarget) SDL_DestroyTexture(captureTarget);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
@@ -98,11 +147,23 @@ struct RenderDevice::Impl {
         return texture;
     }
 
+    template <class Key>
+    void Touch(TextureEntry<Key>& entry, std::list<Key>& order) {
+        if (entry.lastFrame == frame) return;
+        entry.lastFrame = frame;
+        order.splice(order.end(), order, entry.useOrder);
+    }
+
     SDL_Texture* TextureFor(const PixelImage& image) {
         if (image.Empty()) return nullptr;
-        TextureEntry& entry = images[image.Id()];
+        auto [it, added] = images.try_emplace(image.Id());
+        ImageEntry& entry = it->second;
+        if (added) {
+            entry.useOrder = imageUse.insert(imageUse.end(), image.Id());
+            entry.lastFrame = frame;
+        }
         if (!entry.texture) entry.texture = Upload(image);
-        entry.lastFrame = frame;
+        Touch(entry, imageUse);
         return entry.texture;
     }
 
@@ -111,26 +172,94 @@ struct RenderDevice::Impl {
         SDL_SetTextureAlphaMod(texture, ToByte(tint.a));
     }
 
+    // The picture with the tint multiplied in, as its own texture.
+    SDL_Texture* UploadTinted(const PixelImage& image, const Uint8 tint[4]) {
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.Width(), image.Height());
+        if (!texture) return nullptr;
+        const size_t count = static_cast<size_t>(image.Width()) * image.Height();
+        std::vector<Uint32> argb(count);
+        const uint8_t* rgba = image.Data();
+        for (size_t i = 0; i < count; ++i, rgba += 4) {
+            const Uint32 r = rgba[0] * tint[0] / 255u;
+            const Uint32 g = rgba[1] * tint[1] / 255u;
+            const Uint32 b = rgba[2] * tint[2] / 255u;
+            const Uint32 a = rgba[3] * tint[3] / 255u;
+            argb[i] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+        SDL_UpdateTexture(texture, nullptr, argb.data(), image.Width() * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        ++stats.textureUploads;
+        return texture;
+    }
+
+    // The texture to copy a picture with under a tint. The software renderer blends a
+    // colour-modulated texture several times slower than a plain one, so there each tint gets a
+    // copy of its own, made once; other renderers modulate for free.
+    SDL_Texture* Prepared(const PixelImage& image, SDL_Texture* plain, Color tint) {
+        if (!plain) return nullptr;
+        if (!software) {
+            Tint(plain, tint);
+            return plain;
+        }
+        Uint8 bytes[4] = {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
+        if (bytes[3] < 255) bytes[3] = static_cast<Uint8>(std::min(255, (bytes[3] + kTintAlphaStep / 2) / kTintAlphaStep * kTintAlphaStep));
+        if (bytes[0] == 255 && bytes[1] == 255 && bytes[2] == 255 && bytes[3] == 255) return plain;
+        const TintKey key{image.Id(), (Uint32{bytes[0]} << 24) | (Uint32{bytes[1]} << 16) | (Uint32{bytes[2]} << 8) | bytes[3]};
+        auto [it, added] = tinted.try_emplace(key);
+        TextureEntry<TintKey>& entry = it->second;
+        if (added) {
+            entry.useOrder = tintedUse.insert(tintedUse.end(), key);
+            entry.lastFrame = frame;
+            entry.texture = UploadTinted(image, bytes);
+        }
+        Touch(entry, tintedUse);
+        return entry.texture;
+    }
+
     void Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst, SDL_RendererFlip flip = SDL_FLIP_NONE) {
         if (dst.w <= 0 || dst.h <= 0) return;
+        if (recording) RecordCopy(texture, src, dst, flip);
         if (flip == SDL_FLIP_NONE) SDL_RenderCopy(renderer, texture, src, &dst);
         else SDL_RenderCopyEx(renderer, texture, src, &dst, 0, nullptr, flip);
         ++stats.drawCalls;
     }
 
+    // Opaque colours are stored, not blended: the same pixels for much less work.
     void Fill(const SDL_Rect& dst, Color color) {
         if (dst.w <= 0 || dst.h <= 0 || color.a <= 0) return;
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+        const bool blend = ToByte(color.a) < 255;
+        const Uint8 rgba[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+        if (recording) {
+            NativeDrawCall& call = recording->emplace_back();
+            call.kind = NativeDrawCall::Kind::Fill;
+            call.dst = {dst.x, dst.y, dst.w, dst.h};
+            std::copy(rgba, rgba + 4, call.rgba);
+            call.blend = blend;
+        }
+        SDL_SetRenderDrawBlendMode(renderer, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, rgba[0], rgba[1], rgba[2], rgba[3]);
         SDL_RenderFillRect(renderer, &dst);
         ++stats.drawCalls;
     }
 
+    void RecordCopy(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst, SDL_RendererFlip flip) {
+        NativeDrawCall& call = recording->emplace_back();
+        call.kind = NativeDrawCall::Kind::Copy;
+        call.texture = texture;
+        call.wholeSource = src == nullptr;
+        if (src) call.src = {src->x, src->y, src->w, src->h};
+        call.dst = {dst.x, dst.y, dst.w, dst.h};
+        call.flip = flip;
+        SDL_GetTextureColorMod(texture, &call.rgba[0], &call.rgba[1], &call.rgba[2]);
+        SDL_GetTextureAlphaMod(texture, &call.rgba[3]);
+    }
+
     // Nine pieces of a picture whose borders are b pixels on every side; the middle stretches.
     void NineSlice(const PixelImage& image, int b, const SDL_Rect& dst, Color tint, bool drawCenter) {
-        SDL_Texture* texture = TextureFor(image);
+        SDL_Texture* texture = Prepared(image, TextureFor(image), tint);
         if (!texture) return;
-        Tint(texture, tint);
         const int w = image.Width();
         const int h = image.Height();
         const int bx = std::min(b, dst.w / 2);
@@ -160,30 +289,42 @@ struct RenderDevice::Impl {
     }
 
     void ApplyClip() {
+        if (recording) {
+            NativeDrawCall& call = recording->emplace_back();
+            call.kind = NativeDrawCall::Kind::Clip;
+            if (clips.empty()) call.dst.w = -1;
+            else call.dst = {clips.back().x, clips.back().y, clips.back().w, clips.back().h};
+        }
         if (clips.empty()) SDL_RenderSetClipRect(renderer, nullptr);
         else SDL_RenderSetClipRect(renderer, &clips.back());
     }
 
+    // Only the least recently drawn are looked at, so a frame pays for what it evicts.
     void Evict() {
-        for (auto it = images.begin(); it != images.end();) {
-            if (frame - it->second.lastFrame > kImageIdleFrames) {
-                SDL_DestroyTexture(it->second.texture);
-                it = images.erase(it);
-            } else {
-                ++it;
-            }
+        while (!imageUse.empty()) {
+            auto it = images.find(imageUse.front());
+            if (frame - it->second.lastFrame <= kImageIdleFrames) break;
+            SDL_DestroyTexture(it->second.texture);
+            images.erase(it);
+            imageUse.pop_front();
         }
-        const bool crowded = texts.size() > kMaxTextLines;
-        for (auto it = texts.begin(); it != texts.end();) {
+        while (!textUse.empty()) {
+            auto it = texts.find(*textUse.front());
             const uint64_t idle = frame - it->second.texture.lastFrame;
-            if (idle > kTextIdleFrames || (crowded && idle > 0)) {
-                SDL_DestroyTexture(it->second.texture.texture);
-                it = texts.erase(it);
-            } else {
-                ++it;
-            }
+            const bool crowded = texts.size() > kMaxTextLines;
+            if (idle <= kTextIdleFrames && !(crowded && idle > 0)) break;
+            SDL_DestroyTexture(it->second.texture.texture);
+            textUse.pop_front();
+            texts.erase(it);
         }
-        stats.cachedTextures = static_cast<int>(images.size() + texts.size());
+        while (!tintedUse.empty()) {
+            auto it = tinted.find(tintedUse.front());
+            if (frame - it->second.lastFrame <= kTintedIdleFrames) break;
+            SDL_DestroyTexture(it->second.texture);
+            tinted.erase(it);
+            tintedUse.pop_front();
+        }
+        stats.cachedTextures = static_cast<int>(images.size() + texts.size() + tinted.size());
     }
 };
 
@@ -240,6 +381,7 @@ const std::string& RenderDevice::Name() const { return _impl->name; }
 const RenderStats& RenderDevice::Stats() const { return _impl->stats; }
 SDL_Renderer* RenderDevice::NativeRenderer() const { return _impl->renderer; }
 SDL_Texture* RenderDevice::TextureFor(const PixelImage& image) { return _impl->TextureFor(image); }
+void RenderDevice::RecordCalls(std::vector<NativeDrawCall>* calls) { _impl->recording = calls; }
 
 void RenderDevice::BeginFrame(Color clear) {
     ++_impl->frame;
@@ -247,6 +389,13 @@ void RenderDevice::BeginFrame(Color clear) {
     _impl->stats.textureUploads = 0;
     _impl->clips.clear();
     _impl->ApplyClip();
+    if (_impl->recording) {
+        NativeDrawCall& call = _impl->recording->emplace_back();
+        call.kind = NativeDrawCall::Kind::Clear;
+        call.rgba[0] = ToByte(clear.r);
+        call.rgba[1] = ToByte(clear.g);
+        call.rgba[2] = ToByte(clear.b);
+    }
     SDL_SetRenderDrawBlendMode(_impl->renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_impl->renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
     SDL_RenderClear(_impl->renderer);
@@ -260,9 +409,8 @@ void RenderDevice::Present() {
 
 void RenderDevice::DrawImage(const PixelImage& image, const ScreenRect& dst, Color tint, const ScreenRect* src,
                              bool flipX, bool flipY) {
-    SDL_Texture* texture = _impl->TextureFor(image);
+    SDL_Texture* texture = _impl->Prepared(image, _impl->TextureFor(image), tint);
     if (!texture) return;
-    _impl->Tint(texture, tint);
     SDL_Rect source{};
     if (src) source = Snap(*src);
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
@@ -272,24 +420,27 @@ void RenderDevice::DrawImage(const PixelImage& image, const ScreenRect& dst, Col
 void RenderDevice::DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color tint, bool flipX, bool flipY) {
     const SDL_Rect out = Snap(dst);
     if (out.w <= 0 || out.h <= 0 || tint.a <= 0) return;
+    if (sprite.IsSolid()) {
+        const Color solid = sprite.SolidColor();
+        _impl->Fill(out, {tint.r * solid.r, tint.g * solid.g, tint.b * solid.b, tint.a * solid.a});
+        return;
+    }
     const PixelImage& image = sprite.PixelsFor(out.w, out.h);
-    SDL_Texture* texture = _impl->TextureFor(image);
+    SDL_Texture* texture = _impl->Prepared(image, _impl->TextureFor(image), tint);
     if (!texture) return;
-    _impl->Tint(texture, tint);
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     _impl->Copy(texture, nullptr, out, static_cast<SDL_RendererFlip>(flip));
 }
 
 void RenderDevice::DrawSpriteSliced(const Sprite& sprite, const ScreenRect& dst, Color tint, float borderScale) {
     const SpriteBorder& border = sprite.Border();
-    if (border.IsZero()) {
+    if (border.IsZero() || sprite.IsSolid()) {
         DrawSprite(sprite, dst, tint);
         return;
     }
     const PixelImage& image = sprite.Pixels();
-    SDL_Texture* texture = _impl->TextureFor(image);
+    SDL_Texture* texture = _impl->Prepared(image, _impl->TextureFor(image), tint);
     if (!texture) return;
-    _impl->Tint(texture, tint);
     const float toImage = image.Width() / std::max(1.0f, sprite.Size().x);
     const SDL_Rect out = Snap(dst);
     const int sl = static_cast<int>(std::lround(border.left * toImage));
@@ -326,9 +477,8 @@ void RenderDevice::FillRoundedRect(const ScreenRect& dst, float radius, Color co
     const PixelImage& piece = _impl->RoundedPiece(radius, 0);
     const int b = (piece.Width() - 2) / 2;
     // Corners from the picture; the straight parts are plain rectangles, which are cheaper.
-    SDL_Texture* texture = _impl->TextureFor(piece);
+    SDL_Texture* texture = _impl->Prepared(piece, _impl->TextureFor(piece), color);
     if (!texture) return;
-    _impl->Tint(texture, color);
     const int bx = std::min(b, out.w / 2);
     const int by = std::min(b, out.h / 2);
     const int w = piece.Width();
@@ -366,6 +516,17 @@ void RenderDevice::DrawGeometry(const std::vector<RenderVertex>& vertices, const
                        {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
                        {v.uv.x, v.uv.y}});
     }
+    if (_impl->recording) {
+        NativeDrawCall& call = _impl->recording->emplace_back();
+        call.kind = NativeDrawCall::Kind::Geometry;
+        call.texture = tex;
+        for (const SDL_Vertex& v : out) {
+            call.vertices.insert(call.vertices.end(), {v.position.x, v.position.y, static_cast<float>(v.color.r),
+                                                       static_cast<float>(v.color.g), static_cast<float>(v.color.b),
+                                                       static_cast<float>(v.color.a), v.tex_coord.x, v.tex_coord.y});
+        }
+        call.indices = indices;
+    }
     SDL_SetRenderDrawBlendMode(_impl->renderer, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(_impl->renderer, tex, out.data(), static_cast<int>(out.size()),
                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
@@ -374,22 +535,23 @@ void RenderDevice::DrawGeometry(const std::vector<RenderVertex>& vertices, const
 
 void RenderDevice::DrawTextLine(std::string_view text, int pixelSize, bool bold, Vector2 topLeft, Color color) {
     if (text.empty() || color.a <= 0) return;
-    TextKey key{std::string(text), pixelSize, bold};
-    auto it = _impl->texts.find(key);
+    auto it = _impl->texts.find(TextKeyView{text, pixelSize, bold});
     if (it == _impl->texts.end()) {
         TextEntry entry;
         entry.image = FontLibrary::RenderLine(text, pixelSize, bold);
-        it = _impl->texts.emplace(std::move(key), std::move(entry)).first;
+        it = _impl->texts.emplace(TextKey{std::string(text), pixelSize, bold}, std::move(entry)).first;
+        it->second.texture.useOrder = _impl->textUse.insert(_impl->textUse.end(), &it->first);
+        it->second.texture.lastFrame = _impl->frame;
     }
     TextEntry& entry = it->second;
+    _impl->Touch(entry.texture, _impl->textUse);
     if (entry.image.Empty()) return;
     if (!entry.texture.texture) entry.texture.texture = _impl->Upload(entry.image);
-    entry.texture.lastFrame = _impl->frame;
-    if (!entry.texture.texture) return;
-    _impl->Tint(entry.texture.texture, color);
+    SDL_Texture* texture = _impl->Prepared(entry.image, entry.texture.texture, color);
+    if (!texture) return;
     const SDL_Rect out{static_cast<int>(std::lround(topLeft.x)), static_cast<int>(std::lround(topLeft.y)),
                        entry.image.Width(), entry.image.Height()};
-    _impl->Copy(entry.texture.texture, nullptr, out);
+    _impl->Copy(texture, nullptr, out);
 }
 
 void RenderDevice::PushClip(const ScreenRect& clip) {

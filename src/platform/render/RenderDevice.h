@@ -2,6 +2,7 @@
 // rounded panels, text and triangles, with the textures they need made and kept on demand.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,28 @@ struct RenderVertex {
     Vector2 position;  // screen pixels
     Color color;
     Vector2 uv;        // 0..1 over the texture
+};
+
+// One call the device made to SDL, kept while recording: the bare-SDL benchmark loop replays
+// these to draw the same picture with nothing of the engine around it.
+struct NativeDrawCall {
+    enum class Kind { Clear, Copy, Fill, Geometry, Clip };
+    struct IntRect {
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+    };
+    Kind kind = Kind::Copy;
+    SDL_Texture* texture = nullptr;  // Copy, Geometry (may be null)
+    bool wholeSource = true;         // Copy: src is unused
+    IntRect src;                     // Copy
+    IntRect dst;                     // Copy, Fill; Clip (w < 0: no clip)
+    int flip = 0;                    // Copy: SDL_RendererFlip bits
+    uint8_t rgba[4] = {255, 255, 255, 255};  // tint, fill or clear colour
+    bool blend = true;               // Fill: blended, else a plain store
+    std::vector<float> vertices;     // Geometry: x, y, r, g, b, a (0..255), u, v per vertex
+    std::vector<int> indices;        // Geometry
 };
 
 struct RenderStats {
@@ -98,6 +121,8 @@ public:
     // For the bare-SDL benchmark loop: the native renderer and the texture of a picture.
     SDL_Renderer* NativeRenderer() const;
     SDL_Texture* TextureFor(const PixelImage& image);
+    // Appends every SDL call of the frames to come to calls, until called with null.
+    void RecordCalls(std::vector<NativeDrawCall>* calls);
 
 private:
     struct Impl;

@@ -15,7 +15,17 @@ Sprite::Sprite(std::string name, PixelImage image, float pixelsPerUnit)
     : Asset(std::move(name)),
       _size(static_cast<float>(image.Width()), static_cast<float>(image.Height())),
       _pixelsPerUnit(pixelsPerUnit > 0 ? pixelsPerUnit : kDefaultPixelsPerUnit),
-      _image(std::move(image)) {}
+      _image(std::move(image)) {
+    if (_image.Empty()) return;
+    const Color32 first = _image.At(0, 0);
+    for (int y = 0; y < _image.Height(); ++y) {
+        for (int x = 0; x < _image.Width(); ++x) {
+            if (!(_image.At(x, y) == first)) return;
+        }
+    }
+    _solid = true;
+    _solidColor = first.ToColor();
+}
 
 Sprite::Sprite(std::string name, Vector2 size, Rasterizer rasterizer, float pixelsPerUnit)
     : Asset(std::move(name)),

@@ -43,6 +43,9 @@ public:
     const SpriteBorder& Border() const { return _border; }
     void SetBorder(const SpriteBorder& border) { _border = border; }
     bool IsShape() const { return static_cast<bool>(_rasterizer); }
+    // A fixed picture whose pixels are all one colour: drawn as a filled rectangle.
+    bool IsSolid() const { return _solid; }
+    Color SolidColor() const { return _solidColor; }
 
     // The pixels to show at width x height screen pixels: the picture itself, or the shape made
     // at that size (a few sizes are kept). The reference stays valid until the next call.
@@ -64,6 +67,8 @@ private:
     SpriteBorder _border;            // see SpriteBorder
     PixelImage _image;               // the fixed picture; empty for shapes
     Rasterizer _rasterizer;          // set for shapes
+    bool _solid = false;             // see IsSolid
+    Color _solidColor;               // the colour of a solid picture
     mutable std::vector<Made> _made; // shapes rasterised at the sizes drawn lately
     mutable uint64_t _useClock = 0;  // orders _made by last use
 };

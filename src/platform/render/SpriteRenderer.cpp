@@ -37,6 +37,13 @@ void SpriteRenderer::Render(RenderContext& context) {
         context.device.DrawSpriteSliced(*sprite, bounds, _color, context.pixelsPerUnit / sprite->PixelsPerUnit());
         return;
     }
+    if (_stretchOnScale && sprite->IsShape()) {
+        const Vector2 rest = Size() * context.pixelsPerUnit;
+        const PixelImage& picture = sprite->PixelsFor(static_cast<int>(std::lround(std::fabs(rest.x))),
+                                                      static_cast<int>(std::lround(std::fabs(rest.y))));
+        context.device.DrawImage(picture, bounds, _color, nullptr, flipX, flipY);
+        return;
+    }
     context.device.DrawSprite(*sprite, bounds, _color, flipX, flipY);
 }
 

@@ -24,6 +24,10 @@ public:
     void SetFlipX(bool flip) { _flipX = flip; }
     bool FlipY() const { return _flipY; }
     void SetFlipY(bool flip) { _flipY = flip; }
+    // A shape is normally made at the size it is shown at. For an effect whose scale changes
+    // every frame it is made once at the renderer's own size and stretched instead.
+    bool StretchesOnScale() const { return _stretchOnScale; }
+    void SetStretchOnScale(bool stretch) { _stretchOnScale = stretch; }
 
     // The screen rectangle the sprite covers under the context's camera.
     ScreenRect ScreenBounds(const RenderContext& context) const;
@@ -35,6 +39,7 @@ private:
     std::optional<Vector2> _size;     // see Size
     bool _flipX = false;
     bool _flipY = false;
+    bool _stretchOnScale = false;     // see SetStretchOnScale
 };
 
 }  // namespace Platform

@@ -55,8 +55,7 @@ EventSystem* EventSystem::Current() {
     if (EventSystem* current = g_current.Get(); current && current->IsActiveAndEnabled()) return current;
     Engine* engine = Engine::TryCurrent();
     if (!engine) return nullptr;
-    const std::vector<EventSystem*> enabled = engine->FindAllActive<EventSystem>();
-    g_current = enabled.empty() ? nullptr : enabled.front();
+    g_current = engine->ActiveOfType<EventSystem>().First();
     return g_current.Get();
 }
 
@@ -73,7 +72,8 @@ void EventSystem::OnDisable() {
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
     std::vector<RaycastResult> hits;
-    const std::vector<Canvas*> canvases = UiTree::RootCanvases();
+    std::vector<Canvas*> canvases;
+    UiTree::RootCanvases(canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas* canvas = *it;
         std::vector<RaycastResult> inCanvas;

@@ -21,12 +21,13 @@ void ArrangeFromTop(SceneObject& object) {
         if (child.ActiveSelf() && !child.IsDestroyed()) ArrangeFromTop(child);
     }
 }
-
-void ArrangeAll() {
-    Canvas::UpdateCanvasSize();
-    for (Canvas* canvas : UiTree::RootCanvases()) UiLayoutSystem::ArrangeCanvas(*canvas);
-}
 }  // namespace
+
+void UiLayoutSystem::ArrangeAll() {
+    Canvas::UpdateCanvasSize();
+    UiTree::RootCanvases(_canvases);
+    for (Canvas* canvas : _canvases) ArrangeCanvas(*canvas);
+}
 
 void UiLayoutSystem::ArrangeCanvas(Canvas& canvas) {
     canvas.PlaceRoot();
@@ -44,11 +45,12 @@ void UiLayoutSystem::PollInput() {
 void UiLayoutSystem::Layout() {
     ArrangeAll();
     // A notice may switch off or destroy rectangles further down the list: those are skipped.
-    for (RectTransform* rect : Engine::Current().FindAllActive<RectTransform>()) {
+    for (RectTransform* rect : Engine::Current().ActiveOfType<RectTransform>()) {
         if (rect->IsActiveAndEnabled()) rect->CheckDimensions();
     }
     // What the notices changed is drawn this frame.
-    for (Canvas* canvas : UiTree::RootCanvases()) UiTree::SyncTransforms(*canvas);
+    UiTree::RootCanvases(_canvases);
+    for (Canvas* canvas : _canvases) UiTree::SyncTransforms(*canvas);
 }
 
 }  // namespace Platform

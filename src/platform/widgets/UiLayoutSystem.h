@@ -1,6 +1,8 @@
 // The UI's frame phases: the event system's input handling, and the layout before drawing.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Engine.h"
 
 namespace Platform {
@@ -19,6 +21,11 @@ public:
 
     // Places, fits, arranges and syncs one canvas (no size-change notices).
     static void ArrangeCanvas(Canvas& canvas);
+
+private:
+    void ArrangeAll();
+
+    std::vector<Canvas*> _canvases;  // this frame's root canvases, kept to spare allocations
 };
 
 }  // namespace Platform

@@ -133,18 +133,17 @@ std::optional<UiNode> UiTree::Locate(const SceneObject& object) {
     return node;
 }
 
-std::vector<Canvas*> UiTree::RootCanvases() {
-    std::vector<Canvas*> canvases;
+void UiTree::RootCanvases(std::vector<Canvas*>& into) {
+    into.clear();
     Engine* engine = Engine::TryCurrent();
-    if (!engine) return canvases;
-    for (Canvas* canvas : engine->FindAllActive<Canvas>()) {
-        if (canvas->IsRootCanvas()) canvases.push_back(canvas);
+    if (!engine) return;
+    for (Canvas* canvas : engine->ActiveOfType<Canvas>()) {
+        if (canvas->IsRootCanvas()) into.push_back(canvas);
     }
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    std::stable_sort(into.begin(), into.end(), [](const Canvas* a, const Canvas* b) {
         if (a->Queue() != b->Queue()) return a->Queue() < b->Queue();
         return a->SortingOrder() < b->SortingOrder();
     });
-    return canvases;
 }
 
 void UiTree::SyncTransforms(const Canvas& canvas) { SyncChildren(canvas.Owner()); }

@@ -44,8 +44,9 @@ public:
     static void Walk(const Canvas& canvas, const Visitor& visit);
     // The node of one object under its root canvas; nothing outside any canvas or when inactive.
     static std::optional<UiNode> Locate(const SceneObject& object);
-    // Root canvases of the loaded scenes that are enabled, in drawing order (last on top).
-    static std::vector<Canvas*> RootCanvases();
+    // Root canvases of the loaded scenes that are enabled, in drawing order (last on top),
+    // written over into; a caller that keeps its list from frame to frame allocates nothing.
+    static void RootCanvases(std::vector<Canvas*>& into);
     // Transforms follow the rectangles of every object under the canvas.
     static void SyncTransforms(const Canvas& canvas);
     // A screen point in a rectangle's own space (canvas units from its pivot, y up); false

@@ -1,0 +1,251 @@
+// frame100 and frame1000: whole frames of the real play scene on the software renderer at
+// 540 x 960 with that many balls in flight, beside a bare SDL loop drawing the same picture.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "BenchFigure.h"
+#include "platform/core/Log.h"
+#include "platform/core/Math.h"
+#include "platform/render/FontLibrary.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/RenderSystem.h"
+#include "scenes/HeadlessGame.h"
+#include "shooting/CanonView.h"
+
+namespace Bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace Tolvaris::GameComponents;
+using Platform::NativeDrawCall;
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr int kLevel = 100;
+// Frames that spread the balls over the field before any is timed.
+constexpr int kSpreadFrames = 120;
+constexpr int kTimedFrames = 240;
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Balls the catcher took are fired again from the cannon, in a fan, so that the count holds.
+class BallFeeder {
+public:
+    BallFeeder(CanonView::CanonView& cannon, int balls) : _cannon(cannon), _balls(balls) {}
+
+    void TopUp() {
+        std::uniform_real_distribution<float> angle(-70, 70);
+        for (int active = _cannon.ActiveBallCount(); active < _balls; ++active) {
+            BallView::BallView* ball = _cannon.BallPool().GetObj(_cannon.ballView, _cannon.ballStore.Get());
+            if (!ball) return;
+            const Platform::Vector2 from = _cannon.ShootPoint();
+            const float radians = angle(_random) * Platform::Mathf::kDeg2Rad;
+            ball->Shoot({from.x, from.y, 0}, {std::sin(radians), std::cos(radians)});
+        }
+    }
+
+private:
+    CanonView::CanonView& _cannon;
+    int _balls;
+    std::mt19937 _random{20240611};
+};
+
+// The recorded calls with their SDL arguments made up front, replayed with nothing else.
+class BareFrame {
+public:
+    explicit BareFrame(const std::vector<NativeDrawCall>& calls) {
+        for (const NativeDrawCall& call : calls) {
+            Call bare;
+            bare.source = call;
+            bare.src = {call.src.x, call.src.y, call.src.w, call.src.h};
+            bare.dst = {call.dst.x, call.dst.y, call.dst.w, call.dst.h};
+            for (size_t i = 0; i + 8 <= call.vertices.size(); i += 8) {
+                const float* v = &call.vertices[i];
+                bare.vertices.push_back({{v[0], v[1]},
+                                         {static_cast<Uint8>(v[2]), static_cast<Uint8>(v[3]), static_cast<Uint8>(v[4]),
+                                          static_cast<Uint8>(v[5])},
+                                         {v[6], v[7]}});
+            }
+            _calls.push_back(std::move(bare));
+        }
+    }
+
+    void Draw(SDL_Renderer* renderer) const {
+        for (const Call& call : _calls) {
+            const NativeDrawCall& c = call.source;
+            switch (c.kind) {
+                case NativeDrawCall::Kind::Clear:
+                    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(renderer, c.rgba[0], c.rgba[1], c.rgba[2], 255);
+                    SDL_RenderClear(renderer);
+                    break;
+                case NativeDrawCall::Kind::Copy:
+                    SDL_SetTextureColorMod(c.texture, c.rgba[0], c.rgba[1], c.rgba[2]);
+                    SDL_SetTextureAlphaMod(c.texture, c.rgba[3]);
+                    if (c.flip == SDL_FLIP_NONE) SDL_RenderCopy(renderer, c.texture, c.wholeSource ? nullptr : &call.src, &call.dst);
+                    else
+                        SDL_RenderCopyEx(renderer, c.texture, c.wholeSource ? nullptr : &call.src, &call.dst, 0, nullptr,
+                                         static_cast<SDL_RendererFlip>(c.flip));
+                    break;
+                case NativeDrawCall::Kind::Fill:
+                    SDL_SetRenderDrawBlendMode(renderer, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(renderer, c.rgba[0], c.rgba[1], c.rgba[2], c.rgba[3]);
+                    SDL_RenderFillRect(renderer, &call.dst);
+                    break;
+                case NativeDrawCall::Kind::Geometry:
+                    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+                    SDL_RenderGeometry(renderer, c.texture, call.vertices.data(), static_cast<int>(call.vertices.size()),
+                                       c.indices.empty() ? nullptr : c.indices.data(), static_cast<int>(c.indices.size()));
+                    break;
+                case NativeDrawCall::Kind::Clip:
+                    SDL_RenderSetClipRect(renderer, c.dst.w < 0 ? nullptr : &call.dst);
+                    break;
+            }
+        }
+        SDL_RenderFlush(renderer);
+    }
+
+private:
+    struct Call {
+        NativeDrawCall source;
+        SDL_Rect src{};
+        SDL_Rect dst{};
+        std::vector<SDL_Vertex> vertices;
+    };
+    std::vector<Call> _calls;
+};
+
+double Percentile(std::vector<double> values, double share) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(values.size() - 1, static_cast<size_t>(std::ceil(share * values.size())) - 1);
+    return values[index];
+}
+
+// The share of pixels that differ visibly between two pictures of the same size.
+double DifferingShare(const Platform::PixelImage& a, const Platform::PixelImage& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height() || a.Empty()) return 1;
+    const size_t count = static_cast<size_t>(a.Width()) * a.Height();
+    size_t differing = 0;
+    for (size_t i = 0; i < count * 4; i += 4) {
+        for (size_t c = 0; c < 3; ++c) {
+            if (std::abs(a.Data()[i + c] - b.Data()[i + c]) > 8) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    return static_cast<double>(differing) / static_cast<double>(count);
+}
+
+struct FrameTimes {
+    std::vector<double> game;  // ms per whole frame of the engine
+    std::vector<double> bare;  // ms per bare SDL frame
+    double ballsInFlight = 0;  // on average over the timed frames
+    double uploads = 0;        // textures made per timed frame
+    int cachedTextures = 0;
+    int drawCalls = 0;
+    double differing = 1;
+};
+
+bool PlayFrames(int balls, const std::filesystem::path& data, FrameTimes& times, std::string& error) {
+    std::unique_ptr<Platform::RenderDevice> device = Platform::RenderDevice::CreateOffscreen(kWidth, kHeight, &error);
+    if (!device) return false;
+    BrickVolley::GameAssets assets(BrickVolley::GameAssets::DefaultFolder());
+    BrickVolley::HeadlessGame::Options options;
+    options.levelIndex = kLevel - 1;
+    options.dataFolder = data;
+    BrickVolley::HeadlessGame game(assets, options);
+    Platform::RenderSystem render(*device);
+    game.Engine().AddSystem(render);
+    const bool started = game.Start(error);
+    if (started) {
+        CanonView::CanonView& cannon = *game.Scene().field.canonView;
+        BallFeeder feeder(cannon, balls);
+        for (int i = 0; i < kSpreadFrames; ++i) {
+            feeder.TopUp();
+            game.Step();
+        }
+        int uploads = 0;
+        for (int i = 0; i < kTimedFrames; ++i) {
+            feeder.TopUp();
+            const Clock::time_point start = Clock::now();
+            game.Step();
+            times.game.push_back(Milliseconds(Clock::now() - start));
+            times.ballsInFlight += cannon.ActiveBallCount();
+            uploads += device->Stats().textureUploads;
+        }
+        times.ballsInFlight /= kTimedFrames;
+        times.uploads = static_cast<double>(uploads) / kTimedFrames;
+        times.cachedTextures = device->Stats().cachedTextures;
+        std::vector<NativeDrawCall> calls;
+        device->RecordCalls(&calls);
+        game.Step();
+        device->RecordCalls(nullptr);
+        times.drawCalls = device->Stats().drawCalls;
+        const Platform::PixelImage ours = device->ReadPixels();
+        const BareFrame bare(calls);
+        for (int i = 0; i < kTimedFrames; ++i) {
+            const Clock::time_point start = Clock::now();
+            bare.Draw(device->NativeRenderer());
+            times.bare.push_back(Milliseconds(Clock::now() - start));
+        }
+        times.differing = DifferingShare(ours, device->ReadPixels());
+    }
+    game.Engine().RemoveSystem(render);
+    return started;
+}
+
+std::vector<BenchFigure> RunFrames(int balls) {
+    const std::string name = "frame" + std::to_string(balls);
+    const bool logWasOn = Platform::Log::IsEnabled();
+    Platform::Log::SetEnabled(false);
+    std::random_device random;
+    const auto data = std::filesystem::temp_directory_path() / ("brickvolley-bench-" + std::to_string(random()));
+    std::filesystem::create_directories(data);
+    FrameTimes times;
+    std::string error;
+    const bool played = PlayFrames(balls, data, times, error);
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
+    Platform::Log::SetEnabled(logWasOn);
+    if (!played) return {{name + ".unavailable", 1, "(" + error + ")"}};
+    const double median = Percentile(times.game, 0.5);
+    const double bareMedian = Percentile(times.bare, 0.5);
+    return {
+        {name + ".median_ms", median, "ms"},
+        {name + ".p99_ms", Percentile(times.game, 0.99), "ms"},
+        {name + ".sdl_median_ms", bareMedian, "ms"},
+        {name + ".sdl_p99_ms", Percentile(times.bare, 0.99), "ms"},
+        {name + ".overhead_vs_sdl", bareMedian > 0 ? median / bareMedian : 0, "x"},
+        {name + ".balls_in_flight", times.ballsInFlight, "balls"},
+        {name + ".texture_uploads_per_frame", times.uploads, "uploads"},
+        {name + ".cached_textures", static_cast<double>(times.cachedTextures), "textures"},
+        {name + ".draw_calls", static_cast<double>(times.drawCalls), "calls"},
+        {name + ".pixels_unlike_sdl", times.differing * 100, "%"},
+    };
+}
+
+}  // namespace
+
+std::vector<BenchFigure> FrameBench() {
+    std::vector<BenchFigure> figures;
+    for (int balls : {100, 1000}) {
+        for (BenchFigure& figure : RunFrames(balls)) figures.push_back(std::move(figure));
+    }
+    Platform::FontLibrary::Shutdown();
+    return figures;
+}
+
+}  // namespace Bench

@@ -1,0 +1,419 @@
+// turn100, turn300 and turn1000: a real turn of the game's own play scene, headless, beside plain
+// Box2D playing the same shot on a copy of the same board.
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <system_error>
+#include <unordered_map>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "BenchFigure.h"
+#include "board/BlockView.h"
+#include "platform/core/Log.h"
+#include "platform/core/Math.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/PhysicsWorld2D.h"
+#include "scenes/GameBot.h"
+#include "scenes/HeadlessGame.h"
+#include "shooting/BallMoveSpeedController.h"
+#include "shooting/CanonView.h"
+
+namespace Bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace Tolvaris::GameComponents;
+using Platform::Vector2;
+
+// A level late in the game: its board is full and its blocks strong, so a thousand balls still
+// find blocks to break. The first turn fills the ball pool; the second one is measured.
+constexpr int kLevel = 100;
+constexpr int kRepeats = 3;
+constexpr float kFrame = Platform::Time::kDefaultFixedFrameTime;
+
+struct Measured {
+    double wallSeconds = 0;
+    int frames = 0;
+    int64_t ballSteps = 0;  // balls in flight, summed over the physics steps
+    uint64_t allocations = 0;
+    int framesWithAllocations = 0;
+    int destroyed = 0;
+};
+
+// What plain Box2D needs to play the same shot.
+struct Shot {
+    int balls = 0;
+    Vector2 from;
+    Vector2 direction;
+    float interval = 0;
+    float minSpeed = 0;
+    float maxSpeed = 0;
+    float increaseStep = 0;
+    float timeToIncrease = 0;
+    float minHorizontalAngle = 0;
+    float ballRadius = 0;
+    Platform::PhysicsMaterial2D ballMaterial;
+    uint16_t ballCategory = 0;
+    uint16_t ballMask = 0;
+};
+
+enum class Role { Solid, Block, Catcher };
+
+struct FixtureCopy {
+    b2BodyType type;
+    b2Vec2 position;
+    std::unique_ptr<b2Shape> shape;
+    float friction;
+    float restitution;
+    float restitutionThreshold;
+    bool sensor;
+    b2Filter filter;
+    Role role;
+    int health;  // of a block
+};
+
+std::unique_ptr<b2Shape> CopyShape(const b2Shape& shape) {
+    switch (shape.GetType()) {
+        case b2Shape::e_circle: return std::make_unique<b2CircleShape>(static_cast<const b2CircleShape&>(shape));
+        case b2Shape::e_polygon: return std::make_unique<b2PolygonShape>(static_cast<const b2PolygonShape&>(shape));
+        case b2Shape::e_edge: return std::make_unique<b2EdgeShape>(static_cast<const b2EdgeShape&>(shape));
+        default: return nullptr;
+    }
+}
+
+MapGenerator::BlockView* BlockOf(Platform::SceneObject& object) {
+    for (Platform::SceneObject* at = &object; at; at = at->Parent()) {
+        if (auto* block = at->GetComponent<MapGenerator::BlockView>()) return block;
+    }
+    return nullptr;
+}
+
+// Every enabled body of the game's world that is not a ball, as it stands before the shot.
+std::vector<FixtureCopy> CopyBoard(b2World& world) {
+    std::vector<FixtureCopy> board;
+    for (b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+        if (!body->IsEnabled() || body->GetType() == b2_dynamicBody) continue;
+        for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+            std::unique_ptr<b2Shape> shape = CopyShape(*fixture->GetShape());
+            if (!shape) continue;
+            auto* collider = reinterpret_cast<Platform::Collider2D*>(fixture->GetUserData().pointer);
+            Role role = Role::Solid;
+            int health = 0;
+            if (collider && collider->GetComponent<CanonView::BorderBottomView>()) {
+                role = Role::Catcher;
+            } else if (MapGenerator::BlockView* block = collider ? BlockOf(collider->Owner()) : nullptr;
+                       block && block->MaxHealth > 0 && !fixture->IsSensor()) {
+                role = Role::Block;
+                health = block->Health();
+            }
+            board.push_back({body->GetType(), body->GetPosition(), std::move(shape), fixture->GetFriction(),
+                             fixture->GetRestitution(), fixture->GetRestitutionThreshold(), fixture->IsSensor(),
+                             fixture->GetFilterData(), role, health});
+        }
+    }
+    return board;
+}
+
+Shot DescribeShot(BrickVolley::HeadlessGame& game, int balls, float aim) {
+    BrickVolley::PlayScene& scene = game.Scene();
+    CanonView::CanonView& cannon = *scene.field.canonView;
+    Shot shot;
+    shot.balls = balls;
+    shot.from = cannon.ShootPoint();
+    const float radians = game.AngleOf(aim) * Platform::Mathf::kDeg2Rad;
+    shot.direction = {std::sin(radians), std::cos(radians)};
+    shot.interval = cannon.deltaTimeShootBall;
+    const auto& speed = *scene.speedControl;
+    shot.minSpeed = speed.minSpeed;
+    shot.maxSpeed = speed.maxSpeed;
+    shot.increaseStep = speed.increaseStep;
+    shot.timeToIncrease = speed.timeToIncrease;
+    shot.minHorizontalAngle = cannon.ballView->minHorizontalAngle;
+    const auto* circle = cannon.ballView->GetComponent<Platform::CircleCollider2D>();
+    shot.ballRadius = circle->Radius();
+    shot.ballMaterial = circle->Material();
+    shot.ballCategory = static_cast<uint16_t>(1u << circle->Layer());
+    shot.ballMask = circle->CollidesWith();
+    return shot;
+}
+
+// The game's side: one turn from the trigger to the next ready-to-shoot, every frame timed.
+Measured PlayGameTurn(BrickVolley::HeadlessGame& game, float aim, int& readyCount) {
+    BrickVolley::PlayScene& scene = game.Scene();
+    GameView::GameView& view = *scene.gameView;
+    CanonView::CanonView& cannon = *scene.field.canonView;
+    const Platform::PhysicsWorld2D& world = game.Engine().ActiveScene().Extension<Platform::PhysicsWorld2D>();
+    const int ready = readyCount;
+    const int64_t remainingBefore = game.RemainingHealth();
+    view.StartControlByUi();
+    view.SetUiCastAnglePercent(aim);
+    view.TriggerShoot();
+    view.CancelUiControl();
+    Measured m;
+    const int frameLimit = static_cast<int>(BrickVolley::HeadlessGame::kTurnRecallSeconds / kFrame);
+    while (readyCount == ready && m.frames < frameLimit) {
+        const uint64_t steps = world.StepCount();
+        const uint64_t allocations = AllocationCounter::Total();
+        const Clock::time_point start = Clock::now();
+        game.Step();
+        m.wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        const uint64_t made = AllocationCounter::Total() - allocations;
+        m.allocations += made;
+        if (made) ++m.framesWithAllocations;
+        m.ballSteps += static_cast<int64_t>(world.StepCount() - steps) * cannon.ActiveBallCount();
+        ++m.frames;
+    }
+    m.destroyed = static_cast<int>(remainingBefore - game.RemainingHealth());
+    return m;
+}
+
+// Plain Box2D: the board's bodies copied, pooled balls enabled as they are fired, the game's
+// interval, speed climb, speed keeping and catching, and blocks that lose one health a contact.
+class PlainTurn : public b2ContactListener {
+public:
+    PlainTurn(const std::vector<FixtureCopy>& board, const Shot& shot) : _shot(shot), _world(b2Vec2(0, 0)) {
+        Platform::PhysicsWorld2D::ApplySettings(_world);
+        _world.SetContactListener(this);
+        for (const FixtureCopy& copy : board) {
+            b2BodyDef body;
+            body.type = copy.type;
+            body.position = copy.position;
+            body.fixedRotation = true;
+            b2FixtureDef fixture;
+            fixture.shape = copy.shape.get();
+            fixture.density = 1;
+            fixture.friction = copy.friction;
+            fixture.restitution = copy.restitution;
+            fixture.restitutionThreshold = copy.restitutionThreshold;
+            fixture.isSensor = copy.sensor;
+            fixture.filter = copy.filter;
+            b2Fixture* made = _world.CreateBody(&body)->CreateFixture(&fixture);
+            if (copy.role == Role::Catcher) _catchers.push_back(made);
+            if (copy.role == Role::Block) _health[made] = copy.health;
+        }
+        b2CircleShape circle;
+        circle.m_radius = shot.ballRadius;
+        for (int i = 0; i < shot.balls; ++i) {
+            b2BodyDef body;
+            body.type = b2_dynamicBody;
+            body.fixedRotation = true;
+            body.enabled = false;
+            b2FixtureDef fixture;
+            fixture.shape = &circle;
+            fixture.density = 1;
+            fixture.friction = shot.ballMaterial.friction;
+            fixture.restitution = shot.ballMaterial.bounciness;
+            fixture.restitutionThreshold = Platform::PhysicsWorld2D::kRestitutionThreshold;
+            fixture.filter.categoryBits = shot.ballCategory;
+            fixture.filter.maskBits = shot.ballMask;
+            _balls.push_back(_world.CreateBody(&body));
+            _balls.back()->CreateFixture(&fixture);
+        }
+        _caught.reserve(shot.balls);
+        _broken.reserve(_health.size());
+    }
+
+    Measured Play() {
+        Measured m;
+        const Clock::time_point start = Clock::now();
+        float speed = _shot.minSpeed;
+        float sinceIncrease = 0;
+        float sinceFire = 0;
+        int fired = 0;
+        int inFlight = 0;
+        const int frameLimit = static_cast<int>(BrickVolley::HeadlessGame::kTurnRecallSeconds / kFrame);
+        // The game fires its first ball in the frame after the trigger.
+        _world.Step(Platform::PhysicsWorld2D::kFixedStep, Platform::PhysicsWorld2D::kVelocityIterations,
+                    Platform::PhysicsWorld2D::kPositionIterations);
+        ++m.frames;
+        Fire(fired++, speed);
+        ++inFlight;
+        while ((fired < _shot.balls || inFlight > 0) && m.frames < frameLimit) {
+            _world.Step(Platform::PhysicsWorld2D::kFixedStep, Platform::PhysicsWorld2D::kVelocityIterations,
+                        Platform::PhysicsWorld2D::kPositionIterations);
+            ++m.frames;
+            m.ballSteps += inFlight;
+            for (b2Body* ball : _caught) {
+                if (!ball->IsEnabled()) continue;
+                ball->SetEnabled(false);
+                --inFlight;
+            }
+            _caught.clear();
+            for (b2Body* block : _broken) {
+                if (block->IsEnabled()) ++m.destroyed;
+                block->SetEnabled(false);
+            }
+            _broken.clear();
+            sinceIncrease += kFrame;
+            if (sinceIncrease >= _shot.timeToIncrease) {
+                sinceIncrease -= _shot.timeToIncrease;
+                speed = std::min(_shot.maxSpeed, speed + _shot.increaseStep);
+            }
+            for (int i = 0; i < fired; ++i) {
+                if (_balls[i]->IsEnabled()) KeepSpeed(*_balls[i], speed);
+            }
+            if (fired < _shot.balls) {
+                sinceFire += kFrame;
+                if (sinceFire >= _shot.interval) {
+                    sinceFire = 0;
+                    Fire(fired++, speed);
+                    ++inFlight;
+                }
+            }
+        }
+        m.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        return m;
+    }
+
+    void BeginContact(b2Contact* contact) override {
+        b2Fixture* a = contact->GetFixtureA();
+        b2Fixture* b = contact->GetFixtureB();
+        const bool aIsBall = a->GetBody()->GetType() == b2_dynamicBody;
+        b2Fixture* ball = aIsBall ? a : b;
+        b2Fixture* other = aIsBall ? b : a;
+        if (ball->GetBody()->GetType() != b2_dynamicBody) return;
+        if (std::find(_catchers.begin(), _catchers.end(), other) != _catchers.end()) {
+            if (ball->GetBody()->GetLinearVelocity().y < 0) _caught.push_back(ball->GetBody());
+            return;
+        }
+        auto block = _health.find(other);
+        if (block != _health.end() && block->second > 0 && --block->second == 0) _broken.push_back(other->GetBody());
+    }
+
+private:
+    void Fire(int index, float speed) {
+        b2Body& ball = *_balls[index];
+        ball.SetTransform(b2Vec2(_shot.from.x, _shot.from.y), 0);
+        ball.SetEnabled(true);
+        ball.SetLinearVelocity(b2Vec2(_shot.direction.x * speed, _shot.direction.y * speed));
+    }
+
+    // The ball view's rule: never flatter than the least angle, always at the shared speed.
+    void KeepSpeed(b2Body& ball, float speed) const {
+        const b2Vec2 v = ball.GetLinearVelocity();
+        float vx = v.x;
+        float vy = v.y;
+        const float minVy = std::fabs(std::sin(_shot.minHorizontalAngle * Platform::Mathf::kDeg2Rad) * speed);
+        bool changed = false;
+        if (std::fabs(vy) < minVy) {
+            vy += minVy * (vy >= 0 ? 1.0f : -1.0f);
+            changed = true;
+        }
+        const float length = std::sqrt(vx * vx + vy * vy);
+        if (std::fabs(length - speed) > 0.1f && length > 1e-5f) ball.SetLinearVelocity(b2Vec2(vx / length * speed, vy / length * speed));
+        else if (changed) ball.SetLinearVelocity(b2Vec2(vx, vy));
+    }
+
+    const Shot& _shot;
+    b2World _world;
+    std::vector<b2Body*> _balls;                      // the pool, in firing order
+    std::vector<b2Fixture*> _catchers;                // the bottom line
+    std::unordered_map<b2Fixture*, int> _health;      // blocks' health
+    std::vector<b2Body*> _caught;                     // this step's catches
+    std::vector<b2Body*> _broken;                     // this step's breaks
+};
+
+struct TurnPair {
+    Measured game;
+    Measured plain;
+    bool played = false;
+};
+
+TurnPair RunTurn(BrickVolley::GameAssets& assets, const std::filesystem::path& data, int balls) {
+    TurnPair pair;
+    BrickVolley::HeadlessGame::Options options;
+    options.levelIndex = kLevel - 1;
+    options.dataFolder = data;
+    BrickVolley::HeadlessGame game(assets, options);
+    std::string error;
+    if (!game.Start(error)) return pair;
+    int readyCount = 0;
+    game.Scene().gameView->SubscribeOnReadyToShoot([&readyCount] { ++readyCount; });
+    CanonView::CanonView& cannon = *game.Scene().field.canonView;
+    // The aim bot's shots: at the blocks, as a player would.
+    BrickVolley::AimBot bot;
+    cannon.Setup(balls);
+    PlayGameTurn(game, bot.ChooseAim(game), readyCount);
+    if (game.Outcome() != BrickVolley::GameOutcome::Running) return pair;
+    cannon.Setup(balls);
+    const float aim = bot.ChooseAim(game);
+    const Shot shot = DescribeShot(game, balls, aim);
+    PlainTurn plain(CopyBoard(game.Engine().ActiveScene().Extension<Platform::PhysicsWorld2D>().Box2DWorld()), shot);
+    pair.game = PlayGameTurn(game, aim, readyCount);
+    pair.plain = plain.Play();
+    pair.played = true;
+    return pair;
+}
+
+double NsPerBallStep(const Measured& m) { return m.ballSteps > 0 ? m.wallSeconds * 1e9 / static_cast<double>(m.ballSteps) : 0; }
+
+std::vector<BenchFigure> Figures(const std::string& name, const TurnPair& best) {
+    const double gameNs = NsPerBallStep(best.game);
+    const double plainNs = NsPerBallStep(best.plain);
+    const double frames = std::max(1, best.game.frames);
+    std::vector<BenchFigure> figures = {
+        {name + ".realtime_factor", best.game.frames * kFrame / std::max(best.game.wallSeconds, 1e-9), "x"},
+        {name + ".overhead_vs_box2d", plainNs > 0 ? gameNs / plainNs : 0, "x"},
+        {name + ".ns_per_ball_step", gameNs, "ns"},
+        {name + ".box2d_realtime_factor", best.plain.frames * kFrame / std::max(best.plain.wallSeconds, 1e-9), "x"},
+        {name + ".box2d_ns_per_ball_step", plainNs, "ns"},
+        {name + ".simulated_seconds", best.game.frames * kFrame, "s"},
+        {name + ".box2d_simulated_seconds", best.plain.frames * kFrame, "s"},
+        {name + ".health_taken", static_cast<double>(best.game.destroyed), "health"},
+        {name + ".box2d_blocks_broken", static_cast<double>(best.plain.destroyed), "blocks"},
+        {name + ".ball_steps", static_cast<double>(best.game.ballSteps), "steps"},
+        {name + ".box2d_ball_steps", static_cast<double>(best.plain.ballSteps), "steps"},
+    };
+    if (AllocationCounter::IsAvailable()) {
+        figures.push_back({name + ".allocations_per_frame", static_cast<double>(best.game.allocations) / frames, "allocations"});
+        figures.push_back({name + ".frames_with_allocations", 100.0 * best.game.framesWithAllocations / frames, "%"});
+    }
+    return figures;
+}
+
+std::vector<BenchFigure> RunTurns(int balls) {
+    const std::string name = "turn" + std::to_string(balls);
+    const bool logWasOn = Platform::Log::IsEnabled();
+    Platform::Log::SetEnabled(false);
+    std::random_device device;
+    const auto data = std::filesystem::temp_directory_path() / ("brickvolley-bench-" + std::to_string(device()));
+    std::filesystem::create_directories(data);
+    TurnPair best;
+    {
+        BrickVolley::GameAssets assets(BrickVolley::GameAssets::DefaultFolder());
+        for (int i = 0; i < kRepeats; ++i) {
+            TurnPair pair = RunTurn(assets, data, balls);
+            if (!pair.played) continue;
+            // Each side's least disturbed run counts.
+            if (!best.played || pair.game.wallSeconds < best.game.wallSeconds) best.game = pair.game;
+            if (!best.played || pair.plain.wallSeconds < best.plain.wallSeconds) best.plain = pair.plain;
+            best.played = true;
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
+    Platform::Log::SetEnabled(logWasOn);
+    if (!best.played) return {{name + ".unavailable", 1, "(the level could not be played)"}};
+    return Figures(name, best);
+}
+
+}  // namespace
+
+std::vector<BenchFigure> TurnBench() {
+    std::vector<BenchFigure> figures;
+    for (int balls : {100, 300, 1000}) {
+        for (BenchFigure& figure : RunTurns(balls)) figures.push_back(std::move(figure));
+    }
+    return figures;
+}
+
+}  // namespace Bench
