@@ -1,6 +1,8 @@
 // Layout of every canvas, size-change notifications and the event system's turn.
 #include "platform/widgets/UiLayoutSystem.h"
 
+#include <algorithm>
+
 #include "platform/core/SceneObject.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/ContentSizeFitter.h"
@@ -12,27 +14,47 @@
 namespace Platform {
 
 namespace {
-// An object's own size first, then its children's places, then theirs.
-void ArrangeFromTop(SceneObject& object) {
-    if (ContentSizeFitter* fitter = object.GetComponent<ContentSizeFitter>(); fitter && fitter->Enabled()) fitter->Fit();
-    if (LayoutGroup* group = object.GetComponent<LayoutGroup>(); group && group->Enabled()) group->Arrange();
-    for (size_t i = 0; i < object.ChildCount(); ++i) {
-        SceneObject& child = object.Child(i);
-        if (child.ActiveSelf() && !child.IsDestroyed()) ArrangeFromTop(child);
+// How far below root the object is; -1 when it is not under root.
+int DepthUnder(const SceneObject& object, const SceneObject& root) {
+    int depth = 0;
+    for (const SceneObject* at = &object; at; at = at->Parent(), ++depth) {
+        if (at == &root) return depth;
     }
+    return -1;
 }
 }  // namespace
+
+void UiLayoutSystem::ArrangeCanvas(Canvas& canvas) {
+    std::vector<Arrangement> steps;
+    ArrangeCanvas(canvas, steps);
+}
+
+// Only objects with a fitter or a layout group have anything to arrange; they come from the
+// engine's lists instead of a walk over every object. Parents go before children, and on one
+// object its own size before its children's places.
+void UiLayoutSystem::ArrangeCanvas(Canvas& canvas, std::vector<Arrangement>& steps) {
+    canvas.PlaceRoot();
+    steps.clear();
+    const SceneObject& root = canvas.Owner();
+    const Engine& engine = Engine::Current();
+    for (ContentSizeFitter* fitter : engine.ActiveOfType<ContentSizeFitter>()) {
+        if (const int depth = DepthUnder(fitter->Owner(), root); depth >= 0) steps.push_back({depth, fitter, nullptr});
+    }
+    for (LayoutGroup* group : engine.ActiveOfType<LayoutGroup>()) {
+        if (const int depth = DepthUnder(group->Owner(), root); depth >= 0) steps.push_back({depth, nullptr, group});
+    }
+    std::stable_sort(steps.begin(), steps.end(), [](const Arrangement& a, const Arrangement& b) { return a.depth < b.depth; });
+    for (const Arrangement& step : steps) {
+        if (step.fitter) step.fitter->Fit();
+        else step.group->Arrange();
+    }
+    UiTree::SyncTransforms(canvas);
+}
 
 void UiLayoutSystem::ArrangeAll() {
     Canvas::UpdateCanvasSize();
     UiTree::RootCanvases(_canvases);
-    for (Canvas* canvas : _canvases) ArrangeCanvas(*canvas);
-}
-
-void UiLayoutSystem::ArrangeCanvas(Canvas& canvas) {
-    canvas.PlaceRoot();
-    ArrangeFromTop(canvas.Owner());
-    UiTree::SyncTransforms(canvas);
+    for (Canvas* canvas : _canvases) ArrangeCanvas(*canvas, _steps);
 }
 
 void UiLayoutSystem::PollInput() {

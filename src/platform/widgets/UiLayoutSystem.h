@@ -8,6 +8,8 @@
 namespace Platform {
 
 class Canvas;
+class ContentSizeFitter;
+class LayoutGroup;
 
 class UiLayoutSystem : public EngineSystem {
 public:
@@ -23,9 +25,16 @@ public:
     static void ArrangeCanvas(Canvas& canvas);
 
 private:
+    struct Arrangement {
+        int depth;                   // below the canvas
+        ContentSizeFitter* fitter;   // one of the two is set
+        LayoutGroup* group;
+    };
+    static void ArrangeCanvas(Canvas& canvas, std::vector<Arrangement>& steps);
     void ArrangeAll();
 
-    std::vector<Canvas*> _canvases;  // this frame's root canvases, kept to spare allocations
+    std::vector<Canvas*> _canvases;   // this frame's root canvases, kept to spare allocations
+    std::vector<Arrangement> _steps;  // the same for a canvas's arrangement
 };
 
 }  // namespace Platform
