@@ -44,9 +44,10 @@ void UiLayoutSystem::ArrangeCanvas(Canvas& canvas, std::vector<Arrangement>& ste
         if (const int depth = DepthUnder(group->Owner(), root); depth >= 0) steps.push_back({depth, nullptr, group});
     }
     std::stable_sort(steps.begin(), steps.end(), [](const Arrangement& a, const Arrangement& b) { return a.depth < b.depth; });
+    // A fit or an arrangement may switch off or destroy one further down: that one is skipped.
     for (const Arrangement& step : steps) {
-        if (step.fitter) step.fitter->Fit();
-        else step.group->Arrange();
+        if (step.fitter && step.fitter->IsActiveAndEnabled()) step.fitter->Fit();
+        else if (step.group && step.group->IsActiveAndEnabled()) step.group->Arrange();
     }
     UiTree::SyncTransforms(canvas);
 }
