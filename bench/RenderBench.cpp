@@ -18,7 +18,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FontLibrary.h"
-#include "platform/render/ProceduralSprites.h"
+#include "scenes/ProceduralSprites.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
@@ -98,7 +98,7 @@ public:
             auto& object = SceneObject::Create("Block", &store);
             object.GetTransform().SetLocalPosition(block.at);
             auto& sprite = object.AddComponent<SpriteRenderer>();
-            sprite.SetSprite(&ProceduralSprites::Get(ShapeKind::RoundedBlock));
+            sprite.SetSprite(&BrickVolley::ProceduralSprites::Get(BrickVolley::ShapeKind::RoundedBlock));
             sprite.SetSize({kBlockSize, kBlockSize});
             sprite.SetColor(block.color);
             sprite.SetSortingOrder(1);
@@ -113,7 +113,7 @@ public:
             auto& object = SceneObject::Create("Ball", &balls);
             object.GetTransform().SetLocalPosition(at);
             auto& sprite = object.AddComponent<SpriteRenderer>();
-            sprite.SetSprite(&ProceduralSprites::Get(ShapeKind::Ball));
+            sprite.SetSprite(&BrickVolley::ProceduralSprites::Get(BrickVolley::ShapeKind::Ball));
             sprite.SetSize({kBallSize, kBallSize});
             sprite.SetSortingOrder(4);
         }
@@ -135,8 +135,8 @@ private:
 class BareFrame {
 public:
     BareFrame(RenderDevice& device, const Board& board) : _device(device) {
-        const Sprite& blockSprite = ProceduralSprites::Get(ShapeKind::RoundedBlock);
-        const Sprite& ballSprite = ProceduralSprites::Get(ShapeKind::Ball);
+        const Sprite& blockSprite = BrickVolley::ProceduralSprites::Get(BrickVolley::ShapeKind::RoundedBlock);
+        const Sprite& ballSprite = BrickVolley::ProceduralSprites::Get(BrickVolley::ShapeKind::Ball);
         const int fontPixels = static_cast<int>(std::lround(kFontSize * kPixelsPerUnit));
         _texts.reserve(board.blocks.size());
         for (const Block& block : board.blocks) {

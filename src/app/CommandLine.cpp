@@ -8,6 +8,7 @@
 #include "app/BenchCommand.h"
 #include "app/DataDumpCommand.h"
 #include "app/DataNrbfCommand.h"
+#include "app/GameIdentity.h"
 #include "app/GameRunner.h"
 #include "app/MapsCommand.h"
 #include "app/MapsCurveCommand.h"
@@ -48,6 +49,7 @@ void AddRunOptions(CLI::App& app, RunOptions& options) {
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
+    Platform::Application::SetIdentity(GameIdentity());
     CLI::App app{"Brick Volley: aim, fire a volley of balls, break the numbered blocks.", "brickvolley"};
     RunOptions options;
     AddRunOptions(app, options);

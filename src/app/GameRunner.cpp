@@ -2,8 +2,6 @@
 // drawing, pause and quit, and the screenshot of the last frame.
 #include "app/GameRunner.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -32,6 +30,7 @@
 #include "platform/render/Window.h"
 #include "platform/widgets/UiLayoutSystem.h"
 #include "scenes/GameAssets.h"
+#include "scenes/ProceduralSprites.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/ScreenAssets.h"
 #include "services/localize/CurrentLanguage.h"
@@ -41,15 +40,14 @@ namespace BrickVolley {
 
 std::string ResolveDataDir(const std::string& requested) {
     if (!requested.empty()) return requested;
-    char* pref = SDL_GetPrefPath("BrickVolley", "BrickVolley");
-    std::string folder = pref ? pref : "./brickvolley-data";
-    SDL_free(pref);
-    return folder;
+    const std::filesystem::path folder = Platform::Application::SystemDataFolder();
+    return folder.empty() ? "./brickvolley-data" : folder.string();
 }
 
 namespace {
 constexpr int kHeadlessWidth = 540;
 constexpr int kHeadlessHeight = 960;
+constexpr int kIconPixels = 64;
 
 std::atomic<bool> g_stopSignal{false};
 
@@ -89,7 +87,10 @@ int RunGame(const RunOptions& options) {
     bool headless = options.headless;
     if (!headless) {
         std::string error;
-        if (!window.Open({}, &error)) {
+        Window::Options look;
+        look.title = Application::ProductName();
+        look.icon = ProceduralSprites::AppIcon(kIconPixels);
+        if (!window.Open(look, &error)) {
             std::printf("brickvolley: no display could be opened (%s); playing a demo headless instead\n", error.c_str());
             std::fflush(stdout);
             return RunDemo(options);

@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "platform/core/Log.h"
-#include "platform/io/nrbf/DataDictGraph.h"
+#include "data/DataDictGraph.h"
 #include "platform/io/nrbf/GraphReader.h"
 #include "platform/io/nrbf/GraphWriter.h"
 
@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kListPrefix = "System.Collections.Generic.List`1[[";
 
-MemberType RecordType(const std::string& typeName) { return MemberType::Class(typeName, Nrbf::kGameLibrary); }
+MemberType RecordType(const std::string& typeName) { return MemberType::Class(typeName, kGameLibrary); }
 
 Nrbf::Value WriteRecord(Nrbf::Graph& graph, SavedRecord& record);
 
@@ -67,7 +67,7 @@ Nrbf::Value WriteRecord(Nrbf::Graph& graph, SavedRecord& record) {
     }
     MemberWriter writer(graph);
     record.VisitFields(writer);
-    return Nrbf::MakeRecord(graph, record.TypeName(), Nrbf::kGameLibrary, std::move(writer.members));
+    return Nrbf::MakeRecord(graph, record.TypeName(), kGameLibrary, std::move(writer.members));
 }
 
 Nrbf::Value WriteValue(Nrbf::Graph& graph, const DataValue& value) {
@@ -272,7 +272,7 @@ std::optional<DataValue> ReadValue(ReadContext& context, const Nrbf::Value& valu
 std::unique_ptr<DataDict> ParseBinaryDataFile(const std::string& bytes, std::string& error) {
     std::optional<Nrbf::Graph> graph = Nrbf::ReadGraph(bytes, &error);
     if (!graph) return nullptr;
-    const auto entries = Nrbf::ReadDataDict(*graph, &error);
+    const auto entries = ReadDataDict(*graph, &error);
     if (!entries) return nullptr;
     auto dict = std::make_unique<DataDict>();
     ReadContext context(*graph, error);
@@ -292,7 +292,7 @@ std::optional<std::string> EncodeBinaryDataFile(const DataDict& data, std::strin
     std::vector<Nrbf::DictionaryEntry> entries;
     entries.reserve(data.Count());
     for (const auto& [key, value] : data.Entries()) entries.push_back({key, WriteValue(graph, value)});
-    Nrbf::MakeDataDict(graph, std::move(entries));
+    MakeDataDict(graph, std::move(entries));
     return Nrbf::WriteGraph(graph, &error);
 }
 

@@ -2,7 +2,7 @@
 #include "data/DataFileDump.h"
 
 #include "platform/io/JsonFile.h"
-#include "platform/io/nrbf/DataDictGraph.h"
+#include "data/DataDictGraph.h"
 #include "platform/io/nrbf/GraphJson.h"
 #include "platform/io/nrbf/GraphReader.h"
 
@@ -85,7 +85,7 @@ std::optional<json> DumpJsonDataFile(const std::string& bytes, std::string& erro
 std::optional<json> DumpBinaryDataFile(const std::string& bytes, std::string& error) {
     std::optional<Platform::Nrbf::Graph> graph = Platform::Nrbf::ReadGraph(bytes, &error);
     if (!graph) return std::nullopt;
-    const auto entries = Platform::Nrbf::ReadDataDict(*graph, &error);
+    const auto entries = BaseDataStorage::ReadDataDict(*graph, &error);
     if (!entries) return std::nullopt;
     json out = json::object();
     for (const Platform::Nrbf::DictionaryEntry& entry : *entries) {

@@ -9,7 +9,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/Animator.h"
-#include "platform/render/ProceduralSprites.h"
+#include "scenes/ProceduralSprites.h"
 #include "platform/widgets/CanvasGroup.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Slider.h"
@@ -40,12 +40,12 @@ constexpr float kBottomBar = 200;
 constexpr float kStarSize = 52;
 
 // A sprite icon on the canvas.
-Platform::Image& Icon(SceneObject& parent, const std::string& name, Platform::ShapeKind shape, const Ui::Box& box,
+Platform::Image& Icon(SceneObject& parent, const std::string& name, ShapeKind shape, const Ui::Box& box,
                       Color color) {
     auto& object = SceneObject::Create(name, &parent);
     Ui::Place(object, box);
     auto& image = object.AddComponent<Platform::Image>();
-    image.SetSprite(&Platform::ProceduralSprites::Get(shape));
+    image.SetSprite(&ProceduralSprites::Get(shape));
     image.SetColor(color);
     return image;
 }
@@ -55,16 +55,16 @@ ScoreProgressView::StarView& Star(SceneObject& parent, const std::string& name, 
     auto& object = SceneObject::Create(name, &parent);
     Ui::Place(object, box);
     auto& star = object.AddComponent<ScoreProgressView::StarView>();
-    Icon(object, "Unlit", Platform::ShapeKind::Star, Ui::Box::Fill(), palette.line).SetRaycastTarget(false);
+    Icon(object, "Unlit", ShapeKind::Star, Ui::Box::Fill(), palette.line).SetRaycastTarget(false);
     star.inactiveView = &object.Child(0);
-    Icon(object, "Lit", Platform::ShapeKind::Star, Ui::Box::Fill(), palette.accent).SetRaycastTarget(false);
+    Icon(object, "Lit", ShapeKind::Star, Ui::Box::Fill(), palette.accent).SetRaycastTarget(false);
     star.activeView = &object.Child(1);
     star.SetActive(false);
     return star;
 }
 
 // A round icon button.
-Platform::Button& IconButton(SceneObject& parent, const std::string& name, Platform::ShapeKind shape, const Ui::Box& box,
+Platform::Button& IconButton(SceneObject& parent, const std::string& name, ShapeKind shape, const Ui::Box& box,
                              UiAssets& ui) {
     const UiPalette& palette = ui.Style().palette;
     auto& object = SceneObject::Create(name, &parent);
@@ -87,7 +87,7 @@ Platform::Slider& BuildPad(SceneObject& parent, GameAssets& assets, const UiPale
     auto& handleArea = SceneObject::Create("Handle Area", &object);
     Ui::Place(handleArea, {{0, 0}, {1, 1}, {0, 0}, {-96, 0}});
     Platform::Image& handle = Ui::MakePanel(handleArea, "Handle", {{0, 0}, {0, 1}, {0, 0}, {88, -16}}, palette.primary, 40);
-    Icon(handle.Owner(), "Arrows", Platform::ShapeKind::Cannon, Ui::Box::At({0.5f, 0.5f}, {0, 0}, {44, 44}), palette.board)
+    Icon(handle.Owner(), "Arrows", ShapeKind::Cannon, Ui::Box::At({0.5f, 0.5f}, {0, 0}, {44, 44}), palette.board)
         .SetRaycastTarget(false);
     auto& slider = object.AddComponent<Platform::Slider>();
     slider.SetHandleRect(handle.Owner().GetComponent<Platform::RectTransform>());
@@ -125,7 +125,7 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
     // Top bar.
     Platform::Image& top = Ui::MakePanel(root, "TopBar", {{0, 1}, {1, 1}, {0, -kTopBar / 2}, {0, kTopBar}}, palette.background, 0);
     top.SetRaycastTarget(true);  // a press on the bar never aims
-    Platform::Button& pauseButton = IconButton(top.Owner(), "Pause", Platform::ShapeKind::Pause,
+    Platform::Button& pauseButton = IconButton(top.Owner(), "Pause", ShapeKind::Pause,
                                                Ui::Box::At({0, 0.5f}, {90, 0}, {112, 112}), ui);
     pauseButton.OnClick.Subscribe([&pause] { pause.Open(); });
 
@@ -183,7 +183,7 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
     }
 
     if (auto* diamonds = assets.Registry().Find<Packs::DataManager::MoneyStoreObject>("Diamonds")) {
-        Icon(top.Owner(), "Diamond", Platform::ShapeKind::Diamond, Ui::Box::At({1, 1}, {-46, -46}, {44, 44}), palette.primary);
+        Icon(top.Owner(), "Diamond", ShapeKind::Diamond, Ui::Box::At({1, 1}, {-46, -46}, {44, 44}), palette.primary);
         Platform::Text& count = Ui::MakeLabel(top.Owner(), {"0", 36, true, palette.text, Platform::TextAlign::Right},
                                               Ui::Box::At({1, 1}, {-80, -46}, {200, 48}));
         count.Owner().GetComponent<Platform::RectTransform>()->SetPivot({1, 0.5f});
@@ -280,7 +280,7 @@ void BuildFireworks(SceneObject& popupRoot, ScreenAssets& screens, const UiPalet
         const float size = 90 + 20.0f * static_cast<float>(i % 3);
         Ui::Place(spark, Ui::Box::At({0.5f, 0.5f}, places[i], {size, size}));
         spark.AddComponent<Platform::CanvasGroup>();
-        Icon(spark, "Burst", i % 2 ? Platform::ShapeKind::Star : Platform::ShapeKind::Ring, Ui::Box::Fill(), colors[i % 4])
+        Icon(spark, "Burst", i % 2 ? ShapeKind::Star : ShapeKind::Ring, Ui::Box::Fill(), colors[i % 4])
             .SetRaycastTarget(false);
         spark.AddComponent<Platform::Animator>().SetController(&screens.Firework());
     }
@@ -337,13 +337,13 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     });
     if (auto* sound = assets.Registry().Find<Packs::DataManager::SavedDataBoolObject>("SoundOn")) {
         pause.actionToggleVolume.Bind([sound] { sound->SetValue(!sound->Value()); });
-        Platform::Button& toggle = IconButton(*pauseParts.content, "Sound", Platform::ShapeKind::Sound,
+        Platform::Button& toggle = IconButton(*pauseParts.content, "Sound", ShapeKind::Sound,
                                               Ui::Box::At({0.5f, 0.5f}, {0, 0}, {112, 112}), ui);
         Platform::Image* glyph = toggle.Owner().Child(0).GetComponent<Platform::Image>();
         auto& soundView = toggle.Owner().AddComponent<Packs::SavedBoolObjectView::SavedBoolObjectView>();
         soundView.target = sound;
-        soundView.onActive.Bind([glyph] { glyph->SetSprite(&Platform::ProceduralSprites::Get(Platform::ShapeKind::Sound)); });
-        soundView.onInactive.Bind([glyph] { glyph->SetSprite(&Platform::ProceduralSprites::Get(Platform::ShapeKind::SoundOff)); });
+        soundView.onActive.Bind([glyph] { glyph->SetSprite(&ProceduralSprites::Get(ShapeKind::Sound)); });
+        soundView.onInactive.Bind([glyph] { glyph->SetSprite(&ProceduralSprites::Get(ShapeKind::SoundOff)); });
         toggle.OnClick.Subscribe([&pause] { pause.ToogleVolume(); });
     }
 

@@ -8,7 +8,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "platform/render/ProceduralSprites.h"
+#include "scenes/ProceduralSprites.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "scenes/FieldLookSprites.h"
@@ -106,14 +106,14 @@ FieldPrefabs::FieldPrefabs(const FieldLayout& layout, const FieldValues& values)
         ball.moveSpeed = values.ballSpeed;
         ball.minHorizontalAngle = layout.minHorizontalAngle;
         // One picture on the ball itself: thousands of balls stay one draw each.
-        AddPicture(root, Platform::ProceduralSprites::Get(Platform::ShapeKind::Ball), {ballSize, ballSize},
+        AddPicture(root, ProceduralSprites::Get(ShapeKind::Ball), {ballSize, ballSize},
                    Platform::Color{1, 1, 1, 1}, FieldLook::kBallOrder);
     });
     _gainMarker = std::make_unique<Platform::Prefab>("BallAddEffect", [layout, look, palette, ballSize](SceneObject& root) {
         auto& marker = root.AddComponent<BallAddEffectView::BallAddEffectView>();
         marker.idleTime = layout.effectIdleTime;
         marker.moveSpeed = layout.effectMoveSpeed;
-        auto& ball = AddPicture(root, Platform::ProceduralSprites::Get(Platform::ShapeKind::Ball), {ballSize, ballSize},
+        auto& ball = AddPicture(root, ProceduralSprites::Get(ShapeKind::Ball), {ballSize, ballSize},
                                 palette.text, FieldLook::kMarkerOrder);
         auto& gain = AddText(root, "+1", look.markerTextSize, palette.primary, FieldLook::kMarkerOrder);
         auto& style = root.AddComponent<GainMarkerLook>();
@@ -138,7 +138,7 @@ FieldPrefabs::FieldPrefabs(const FieldLayout& layout, const FieldValues& values)
             root.AddComponent<RayCastView::DotView>();
             Platform::Color color = palette.text;
             color.a = look.dotAlpha;
-            AddPicture(root, Platform::ProceduralSprites::Get(Platform::ShapeKind::Dot), {size, size}, color,
+            AddPicture(root, ProceduralSprites::Get(ShapeKind::Dot), {size, size}, color,
                        FieldLook::kDotOrder);
         };
     };
@@ -196,7 +196,7 @@ void BuildCannonLook(PlayField& field, const FieldLayout& layout, const FieldVal
     CanonView::CanonView& cannon = *field.canonView;
     SceneObject& cannonObject = cannon.Owner();
     const float y = layout.shootPointHeight;
-    auto& waiting = Picture(cannonObject, "Ball", Platform::ProceduralSprites::Get(Platform::ShapeKind::Ball), {0, y},
+    auto& waiting = Picture(cannonObject, "Ball", ProceduralSprites::Get(ShapeKind::Ball), {0, y},
                             {look.cannonSize, look.cannonSize}, look.palette.text, FieldLook::kCannonOrder);
     field.ballTint->others.emplace_back(&waiting);
 

@@ -8,7 +8,7 @@
 
 #include "data/SavedObjectViews.h"
 #include "platform/core/Engine.h"
-#include "platform/render/ProceduralSprites.h"
+#include "scenes/ProceduralSprites.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/LayoutGroup.h"
@@ -42,11 +42,11 @@ constexpr Platform::Vector2 kThemeCell{180, 250};
 constexpr float kThemeSpacing = 16;
 constexpr int kThemeColumns = 4;
 
-Platform::Image& Icon(SceneObject& parent, const std::string& name, Platform::ShapeKind shape, const Ui::Box& box, Color color) {
+Platform::Image& Icon(SceneObject& parent, const std::string& name, ShapeKind shape, const Ui::Box& box, Color color) {
     auto& object = SceneObject::Create(name, &parent);
     Ui::Place(object, box);
     auto& image = object.AddComponent<Platform::Image>();
-    image.SetSprite(&Platform::ProceduralSprites::Get(shape));
+    image.SetSprite(&ProceduralSprites::Get(shape));
     image.SetColor(color);
     image.SetRaycastTarget(false);
     return image;
@@ -101,7 +101,7 @@ RowLook BuildRowLook(SceneObject& row, const std::string& name, bool complete, c
                         Pinned({0, 0}, {44 + barWidth, 10}, {150, 50}));
     look.reward = &Label(*look.group, {"", 34, true, palette.accent, Platform::TextAlign::Right},
                          Pinned({1, 0.5f}, {-rewardRight, 0}, {kRewardWidth, 50}));
-    Icon(*look.group, "Diamond", Platform::ShapeKind::Diamond, Pinned({1, 0.5f}, {-rewardRight - kRewardWidth - 2, 0}, {kDiamondSize, kDiamondSize}),
+    Icon(*look.group, "Diamond", ShapeKind::Diamond, Pinned({1, 0.5f}, {-rewardRight - kRewardWidth - 2, 0}, {kDiamondSize, kDiamondSize}),
          palette.primary);
     return look;
 }
@@ -123,7 +123,7 @@ MissionGroupItem& BuildMissionRow(SceneObject& page, int index, Packs::Mission::
                                           palette.board, kClaimHeight / 2);
     done.SetOutlineWidth(3);
     done.SetOutlineColor(palette.line);
-    Icon(done.Owner(), "Check", Platform::ShapeKind::Check, Pinned({0, 0.5f}, {16, 0}, {36, 36}), palette.muted);
+    Icon(done.Owner(), "Check", ShapeKind::Check, Pinned({0, 0.5f}, {16, 0}, {36, 36}), palette.muted);
     Ui::MakeTextLabel(done.Owner(), "missions.claimed", {"", 32, true, palette.muted}, ui,
           Pinned({1, 0.5f}, {-12, 0}, {kClaimWidth - 64, 50}))
         .SetRaycastTarget(false);
@@ -250,7 +250,7 @@ SceneObject& BuildCellLook(SceneObject& root, const std::string& name, const UiP
         panel.SetOutlineWidth(5);
         panel.SetOutlineColor(palette.primary);
     }
-    icon = &Icon(panel.Owner(), "Ball", Platform::ShapeKind::Ball, Pinned({0.5f, 1}, {0, -16}, {88, 88}), Color{1, 1, 1, 1});
+    icon = &Icon(panel.Owner(), "Ball", ShapeKind::Ball, Pinned({0.5f, 1}, {0, -16}, {88, 88}), Color{1, 1, 1, 1});
     icon->SetPreserveAspect(true);
     label = &Label(panel.Owner(), {"", 30, true, palette.text}, Pinned({0.5f, 1}, {0, -108}, {kThemeCell.x - 12, 44}));
     return panel.Owner();
@@ -273,7 +273,7 @@ std::unique_ptr<Platform::Prefab> MakeThemeRow(UiAssets& ui) {
         SceneObject& forSale = BuildCellLook(root, "UnSelect", palette, icon, label, false);
         item.iconUnSelect = icon;
         item.labelUnSelect = label;
-        Icon(forSale, "Diamond", Platform::ShapeKind::Diamond, Pinned({0.5f, 0}, {-50, 22}, {36, 36}), palette.primary);
+        Icon(forSale, "Diamond", ShapeKind::Diamond, Pinned({0.5f, 0}, {-50, 22}, {36, 36}), palette.primary);
         Platform::Text& price = Label(forSale, {"", 30, true, palette.accent, Platform::TextAlign::Left},
                                       {{0.5f, 0}, {0.5f, 0}, {-26, 14}, {110, 44}, {0, 0}});
         item.currentPriceText = &price;
@@ -319,7 +319,7 @@ PopupShopping& BuildShopPopup(SceneObject& managerObject, GameAssets& assets, Ui
     auto* diamonds = assets.Registry().Find<Packs::DataManager::SavedDataIntObject>("Diamonds");
 
     // The balance, following every payment.
-    Icon(content, "Diamond", Platform::ShapeKind::Diamond, Pinned({0.5f, 1}, {-70, -8}, {44, 44}), style.palette.primary);
+    Icon(content, "Diamond", ShapeKind::Diamond, Pinned({0.5f, 1}, {-70, -8}, {44, 44}), style.palette.primary);
     Platform::Text& balance = Label(content, {"", 40, true, style.palette.text, Platform::TextAlign::Left},
                                     {{0.5f, 1}, {0.5f, 1}, {-36, 0}, {300, kBalanceHeight}, {0, 1}});
     if (diamonds) {

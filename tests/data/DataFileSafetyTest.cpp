@@ -13,7 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/io/BackgroundWriter.h"
 #include "platform/io/Files.h"
-#include "platform/io/nrbf/DataDictGraph.h"
+#include "data/DataDictGraph.h"
 #include "platform/io/nrbf/DotNetCollections.h"
 #include "platform/io/nrbf/GraphWriter.h"
 #include "progression/MapResultSavedObject.h"
@@ -235,20 +235,20 @@ TEST_F(SafetyFixture, Int32BeyondItsRangeIsRefusedNotWrapped) {
 std::string SharedReferenceFile(int count, bool oneRecordForAll) {
     Nrbf::Graph graph;
     const Nrbf::MemberType int32 = Nrbf::MemberType::Primitive(Nrbf::PrimitiveType::Int32);
-    const Nrbf::MemberType element = Nrbf::MemberType::Class(LevelResult().TypeName(), Nrbf::kGameLibrary);
-    const Nrbf::ObjectRef one = Nrbf::MakeRecord(graph, LevelResult().TypeName(), Nrbf::kGameLibrary,
+    const Nrbf::MemberType element = Nrbf::MemberType::Class(LevelResult().TypeName(), BaseDataStorage::kGameLibrary);
+    const Nrbf::ObjectRef one = Nrbf::MakeRecord(graph, LevelResult().TypeName(), BaseDataStorage::kGameLibrary,
                                                  {{"star", int32, Nrbf::Value(int32_t{3})},
                                                   {"score", int32, Nrbf::Value(int32_t{10})},
                                                   {"levelIndex", int32, Nrbf::Value(int32_t{0})}});
     const Nrbf::ObjectRef list = Nrbf::MakeList(graph, element, std::vector<Nrbf::Value>(count, Nrbf::Value(one)));
     const auto makeAll = [&] {
-        return Nrbf::MakeRecord(graph, AllLevelResultData().TypeName(), Nrbf::kGameLibrary,
+        return Nrbf::MakeRecord(graph, AllLevelResultData().TypeName(), BaseDataStorage::kGameLibrary,
                                 {{"data", Nrbf::ListMemberType(element), Nrbf::Value(list)}});
     };
     const Nrbf::ObjectRef shared = makeAll();
     std::vector<Nrbf::DictionaryEntry> entries;
     for (int i = 0; i < count; ++i) entries.push_back({"k" + std::to_string(i), Nrbf::Value(oneRecordForAll ? shared : makeAll())});
-    Nrbf::MakeDataDict(graph, std::move(entries));
+    BaseDataStorage::MakeDataDict(graph, std::move(entries));
     std::string error;
     return Nrbf::WriteGraph(graph, &error).value();
 }

@@ -1,7 +1,11 @@
 // Application state shared by the main loop and the game.
 #include "platform/core/Application.h"
 
+#include <SDL_filesystem.h>
+#include <SDL_stdinc.h>
+
 #include <system_error>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -10,6 +14,7 @@ namespace Platform {
 
 namespace {
 struct AppState {
+    ApplicationIdentity identity;
     std::filesystem::path dataPath;
     bool headless = false;
     bool paused = false;
@@ -36,19 +41,17 @@ void Application::SetPersistentDataPath(const std::filesystem::path& folder) {
     State().dataPath = folder;
 }
 
-const std::string& Application::Identifier() {
-    static const std::string id = "com.brickvolley.game";
-    return id;
-}
+void Application::SetIdentity(ApplicationIdentity identity) { State().identity = std::move(identity); }
 
-const std::string& Application::Version() {
-    static const std::string version = "0.1.0";
-    return version;
-}
+const ApplicationIdentity& Application::Identity() { return State().identity; }
 
-const std::string& Application::ProductName() {
-    static const std::string name = "Brick Volley";
-    return name;
+std::filesystem::path Application::SystemDataFolder() {
+    const ApplicationIdentity& identity = State().identity;
+    char* folder = SDL_GetPrefPath(identity.organization.c_str(), identity.folderName.c_str());
+    if (!folder) return {};
+    std::filesystem::path path(folder);
+    SDL_free(folder);
+    return path;
 }
 
 bool Application::IsHeadless() { return State().headless; }

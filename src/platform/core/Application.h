@@ -8,14 +8,29 @@
 
 namespace Platform {
 
+// Who the running program is; the game sets it once at start.
+struct ApplicationIdentity {
+    std::string identifier;    // reverse-domain name, "com.example.game"
+    std::string productName;   // the name a person sees: the window title
+    std::string version;       // the build's version
+    std::string organization;  // the data folder's parent in the system's folder for such data
+    std::string folderName;    // the data folder's own name
+};
+
 class Application {
 public:
     // The persistent data folder (SDL's pref path, or --data-dir); made if missing.
     static const std::filesystem::path& PersistentDataPath();
     static void SetPersistentDataPath(const std::filesystem::path& folder);
-    static const std::string& Identifier();
-    static const std::string& Version();
-    static const std::string& ProductName();
+    // The system's folder for this application's data, made if missing (SDL's pref path for the
+    // identity's organization and folder name); empty when the system has none.
+    static std::filesystem::path SystemDataFolder();
+
+    static void SetIdentity(ApplicationIdentity identity);
+    static const ApplicationIdentity& Identity();
+    static const std::string& Identifier() { return Identity().identifier; }
+    static const std::string& Version() { return Identity().version; }
+    static const std::string& ProductName() { return Identity().productName; }
 
     static bool IsHeadless();
     static void SetHeadless(bool headless);

@@ -40,7 +40,7 @@ private:
     float _orthographicSize = 5;        // half height in world units
     float _fieldOfView = 60;            // degrees, perspective only
     float _fixedAspect = 0;             // 0: follow the screen
-    Color _background{0.063f, 0.075f, 0.122f, 1};  // clears the frame
+    Color _background{0, 0, 0, 1};  // clears the frame; the game sets its own
 };
 
 }  // namespace Platform

@@ -7,13 +7,25 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/render/ProceduralSprites.h"
 
 namespace Platform {
 
+namespace {
+// One world unit across.
+constexpr int kSquarePixels = 4;
+
+PixelImage WhiteSquare() {
+    PixelImage image(kSquarePixels, kSquarePixels);
+    image.Fill({255, 255, 255, 255});
+    return image;
+}
+}  // namespace
+
 const Sprite* ParticleSystem::GetSprite() const {
     if (const Sprite* set = _sprite.Get()) return set;
-    return &ProceduralSprites::Get(ShapeKind::Square);
+    // Without a sprite, plain squares of the particle's colour.
+    static const Sprite square("Square", WhiteSquare(), static_cast<float>(kSquarePixels));
+    return &square;
 }
 
 void ParticleSystem::Awake() {

@@ -11,7 +11,7 @@
 #include <unordered_map>
 
 #include "platform/render/FontLibrary.h"
-#include "platform/render/ProceduralSprites.h"
+#include "platform/render/ShapePainter.h"
 #include "platform/render/Sprite.h"
 
 namespace Platform {
@@ -285,7 +285,7 @@ struct RenderDevice::Impl {
         if (it != roundedPieces.end()) return it->second;
         const int border = static_cast<int>(std::ceil(std::max(radius, thickness)));
         const int size = 2 * border + 2;
-        return roundedPieces.emplace(key, ProceduralSprites::RoundedRect(size, size, radius, thickness)).first->second;
+        return roundedPieces.emplace(key, ShapePainter::RoundedRect(size, size, radius, thickness)).first->second;
     }
 
     void ApplyClip() {

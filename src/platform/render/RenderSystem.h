@@ -32,7 +32,7 @@ public:
     RenderDevice& Device() { return _device; }
     uint64_t FramesDrawn() const { return _framesDrawn; }
 
-    static constexpr Color kDefaultBackground{0.063f, 0.075f, 0.122f, 1};  // #10131F
+    static constexpr Color kDefaultBackground{0, 0, 0, 1};  // without a camera; scenes set their own
 
 private:
     RenderDevice& _device;

@@ -102,4 +102,19 @@ void ShapePainter::Cut(const Field& unitField) {
     }
 }
 
+PixelImage ShapePainter::RoundedRect(int width, int height, float radius, float thickness) {
+    constexpr Color32 kWhite{255, 255, 255, 255};
+    ShapePainter paint(width, height);
+    const Vector2 half{width / 2.0f, height / 2.0f};
+    if (thickness <= 0) {
+        paint.FillPixels([&](Vector2 p) { return Sdf::RoundBox(p, half, half, radius); }, kWhite);
+    } else {
+        paint.FillPixels([&](Vector2 p) {
+            const float outer = Sdf::RoundBox(p, half, half, radius);
+            return Sdf::Subtract(outer, outer + thickness);
+        }, kWhite);
+    }
+    return paint.Take();
+}
+
 }  // namespace Platform

@@ -46,6 +46,10 @@ public:
     int Height() const { return _image.Height(); }
     PixelImage Take() { return std::move(_image); }
 
+    // A white rounded rectangle of the given corner radius, or its outline of the given thickness
+    // when thickness > 0; in pixels.
+    static PixelImage RoundedRect(int width, int height, float radius, float thickness = 0);
+
 private:
     float Coverage(float distancePixels) const { return Mathf::Clamp01(0.5f - distancePixels); }
 

@@ -10,7 +10,6 @@
 #include "platform/core/Application.h"
 #include "platform/device/Screen.h"
 #include "platform/input/Input.h"
-#include "platform/render/ProceduralSprites.h"
 
 namespace Platform {
 
@@ -34,8 +33,8 @@ Key ToKey(SDL_Keycode code) {
     }
 }
 
-void SetIcon(SDL_Window* window) {
-    const PixelImage icon = ProceduralSprites::AppIcon(64);
+void SetIcon(SDL_Window* window, const PixelImage& icon) {
+    if (icon.Width() == 0 || icon.Height() == 0) return;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.Data()), icon.Width(),
                                                               icon.Height(), 32, icon.Width() * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return;
@@ -84,7 +83,7 @@ bool Window::Open(const Options& options, std::string* error) {
         return false;
     }
     SDL_SetWindowMinimumSize(_window, 180, 320);
-    SetIcon(_window);
+    SetIcon(_window, options.icon);
     _device = RenderDevice::CreateForWindow(_window, options.vsync, error);
     if (!_device) {
         SDL_DestroyWindow(_window);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/input/InputSystem.h"
+#include "platform/render/PixelImage.h"
 #include "platform/render/RenderDevice.h"
 
 struct SDL_Window;
@@ -14,10 +15,11 @@ namespace Platform {
 class Window : public IInputSource {
 public:
     struct Options {
-        std::string title = "Brick Volley";
-        int width = 540;   // window points; shrunk to fit a smaller display, keeping the shape
+        std::string title;  // the window's caption
+        int width = 540;    // window points; shrunk to fit a smaller display, keeping the shape
         int height = 960;
         bool vsync = true;
+        PixelImage icon;    // the window's icon; none when empty
     };
 
     Window();

@@ -1,7 +1,9 @@
 // DataDict graphs for the binary data file.
-#include "platform/io/nrbf/DataDictGraph.h"
+#include "data/DataDictGraph.h"
 
-namespace Platform::Nrbf {
+namespace Packs::DataManager::BaseDataStorage {
+
+using namespace Platform::Nrbf;
 
 ObjectRef MakeDataDict(Graph& graph, std::vector<DictionaryEntry> entries, const std::string& library) {
     const MemberType valueType = MemberType::Object();
@@ -26,4 +28,4 @@ std::optional<std::vector<DictionaryEntry>> ReadDataDict(const Graph& graph, std
     return ReadStringDictionary(graph, *dict->Object(), error);
 }
 
-}  // namespace Platform::Nrbf
+}  // namespace Packs::DataManager::BaseDataStorage

@@ -1,5 +1,5 @@
 // Recipes for the drawn pictures, in unit coordinates (0..1, y down) unless sized in pixels.
-#include "platform/render/ProceduralSprites.h"
+#include "scenes/ProceduralSprites.h"
 
 #include <cmath>
 #include <map>
@@ -7,7 +7,16 @@
 
 #include "platform/render/ShapePainter.h"
 
-namespace Platform {
+namespace BrickVolley {
+
+using Platform::Color;
+using Platform::Color32;
+using Platform::PixelImage;
+using Platform::Sdf;
+using Platform::ShapePainter;
+using Platform::Sprite;
+using Platform::Vector2;
+namespace Mathf = Platform::Mathf;
 
 namespace {
 using V = Vector2;
@@ -243,27 +252,13 @@ void PaintIcon(ShapeKind kind, ShapePainter& paint) {
 }
 }  // namespace
 
-PixelImage ProceduralSprites::RoundedRect(int width, int height, float radius, float thickness) {
-    ShapePainter paint(width, height);
-    const V half{width / 2.0f, height / 2.0f};
-    if (thickness <= 0) {
-        paint.FillPixels([&](V p) { return Sdf::RoundBox(p, half, half, radius); }, kWhite);
-    } else {
-        paint.FillPixels([&](V p) {
-            const float outer = Sdf::RoundBox(p, half, half, radius);
-            return Sdf::Subtract(outer, outer + thickness);
-        }, kWhite);
-    }
-    return paint.Take();
-}
-
 PixelImage ProceduralSprites::Rasterize(ShapeKind kind, int width, int height) {
     if (kind == ShapeKind::Square) {
         PixelImage image(width, height);
         image.Fill(kWhite);
         return image;
     }
-    if (kind == ShapeKind::RoundedBlock) return RoundedRect(width, height, 0.2f * std::min(width, height));
+    if (kind == ShapeKind::RoundedBlock) return ShapePainter::RoundedRect(width, height, 0.2f * std::min(width, height));
     ShapePainter paint(width, height);
     PaintIcon(kind, paint);
     return paint.Take();
@@ -299,4 +294,4 @@ PixelImage ProceduralSprites::AppIcon(int size) {
     return paint.Take();
 }
 
-}  // namespace Platform
+}  // namespace BrickVolley

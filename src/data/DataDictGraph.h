@@ -8,7 +8,11 @@
 
 #include "platform/io/nrbf/DotNetCollections.h"
 
-namespace Platform::Nrbf {
+namespace Packs::DataManager::BaseDataStorage {
+
+using Platform::Nrbf::DictionaryEntry;
+using Platform::Nrbf::Graph;
+using Platform::Nrbf::ObjectRef;
 
 inline const std::string kDataDictClass = "Packs.DataManager.BaseDataStorage.DataDict";
 // The library the game's own classes are compiled into.
@@ -23,4 +27,4 @@ ObjectRef MakeDataDict(Graph& graph, std::vector<DictionaryEntry> entries, const
 // when the root is no DataDict or its dictionary cannot be read.
 std::optional<std::vector<DictionaryEntry>> ReadDataDict(const Graph& graph, std::string* error = nullptr);
 
-}  // namespace Platform::Nrbf
+}  // namespace Packs::DataManager::BaseDataStorage
