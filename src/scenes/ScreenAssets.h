@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/core/Asset.h"
+#include "scenes/RewardAssets.h"
 #include "scenes/UiAssets.h"
 #include "screens/GameController.h"
 #include "screens/LevelLoaderHelper.h"
@@ -20,6 +21,8 @@ public:
     ~ScreenAssets();
 
     UiAssets& Ui() { return _ui; }
+    // Prices, bonuses, gifts and the reward bar of assets/config/economy.json.
+    RewardAssets& Rewards() { return _rewards; }
     // The sound set of assets/config/sounds.json: clips, the manager event, the anti-repeat asset.
     Platform::AssetRegistry& Sounds() { return _sounds; }
     Tolvaris::GameComponents::GameController::GameControllerInstance& Controller() { return _controller; }
@@ -35,6 +38,7 @@ public:
 
 private:
     UiAssets _ui;
+    RewardAssets _rewards;
     Platform::AssetRegistry _sounds;
     Tolvaris::GameComponents::GameController::GameControllerInstance _controller;
     Tolvaris::GameComponents::AutoPlayLastLevel::LevelLoaderInstance _loader;
