@@ -10,6 +10,7 @@
 #include "progression/GiftMapStore.h"
 #include "progression/PopupGetDiamondReward.h"
 #include "progression/RewardProgressView.h"
+#include "ui/IconFlyGeneratorHelper.h"
 
 namespace BrickVolley {
 
@@ -49,6 +50,9 @@ public:
         return _diamondReward;
     }
 
+    // The scene's flying-icon generator publishes itself here.
+    Packs::IconFly::IconFlyGeneratorInstance& IconFly() { return _iconFly; }
+
 private:
     void Make();
 
@@ -56,6 +60,7 @@ private:
     Tolvaris::GameComponents::GiftMapStore::GiftMapStore _gifts;
     Tolvaris::GameComponents::RewardProgressView::RewardProgressConfig _rewardProgress;
     Tolvaris::GameComponents::Popups::PopupGetDiamondReward::DiamondRewardReceiveHelper::DiamondRewardReceiveHelper _diamondReward;
+    Packs::IconFly::IconFlyGeneratorInstance _iconFly;
 };
 
 }  // namespace BrickVolley

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/core/Asset.h"
+#include "scenes/MenuAssets.h"
 #include "scenes/RewardAssets.h"
 #include "scenes/UiAssets.h"
 #include "screens/GameController.h"
@@ -23,6 +24,8 @@ public:
     UiAssets& Ui() { return _ui; }
     // Prices, bonuses, gifts and the reward bar of assets/config/economy.json.
     RewardAssets& Rewards() { return _rewards; }
+    // The menu's layout and level button template.
+    MenuAssets& Menu() { return _menu; }
     // The sound set of assets/config/sounds.json: clips, the manager event, the anti-repeat asset.
     Platform::AssetRegistry& Sounds() { return _sounds; }
     Tolvaris::GameComponents::GameController::GameControllerInstance& Controller() { return _controller; }
@@ -39,6 +42,7 @@ public:
 private:
     UiAssets _ui;
     RewardAssets _rewards;
+    MenuAssets _menu{MenuLayout::Shipped()};
     Platform::AssetRegistry _sounds;
     Tolvaris::GameComponents::GameController::GameControllerInstance _controller;
     Tolvaris::GameComponents::AutoPlayLastLevel::LevelLoaderInstance _loader;
