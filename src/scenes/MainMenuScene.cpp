@@ -172,7 +172,6 @@ void BuildMainMenu(Platform::Scene& scene, GameAssets& assets, ScreenAssets& scr
     levels.levelIndex = assets.Game().levelIndex;
     levels.gameStageDataObject = assets.Game().savedGameStage;
     levels.sceneLoadManager = &screens.SceneLoader();
-    if (levels.levelIndex) levels.levelIndex->SetValue(LevelToPlay(assets));
     levelsObject.SetActive(true);
     const bool leaving = Platform::Engine::Current().HasPendingLoad();
 

@@ -121,7 +121,7 @@ void BuildRewardMark(SceneObject& root, UiAssets& ui) {
 const Platform::Prefab& MenuAssets::FlyingDiamond(UiAssets& ui) {
     if (!_flyingDiamond) {
         _flyingDiamond = std::make_unique<Platform::Prefab>("FlyingDiamond", [&ui](SceneObject& root) {
-            Ui::Place(root, Ui::Box::At({0.5f, 0.5f}, {0, 0}, {56, 56}));
+            Ui::Place(root, Ui::Box::At({0.5f, 0.5f}, {0, 0}, {40, 40}));
             auto& image = root.AddComponent<Platform::Image>();
             image.SetSprite(&Platform::ProceduralSprites::Get(Platform::ShapeKind::Diamond));
             image.SetColor(ui.Style().palette.primary);

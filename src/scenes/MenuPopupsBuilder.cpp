@@ -229,8 +229,10 @@ MenuPopups BuildMenuPopups(MenuContext& menu) {
                                                  {"Keep", "reset.keep", Ui::ButtonRole::Secondary, {}}}},
                                 ui);
 
-    // Settings: switches, language, and the ways to the other popups.
-    const int rows = 6;
+    // Settings: switches, language, and the ways to the other popups. The rating row shows only
+    // while the rating popup has its link.
+    const bool canRate = rateParts.buttons.front().button->Owner().ActiveSelf();
+    const int rows = canRate ? 6 : 5;
     Ui::PopupParts settingsParts;
     auto& settings = Ui::MakePopup<Popups::PopupSetting::PopupSetting>(
         managerObject, {"PopupSetting", "settings.title", "", ContentHeight(rows, ui) + 50,
@@ -245,11 +247,11 @@ MenuPopups BuildMenuPopups(MenuContext& menu) {
     LanguageRow(content, 2, menu.screens.Menu().Layout().languages, settings, ui, switches);
     ContentButton(content, "Help", "settings.help", 3, ui).button->onClick.Bind([&settings] { settings.TriggerHelp(); });
     settings.actionHelp.Bind([&help] { help.Open(); });
-    Ui::ButtonParts rateRow = ContentButton(content, "Rate", "settings.rate", 4, ui);
-    rateRow.button->onClick.Bind([&settings] { settings.TriggerReview(); });
-    rateRow.button->Owner().SetActive(rateParts.buttons.front().button->Owner().ActiveSelf());
-    settings.actionReview.Bind([&rate] { rate.Open(); });
-    ContentButton(content, "Reset", "settings.reset", 5, ui).button->onClick.Bind([&settings, &reset] {
+    if (canRate) {
+        ContentButton(content, "Rate", "settings.rate", 4, ui).button->onClick.Bind([&settings] { settings.TriggerReview(); });
+        settings.actionReview.Bind([&rate] { rate.Open(); });
+    }
+    ContentButton(content, "Reset", "settings.reset", rows - 1, ui).button->onClick.Bind([&settings, &reset] {
         settings.Close();
         reset.Open();
     });

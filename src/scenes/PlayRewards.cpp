@@ -62,12 +62,12 @@ PaidButton MakePaidButton(SceneObject& parent, const std::string& name, Platform
     pay.cost = price.cost;
 
     // Under the button: the price with a diamond, or the word for free.
-    SceneObject& chip = Ui::MakePanel(object, "Price", Ui::Box::At({0.5f, 0}, {0, -10}, {120, 44}), palette.board, 22).Owner();
+    SceneObject& chip = Ui::MakePanel(object, "Price", Ui::Box::At({0.5f, 0}, {0, -10}, {128, 44}), palette.board, 22).Owner();
     chip.GetComponent<Platform::Image>()->SetRaycastTarget(false);
     Platform::Text& cost = Ui::MakeLabel(chip, {"", 28, true, palette.text, Platform::TextAlign::Right},
                                          {{0, 0}, {1, 1}, {-16, 0}, {-60, 0}});
     Ui::MakeIcon(chip, "Diamond", Platform::ShapeKind::Diamond, Ui::Box::At({1, 0.5f}, {-26, 0}, {26, 26}), palette.primary);
-    SceneObject& freeChip = Ui::MakePanel(object, "Free", Ui::Box::At({0.5f, 0}, {0, -10}, {120, 44}), palette.accent, 22).Owner();
+    SceneObject& freeChip = Ui::MakePanel(object, "Free", Ui::Box::At({0.5f, 0}, {0, -10}, {168, 44}), palette.accent, 22).Owner();
     freeChip.GetComponent<Platform::Image>()->SetRaycastTarget(false);
     Ui::MakeTextLabel(freeChip, "paid.free", {"", 28, true, palette.board}, ui);
     pay.actionSetCostString.Bind([&cost](const std::string& text) { cost.SetContent(text); });
@@ -97,7 +97,7 @@ void BuildPaidActions(SceneObject& displayRoot, PlayScene& play, GameAssets& ass
     display.attackBlocksAnim = &BuildAttackAnim(displayRoot, assets, screens);
     const float y = kBottomBar + kPaidButton / 2 + 40;
     PaidButton undo = MakePaidButton(group, "Undo", Platform::ShapeKind::Back, {0, 0}, {90, y}, economy.undo, assets, ui);
-    PaidButton triple = MakePaidButton(group, "TripleBalls", Platform::ShapeKind::Ball, {0, 0}, {224, y}, economy.tripleBalls, assets, ui);
+    PaidButton triple = MakePaidButton(group, "TripleBalls", Platform::ShapeKind::Ball, {0, 0}, {270, y}, economy.tripleBalls, assets, ui);
     PaidButton attack = MakePaidButton(group, "Attack", Platform::ShapeKind::Lightning, {1, 0}, {-90, y}, economy.attack, assets, ui);
     Ui::MakeLabel(triple.button->Owner(), {"x3", 28, true, ui.Style().palette.accent}, Ui::Box::At({1, 1}, {-8, -8}, {60, 36}));
 
