@@ -24,7 +24,6 @@
 #include "screens/LevelItemUi.h"
 #include "screens/LevelListUI.h"
 #include "screens/LevelsManager.h"
-#include "screens/MenuKeyboard.h"
 #include "services/StartupConfig.h"
 #include "ui/UIProgressBar.h"
 
@@ -237,9 +236,8 @@ void BuildMainMenu(Platform::Scene& scene, GameAssets& assets, ScreenAssets& scr
     Ui::MakeIconFlyLayer(canvas, screens);
     managerObject.SetActive(true);
 
-    auto& keys = canvas.AddComponent<Screens::MenuKeyboard>();
-    keys.popupManager = &manager;
-    keys.quit = popups.quit;
+    // Escape closes the popup on top; with none up it asks whether to quit.
+    Ui::MakeKeyboardFocus(canvas, manager, &column, ui).onBack.Bind([quit = popups.quit] { quit->Open(); });
 
     // The day's bonus, shown; not while the menu is only passed through on the way back into a game
     // (the next menu pays it).
