@@ -119,16 +119,13 @@ void BuildRewardBar(SceneObject& column, GameAssets& assets, ScreenAssets& scree
     view.onGotReward.Bind([&helper](const RewardProgressView::RewardData& reward) { helper.TriggerReceiveDiamond(reward); });
 }
 
-// The missions and the ball shop: their popups, and their two buttons under the modes. A claimed
-// mission reward is paid through the diamond reward popup.
+// The missions and the ball shop: their popups, and their two buttons under the modes.
 void AddMissionsAndShop(MenuContext& menu, SceneObject& column, float y) {
     GameAssets& assets = menu.game;
     UiAssets& ui = menu.screens.Ui();
     Packs::Mission::MissionManager& missions = AddMissionManager(menu.scene, assets, ui);
     ProgressionScreenHooks hooks;
     hooks.checkpoint = [] { Packs::DataManager::DataManager::RequestCheckpoint(); };
-    auto& helper = menu.screens.Rewards().DiamondReward();
-    hooks.payReward = [&helper](int diamonds) { helper.TriggerReceiveDiamond(diamonds); };
     Packs::Mission::PopupMission& missionPopup = BuildMissionPopup(menu.popupManagerObject, assets, ui, hooks);
     auto& shop = BuildShopPopup(menu.popupManagerObject, assets, ui, hooks);
     SceneObject& row = SceneObject::Create("Progression", &column);

@@ -171,8 +171,8 @@ TEST_F(MenuScene, TheListMakesOnlyTheVisibleLevelsAndScrollsThroughAllOfThem) {
     EXPECT_LT(shown, 45u);
     auto* scroll = r.Find<Platform::ScrollRect>();
     ASSERT_NE(scroll, nullptr);
-    for (float to = 1; to >= 0; to -= 0.05f) {  // from the top to the bottom
-        scroll->SetVerticalNormalizedPosition(std::max(0.0f, to));
+    for (int step = 0; step <= 20; ++step) {  // from the top to the bottom
+        scroll->SetVerticalNormalizedPosition(1 - step / 20.0f);
         r.Step();
         EXPECT_LT(r.List().ShowingItems().size(), 45u);
     }
