@@ -96,9 +96,11 @@ void BuildPaidActions(SceneObject& displayRoot, PlayScene& play, GameAssets& ass
 
     display.attackBlocksAnim = &BuildAttackAnim(displayRoot, assets, screens);
     const float y = kBottomBar + kPaidButton / 2 + 40;
-    PaidButton undo = MakePaidButton(group, "Undo", Platform::ShapeKind::Back, {0, 0}, {90, y}, economy.undo, assets, ui);
-    PaidButton triple = MakePaidButton(group, "TripleBalls", Platform::ShapeKind::Ball, {0, 0}, {270, y}, economy.tripleBalls, assets, ui);
-    PaidButton attack = MakePaidButton(group, "Attack", Platform::ShapeKind::Lightning, {1, 0}, {-90, y}, economy.attack, assets, ui);
+    // By the field's bottom corners, which keep to the middle of a wide window.
+    PaidButton undo = MakePaidButton(group, "Undo", Platform::ShapeKind::Back, {0.5f, 0}, {-450, y}, economy.undo, assets, ui);
+    PaidButton triple =
+        MakePaidButton(group, "TripleBalls", Platform::ShapeKind::Ball, {0.5f, 0}, {-270, y}, economy.tripleBalls, assets, ui);
+    PaidButton attack = MakePaidButton(group, "Attack", Platform::ShapeKind::Lightning, {0.5f, 0}, {450, y}, economy.attack, assets, ui);
     Ui::MakeLabel(triple.button->Owner(), {"x3", 28, true, ui.Style().palette.accent}, Ui::Box::At({1, 1}, {-8, -8}, {60, 36}));
 
     // What may be bought when: undo needs a shot to take back, and a shot is tripled once, before it flies.
