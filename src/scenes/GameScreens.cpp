@@ -14,6 +14,7 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/Text.h"
+#include "scenes/PlayRewards.h"
 #include "scenes/UiBuilders.h"
 #include "screens/ActionByWinCount.h"
 #include "screens/EndGamePopups.h"
@@ -428,6 +429,7 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     });
     game.OnGameStart.Subscribe([revived] { *revived = false; });
 
+    BuildPlayRewards(canvas, managerObject, play, assets, screens, mode, win, display);
     Ui::MakeToastLayer(canvas, ui);
     managerObject.SetActive(true);
 

@@ -9,6 +9,7 @@
 #include "screens/RandomFrame.h"
 #include "services/SoundManagerEvent.h"
 #include "services/SoundSet.h"
+#include "ui/PopupManager.h"
 
 namespace BrickVolley {
 
@@ -40,6 +41,13 @@ ScreenAssets::ScreenAssets(const UiStyle& style)
     _fireworkClip->Scale("", {{0, {0.2f, 0.2f, 1}}, {0.5f, {1.2f, 1.2f, 1}}, {1.4f, {1.5f, 1.5f, 1}}})
         .Alpha("", {{0, 0}, {0.1f, 1}, {0.8f, 0.8f}, {1.4f, 0}});
     _firework->AddState("Burst", _fireworkClip.get()).AddBehaviour<Harnoth::GameComponents::FireWork::RandomFrame>();
+
+    // Diamond rewards open the reward popup of whatever scene is showing.
+    _rewards.DiamondReward().actionShowPopup.Bind([this] {
+        using Tolvaris::GameComponents::Popups::PopupGetDiamondReward::PopupGetDiamondReward;
+        Packs::Popup::PopupManager* manager = _ui.Popups().PopupManager.Get();
+        if (PopupGetDiamondReward* popup = manager ? manager->GetPopup<PopupGetDiamondReward>() : nullptr) popup->Open();
+    });
 
     std::vector<std::string> errors;
     Packs::SoundManager::SoundSet::Load(GameAssets::DefaultFolder() / "config" / "sounds.json", _sounds, errors);

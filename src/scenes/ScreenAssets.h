@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "platform/core/Asset.h"
+#include "scenes/MenuAssets.h"
+#include "scenes/RewardAssets.h"
 #include "scenes/UiAssets.h"
 #include "screens/GameController.h"
 #include "screens/LevelLoaderHelper.h"
@@ -20,6 +22,10 @@ public:
     ~ScreenAssets();
 
     UiAssets& Ui() { return _ui; }
+    // Prices, bonuses, gifts and the reward bar of assets/config/economy.json.
+    RewardAssets& Rewards() { return _rewards; }
+    // The menu's layout and level button template.
+    MenuAssets& Menu() { return _menu; }
     // The sound set of assets/config/sounds.json: clips, the manager event, the anti-repeat asset.
     Platform::AssetRegistry& Sounds() { return _sounds; }
     Tolvaris::GameComponents::GameController::GameControllerInstance& Controller() { return _controller; }
@@ -35,6 +41,8 @@ public:
 
 private:
     UiAssets _ui;
+    RewardAssets _rewards;
+    MenuAssets _menu{MenuLayout::Shipped()};
     Platform::AssetRegistry _sounds;
     Tolvaris::GameComponents::GameController::GameControllerInstance _controller;
     Tolvaris::GameComponents::AutoPlayLastLevel::LevelLoaderInstance _loader;

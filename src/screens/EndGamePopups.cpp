@@ -5,6 +5,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "progression/PopupGiftReceive.h"
+#include "ui/PopupManager.h"
 
 namespace Tolvaris::GameComponents::Popups {
 
@@ -14,7 +16,17 @@ constexpr const char* kMenuScene = "Main";
 
 void PopupWin::PopupWin::OnOpen() {
     Popup::OnOpen();
+    OpenGiftOfTheLevel();
     if (analyticController && levelIndex) analyticController->LogCompleteLevel(levelIndex->Value());
+}
+
+void PopupWin::PopupWin::OpenGiftOfTheLevel() {
+    if (!giftMapStore || !levelIndex || !popupEvent) return;
+    const GiftMapStore::GiftType gift = giftMapStore->GetGift(levelIndex->Value());
+    if (gift == GiftMapStore::GiftType::None) return;
+    Packs::Popup::PopupManager* manager = popupEvent->PopupManager.Get();
+    if (!manager) return;
+    if (auto* popup = manager->GetPopup<PopupGiftReceive::PopupGiftReceive>()) popup->Open(gift);
 }
 
 void PopupWin::PopupWin::TriggerNext() {

@@ -11,6 +11,7 @@
 #include "platform/core/Object.h"
 #include "platform/render/ParticleSystem.h"
 #include "progression/AnalyticController.h"
+#include "progression/GiftMapStore.h"
 #include "screens/StarView.h"
 #include "ui/Popup.h"
 #include "ui/PopupEvent.h"
@@ -19,14 +20,18 @@ namespace Tolvaris::GameComponents::Popups::PopupWin {
 
 class PopupWin : public Packs::Popup::Popup {
 public:
-    // Logs the completed level.
+    // A won gift level (every tenth) opens the gift popup over this one; the completed level is logged.
     void OnOpen() override;
     void TriggerNext();
 
     Packs::Analytics::AnalyticController* analyticController = nullptr;
     Platform::BoundEvent<> actionNext;
     Packs::DataManager::SavedDataIntObject* levelIndex = nullptr;  // the level just played
+    const GiftMapStore::IGiftMapStore* giftMapStore = nullptr;     // which levels carry a gift
     Packs::Popup::PopupEvent* popupEvent = nullptr;
+
+private:
+    void OpenGiftOfTheLevel();
 };
 
 class ListStarView : public Platform::Component {

@@ -13,6 +13,13 @@ void SpeedUpAnim::SpeedUpAnim::Show() {
     Owner().SetActive(true);
 }
 
+void AttackBallAnim::AttackBlocksAnim::OnEnable() { StartRoutine(IeWaitAnimEnd()); }
+
+Platform::FrameRoutine AttackBallAnim::AttackBlocksAnim::IeWaitAnimEnd() {
+    co_await Platform::WaitSeconds(animLength);
+    HideAndRunCallBack();
+}
+
 void AttackBallAnim::AttackBlocksAnim::HideAndRunCallBack() {
     Owner().SetActive(false);
     callBack.Invoke();

@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/FrameRoutine.h"
 #include "platform/core/Object.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Animator.h"
@@ -38,10 +39,16 @@ namespace Tolvaris::GameComponents::Popups::PopupInGame::AttackBallAnim {
 class AttackBlocksAnim : public Platform::Component {
 public:
     void Show() { Owner().SetActive(true); }
+    // Its animation plays; HideAndRunCallBack follows animLength seconds later.
+    void OnEnable() override;
     // The attack animation's end: hides it, then the attack itself happens.
     void HideAndRunCallBack();
 
     Platform::BoundEvent<> callBack;
+    float animLength = 0.8f;  // editor: seconds of game time the animation plays
+
+private:
+    Platform::FrameRoutine IeWaitAnimEnd();
 };
 
 }  // namespace Tolvaris::GameComponents::Popups::PopupInGame::AttackBallAnim

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/widgets/Canvas.h"
+#include "ui/IconFlyGenerator.h"
 #include "ui/IconFlyGeneratorHelper.h"
 
 namespace Packs::IconFly {
@@ -13,6 +14,7 @@ void IconFlyCaller::TryFindCamera() {
     for (const Platform::SceneObject* at = &Owner(); at; at = at->Parent()) {
         if (const Platform::Canvas* canvas = at->GetComponent<Platform::Canvas>()) {
             targetCamera = canvas->WorldCamera();
+            screenSpace = !targetCamera && canvas->RenderMode() == Platform::CanvasRenderMode::ScreenSpaceOverlay;
             return;
         }
     }
@@ -23,7 +25,7 @@ void IconFlyCaller::ShowEffect() {
     const Platform::Camera* camera = targetCamera.Get();
     const Platform::SceneObject* start = startTransform.Get();
     const Platform::SceneObject* end = endTransform.Get();
-    if (!camera || !start || !end || !iconFlyGeneratorInstance) {
+    if ((!camera && !screenSpace) || !start || !end || !iconFlyGeneratorInstance) {
         actionDone.Invoke();
         return;
     }
@@ -34,8 +36,11 @@ void IconFlyCaller::ShowEffect() {
         actionDone.Invoke();
         return;
     }
-    const Platform::Vector2 from = camera->WorldToViewportPoint(start->GetTransform().Position());
-    const Platform::Vector2 to = camera->WorldToViewportPoint(end->GetTransform().Position());
+    const auto viewport = [camera](Platform::Vector3 world) {
+        return camera ? camera->WorldToViewportPoint(world) : IconFlyGenerator::ScreenToViewport(world);
+    };
+    const Platform::Vector2 from = viewport(start->GetTransform().Position());
+    const Platform::Vector2 to = viewport(end->GetTransform().Position());
     generator->Generate(from, to, [caller = Platform::ObjectPtr<IconFlyCaller>(this)] {
         if (IconFlyCaller* alive = caller.Get()) alive->actionDone.Invoke();
     });

@@ -1,11 +1,13 @@
 // Starting a burst and counting its icons home.
 #include "ui/IconFlyGenerator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/device/Screen.h"
 #include "ui/IconFlyView.h"
 
 namespace Packs::IconFly {
@@ -19,12 +21,22 @@ Vector2 IconFlyGenerator::BurstDirection(int i, int n) {
     return {std::sin(theta), std::cos(theta)};
 }
 
+Vector2 IconFlyGenerator::ScreenToViewport(Vector3 screen) {
+    const float w = static_cast<float>(std::max(1, Platform::Screen::Width()));
+    const float h = static_cast<float>(std::max(1, Platform::Screen::Height()));
+    return {screen.x / w, screen.y / h};
+}
+
+Vector3 IconFlyGenerator::ViewportToScreen(Vector2 viewport) {
+    return {viewport.x * static_cast<float>(Platform::Screen::Width()), viewport.y * static_cast<float>(Platform::Screen::Height()), 0};
+}
+
 void IconFlyGenerator::Generate(IconFlyView* iconTemplate, Vector3 startViewPort, Vector3 targetViewPort,
                                 std::function<void()> actionDone) {
     const int n = iconCountPerCall;
     if (n <= 0) return;
     const Platform::Camera* camera = targetCamera.Get();
-    if (!camera || !iconTemplate) {
+    if ((!camera && !screenSpace) || !iconTemplate) {
         Platform::Log::Error(camera ? "IconFlyGenerator has no icon template" : "IconFlyGenerator has no target camera",
                              this);
         if (actionDone) actionDone();
@@ -39,8 +51,8 @@ void IconFlyGenerator::Generate(IconFlyView* iconTemplate, Vector3 startViewPort
         Platform::Log::Warning("Done!");
     };
     for (int i = 0; i < n; ++i) {
-        const Vector3 start = camera->ViewportToWorldPoint(startViewPort.XY());
-        const Vector3 target = camera->ViewportToWorldPoint(targetViewPort.XY());
+        const Vector3 start = camera ? camera->ViewportToWorldPoint(startViewPort.XY()) : ViewportToScreen(startViewPort.XY());
+        const Vector3 target = camera ? camera->ViewportToWorldPoint(targetViewPort.XY()) : ViewportToScreen(targetViewPort.XY());
         IconFlyView* icon = _pooler.GetObj(iconTemplate, &Owner());
         if (!icon) {
             arrived();

@@ -24,9 +24,13 @@ public:
 
     // The burst direction of icon i of n: up for icon 0, then clockwise at equal angles.
     static Platform::Vector2 BurstDirection(int i, int n);
+    // Screen pixels (an overlay canvas's world, y up) to viewport points and back.
+    static Platform::Vector2 ScreenToViewport(Platform::Vector3 screen);
+    static Platform::Vector3 ViewportToScreen(Platform::Vector2 viewport);
 
     Platform::ObjectPtr<Platform::Camera> targetCamera;  // editor: places the icons
     int iconCountPerCall = 8;                            // editor: icons per burst
+    bool screenSpace = false;  // editor: on an overlay canvas, placed in screen pixels without a camera
 
 protected:
     Packs::PoolerPack::Pooler _pooler;  // the icons, reused across bursts

@@ -61,6 +61,11 @@ public:
     void Open(const std::string& scene) {
         ASSERT_TRUE(engine->LoadSceneNow(scene));
         Step(3);
+        // The day's bonus notice of the first menu is dismissed, as a player would.
+        if (SceneObject* daily = FindPath("PopupManager/PopupDailyBonus"); daily && daily->ActiveSelf()) {
+            daily->GetComponent<Packs::Popup::Popup>()->Close();
+            Step(20);
+        }
     }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine->RunFrame(Platform::Time::kDefaultFixedFrameTime);
@@ -122,8 +127,8 @@ TEST_F(ProgressionScreens, ACompleteDailyMissionPaysOnceEvenAcrossARestart) {
     for (int i = 0; i < 5; ++i) r.assets.Progression().Count(Packs::Mission::MissionType::enter_the_state);
     ASSERT_EQ(r.Value("MissionDailyLevels")->Value(), 5);
     r.Open("Main");  // the menu again, after the games
-    EXPECT_TRUE(r.FindPath("Missions/Badge")->ActiveSelf());
-    r.Click("Missions");
+    EXPECT_TRUE(r.FindPath("Column/Progression/Missions/Badge")->ActiveSelf());
+    r.Click("Column/Progression/Missions");
     ASSERT_TRUE(r.engine->FindObjectOfType<Packs::Mission::PopupMission>()->Showing());
     SceneObject* claim = r.FindPath(std::string(kLevelsRow) + "/Complete/Claim");
     ASSERT_NE(claim, nullptr);
@@ -132,11 +137,11 @@ TEST_F(ProgressionScreens, ACompleteDailyMissionPaysOnceEvenAcrossARestart) {
     r.Click(claim);  // a second click lands on the claimed mark
     EXPECT_EQ(r.Diamonds(), before + 40);
     EXPECT_TRUE(r.FindPath(std::string(kLevelsRow) + "/Claimed")->ActiveSelf());
-    EXPECT_FALSE(r.FindPath("Missions/Badge")->ActiveSelf());
+    EXPECT_FALSE(r.FindPath("Column/Progression/Missions/Badge")->ActiveSelf());
 
     MenuRun& again = Start();  // a new run: everything read back from the disk
     EXPECT_EQ(again.Diamonds(), before + 40);
-    again.Click("Missions");
+    again.Click("Column/Progression/Missions");
     EXPECT_TRUE(again.FindPath(std::string(kLevelsRow) + "/Claimed")->ActiveSelf());
     again.Click(std::string(kLevelsRow) + "/Complete/Claim");
     EXPECT_EQ(again.Diamonds(), before + 40);
@@ -145,7 +150,7 @@ TEST_F(ProgressionScreens, ACompleteDailyMissionPaysOnceEvenAcrossARestart) {
 TEST_F(ProgressionScreens, ABoughtThemeIsOnEveryModesBallsAndStays) {
     MenuRun& r = Start();
     r.Value("Diamonds")->SetValue(200);
-    r.Click("Shop");
+    r.Click("Column/Progression/Shop");
     auto* shop = r.engine->FindObjectOfType<Tolvaris::GameComponents::Popups::PopupShopping::PopupShopping>();
     ASSERT_TRUE(shop && shop->Showing());
     SceneObject* grid = r.FindPath("PopupManager/PopupShopping/Panel/Content/BallPage/Grid");

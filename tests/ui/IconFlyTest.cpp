@@ -8,6 +8,7 @@
 #include "platform/core/Prefab.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/device/Screen.h"
 #include "platform/widgets/Canvas.h"
 #include "support/TestWorld.h"
 #include "ui/IconFlyCaller.h"
@@ -332,6 +333,41 @@ TEST_F(IconFlyCallerFixture, ACallerGoneBeforeTheIconsArriveIsNotCalled) {
     world.Step(kArrivalFrame + 1);
     EXPECT_EQ(done, 0);
     EXPECT_TRUE(Flying().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// On an overlay canvas the world is screen pixels and there is no camera: both sides place in
+// screen pixels through viewport points.
+TEST_F(IconFlyFixture, OnAnOverlayCanvasIconsFlyInScreenPixelsWithoutACamera) {
+    Platform::Screen::SetSize(540, 960);
+    generator->targetCamera = nullptr;
+    generator->screenSpace = true;
+    generator->iconCountPerCall = 3;
+    auto& canvasObject = world.Create("Canvas");
+    canvasObject.AddComponent<Platform::Canvas>();
+    auto& from = world.Create("Reward", &canvasObject);
+    from.GetTransform().SetPosition({270, 480, 0});
+    auto& to = world.Create("Counter", &canvasObject);
+    to.GetTransform().SetPosition({500, 930, 0});
+    auto& caller = from.AddComponent<Packs::IconFly::IconFlyCaller>();
+    caller.iconFlyGeneratorInstance = &holder;
+    caller.startTransform = &from;
+    caller.endTransform = &to;
+    int done = 0;
+    caller.actionDone.Bind([&done] { ++done; });
+    caller.ShowEffect();
+    EXPECT_TRUE(caller.screenSpace);
+    std::vector<IconFlyView*> icons = Flying();
+    ASSERT_EQ(icons.size(), 3u);
+    for (IconFlyView* icon : icons) ExpectNear(At(icon).XY(), Vector2{270, 480});
+    EXPECT_EQ(done, 0);
+    world.StepSeconds(kBurstTime + kFlightTime + 0.2f);
+    EXPECT_EQ(done, 1);
+    const Vector2 viewport = Packs::IconFly::IconFlyGenerator::ScreenToViewport({500, 930, 0});
+    ExpectNear(Packs::IconFly::IconFlyGenerator::ViewportToScreen(viewport).XY(), Vector2{500, 930});
 }
 
 }  // namespace

@@ -1,0 +1,281 @@
+// Building the menu's popups and the pictures of the help pages.
+#include "scenes/MenuPopupsBuilder.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/DataManager.h"
+#include "data/SavedDataObjects.h"
+#include "platform/core/SceneObject.h"
+#include "play/GameStageData.h"
+#include "progression/MapResultSavedObject.h"
+#include "scenes/GameAssets.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/MenuBuilders.h"
+#include "scenes/ScreenAssets.h"
+#include "services/localize/CurrentLanguage.h"
+#include "services/localize/LanguagesCode.h"
+
+namespace BrickVolley {
+
+using Platform::Color;
+using Platform::SceneObject;
+using Platform::ShapeKind;
+using Platform::Vector2;
+namespace Ui = UiBuild;
+using namespace Tolvaris::GameComponents;
+
+namespace {
+
+constexpr float kRowGap = 16;
+
+// A full-width secondary button in a popup's content, top to bottom.
+Ui::ButtonParts ContentButton(SceneObject& content, const std::string& name, const std::string& key, int row, UiAssets& ui) {
+    const float height = ui.Style().secondaryHeight;
+    return Ui::MakeButton(content, {name, key, Ui::ButtonRole::Secondary,
+                                    {{0, 1}, {1, 1}, {0, -height / 2 - row * (height + kRowGap)}, {0, height}}},
+                          ui);
+}
+
+float ContentHeight(int rows, UiAssets& ui) { return rows * ui.Style().secondaryHeight + (rows - 1) * kRowGap; }
+
+// A switch row: its caption says the switch's state, in the player's language.
+// Returns what brings the caption up to date.
+std::function<void()> SwitchRow(SceneObject& content, const std::string& name, const std::string& key, int row,
+                                Packs::DataManager::SavedDataBoolObject* value, Packs::Popup::Popup& popup, UiAssets& ui) {
+    Ui::ButtonParts button = ContentButton(content, name, key, row, ui);
+    if (!value) {
+        button.button->Owner().SetActive(false);
+        return [] {};
+    }
+    auto refresh = [&ui, caption = button.captionText, value] {
+        caption->SetArguments({ui.Texts().Text(value->Value() ? "settings.on" : "settings.off")});
+    };
+    refresh();
+    popup.onOpen.Bind(refresh);
+    button.button->onClick.Bind([value, refresh] {
+        value->InvertValue();
+        refresh();
+    });
+    return refresh;
+}
+
+// Every language the texts are written in, from one to the next; the other rows' arguments follow.
+void LanguageRow(SceneObject& content, int row, const std::vector<std::string>& codes, Packs::Popup::Popup& popup, UiAssets& ui,
+                 std::vector<std::function<void()>> others) {
+    Ui::ButtonParts button = ContentButton(content, "Language", "settings.language", row, ui);
+    auto refresh = [&ui, caption = button.captionText] { caption->SetArguments({ui.Texts().Text("settings.languageName")}); };
+    refresh();
+    popup.onOpen.Bind(refresh);
+    button.button->onClick.Bind([codes, refresh, others] {
+        if (codes.empty()) return;
+        using Packs::TextLocalize::CurrentLanguage;
+        using Packs::TextLocalize::LanguagesCode;
+        const std::string now = LanguagesCode::GetCode(CurrentLanguage::SelectedLanguage());
+        size_t at = 0;
+        while (at < codes.size() && codes[at] != now) ++at;
+        const std::string next = codes[(at + 1) % codes.size()];
+        if (const auto language = LanguagesCode::FindLanguage(next)) CurrentLanguage::SetSelectedLanguage(*language);
+        refresh();
+        for (const auto& other : others) other();
+    });
+}
+
+// Forgets the levels' progress and every saved game; diamonds and bought themes stay.
+void ResetProgress(GameAssets& game) {
+    const GameValues& values = game.Game();
+    if (values.levelResults) values.levelResults->SetValue(std::make_shared<MapResultSavedObject::AllLevelResultData>());
+    if (values.levelIndex) values.levelIndex->SetValue(0);
+    for (const char* name : {"SavedGameStage", "SavedClassicGameStage"}) {
+        if (auto* stage = game.Registry().Find<GameStageDataObject::GameStageDataObject>(name))
+            stage->SetValue(std::make_shared<GameStageDataObject::GameStageData>());
+    }
+    for (const char* name : {"BestScore", "ClassicLevelIndex", "RewardOldScore", "RewardNewScore"}) {
+        if (auto* value = game.Registry().Find<Packs::DataManager::SavedDataIntObject>(name)) value->SetValue(0);
+    }
+    Packs::DataManager::DataManager::RequestCheckpoint();
+}
+
+// The help pages' pictures: the game's own pieces, drawn in the palette.
+struct PagePainter {
+    SceneObject& page;
+    const UiPalette& palette;
+
+    void Block(Vector2 at, int health, Color color, float size = 96) {
+        Platform::Image& block = Ui::MakePanel(page, "Block", Ui::Box::At({0.5f, 0.5f}, at, {size, size}), color, 18);
+        block.SetRaycastTarget(false);
+        Ui::MakeLabel(block.Owner(), {std::to_string(health), 40, true, palette.board});
+    }
+    void Icon(ShapeKind shape, Vector2 at, float size, Color color) {
+        Ui::MakeIcon(page, "Icon", shape, Ui::Box::At({0.5f, 0.5f}, at, {size, size}), color);
+    }
+    void Dots(Vector2 from, Vector2 to, int count, Color color) {
+        for (int i = 1; i <= count; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(count + 1);
+            Icon(ShapeKind::Dot, from + (to - from) * t, 14, color);
+        }
+    }
+    void Cannon(Vector2 at) { Icon(ShapeKind::Cannon, at, 90, palette.primary); }
+    void Line(float y) {
+        Ui::MakePanel(page, "Line", {{0.1f, 0.5f}, {0.9f, 0.5f}, {0, y}, {0, 6}}, palette.line, 3).SetRaycastTarget(false);
+    }
+};
+
+void PaintPages(Popups::PopupHelps::PopupHelp& help, SceneObject& area, const UiPalette& palette) {
+    const Color blue = palette.primary, violet = Color::FromHex("#7C6CFF"), pink = Color::FromHex("#FF5FA2"), gold = palette.accent;
+    for (int number = 1; number <= Popups::PopupHelps::PopupHelp::MAX_PAGE; ++number) {
+        SceneObject& page = SceneObject::Create("Page" + std::to_string(number), &area);
+        Ui::Place(page, Ui::Box::Fill());
+        PagePainter paint{page, palette};
+        switch (number) {
+            case 1:  // touch to shoot
+                paint.Block({0, 130}, 3, blue);
+                paint.Dots({0, -150}, {0, 80}, 8, palette.text);
+                paint.Icon(ShapeKind::Ball, {0, -40}, 30, palette.text);
+                paint.Line(-185);
+                paint.Cannon({0, -150});
+                break;
+            case 2:  // drag to aim
+                paint.Dots({0, -150}, {-260, 150}, 9, palette.muted);
+                paint.Dots({0, -150}, {230, 150}, 9, palette.text);
+                paint.Icon(ShapeKind::Dot, {230, 150}, 34, palette.text);
+                paint.Icon(ShapeKind::Back, {-70, 60}, 60, palette.muted);
+                paint.Line(-185);
+                paint.Cannon({0, -150});
+                break;
+            case 3:  // +1 item
+                paint.Icon(ShapeKind::Ring, {-170, 40}, 130, blue);
+                Ui::MakeLabel(page, {"+1", 48, true, blue}, Ui::Box::At({0.5f, 0.5f}, {-170, 40}, {130, 70}));
+                paint.Icon(ShapeKind::Play, {0, 40}, 60, palette.muted);
+                for (int i = 0; i < 3; ++i) paint.Icon(ShapeKind::Ball, {120.0f + i * 60, 40}, 44, palette.text);
+                break;
+            case 4:  // screwed blocks stay
+                for (int i = 0; i < 4; ++i) paint.Block({-180.0f + i * 120, 60}, 4 + i, i == 1 ? violet : blue);
+                for (const Vector2 corner : {Vector2{-96, 96}, Vector2{-24, 96}, Vector2{-96, 24}, Vector2{-24, 24}})
+                    paint.Icon(ShapeKind::Dot, corner, 16, palette.board);
+                paint.Icon(ShapeKind::Lock, {-60, -80}, 70, violet);
+                paint.Line(-150);
+                break;
+            case 5:  // three rows go on continue
+                for (int row = 0; row < 3; ++row) {
+                    for (int i = 0; i < 5; ++i) paint.Block({-240.0f + i * 120, -120.0f + row * 100}, 9 + row * 3 + i, row == 0 ? pink : gold, 88);
+                }
+                Ui::MakePanel(page, "Removed", {{0.05f, 0.5f}, {0.95f, 0.5f}, {0, -20}, {0, 300}}, Color{1, 0.3f, 0.43f, 0.18f}, 24)
+                    .SetRaycastTarget(false);
+                paint.Line(-185);
+                break;
+            case 6:  // lasers
+                for (int i = 0; i < 5; ++i) paint.Block({-240.0f + i * 120, 40}, 2 + i, i % 2 ? violet : blue, 88);
+                Ui::MakePanel(page, "Beam", {{0.05f, 0.5f}, {0.95f, 0.5f}, {0, 40}, {0, 10}}, gold, 5).SetRaycastTarget(false);
+                paint.Icon(ShapeKind::LaserHorizontal, {0, -110}, 100, gold);
+                break;
+            default:  // stars
+                for (int i = 0; i < 3; ++i) paint.Icon(ShapeKind::Star, {(i - 1) * 170.0f, i == 1 ? 80.0f : 50.0f}, i == 1 ? 150.0f : 120.0f, gold);
+                paint.Icon(ShapeKind::Trophy, {0, -120}, 110, palette.text);
+                break;
+        }
+        help.pages.emplace_back(&page);
+    }
+}
+
+}  // namespace
+
+MenuPopups BuildMenuPopups(MenuContext& menu) {
+    UiAssets& ui = menu.screens.Ui();
+    const UiPalette& palette = ui.Style().palette;
+    SceneObject& managerObject = menu.popupManagerObject;
+    GameAssets& game = menu.game;
+    MenuPopups made;
+
+    // Help: seven pages with pictures, turned with the arrows.
+    Ui::PopupParts helpParts;
+    auto& help = Ui::MakePopup<Popups::PopupHelps::PopupHelp>(managerObject, {"PopupHelp", "help.title", "", 600, {{"Close", "help.gotIt", Ui::ButtonRole::Primary, {}}}},
+                                                              ui, &helpParts);
+    SceneObject& pictures = SceneObject::Create("Pages", helpParts.content);
+    Ui::Place(pictures, {{0, 1}, {1, 1}, {0, -210}, {0, 420}});
+    PaintPages(help, pictures, palette);
+    Platform::Text& desc = Ui::MakeLabel(*helpParts.content, {"", 34, false, palette.text}, {{0, 0}, {1, 0}, {0, 140}, {0, 90}});
+    desc.SetLineSpacing(1.1f);
+    help.currPageDescText = &desc;
+    help.pageText = [&ui](int page) { return ui.Texts().Text("help.page" + std::to_string(page)); };
+    Ui::ButtonParts back = Ui::MakeIconButton(*helpParts.content, "Back", ShapeKind::Back, Ui::Box::At({0.5f, 0}, {-220, 44}, {88, 88}), ui);
+    Ui::ButtonParts next = Ui::MakeIconButton(*helpParts.content, "Next", ShapeKind::Play, Ui::Box::At({0.5f, 0}, {220, 44}, {88, 88}), ui);
+    back.button->onClick.Bind([&help] { help.showBackPage(); });
+    next.button->onClick.Bind([&help] { help.showNextPage(); });
+    help.btnBackPage = back.button;
+    help.btnNextPage = next.button;
+    help.currPageText = &Ui::MakeLabel(*helpParts.content, {"", 36, true, palette.muted}, Ui::Box::At({0.5f, 0}, {0, 44}, {200, 60}));
+    made.help = &help;
+
+    // Rating: its link goes through the system browser once the game has a safe link opener.
+    Ui::PopupParts rateParts;
+    auto& rate = Ui::MakePopup<Popups::PopupRate::PopupRate>(
+        managerObject, {"PopupRate", "rate.title", "rate.message", 0,
+                        {{"RateNow", "rate.now", Ui::ButtonRole::Primary, {}}, {"Later", "rate.later", Ui::ButtonRole::Secondary, {}}}},
+        ui, &rateParts);
+    rateParts.buttons.front().button->Owner().SetActive(false);
+    made.rate = &rate;
+
+    // Reset: asked once more, since it cannot be undone.
+    auto& sceneLoader = menu.screens.SceneLoader();
+    auto& reset = Ui::MakePopup(managerObject, {"PopupResetProgress", "reset.title", "reset.message", 0,
+                                                {{"Reset", "reset.confirm", Ui::ButtonRole::Primary,
+                                                  [&game, &sceneLoader](Packs::Popup::Popup& p) {
+                                                      p.Close();
+                                                      ResetProgress(game);
+                                                      sceneLoader.LoadMenuScene();
+                                                  }},
+                                                 {"Keep", "reset.keep", Ui::ButtonRole::Secondary, {}}}},
+                                ui);
+
+    // Settings: switches, language, and the ways to the other popups. The rating row shows only
+    // while the rating popup has its link.
+    const bool canRate = rateParts.buttons.front().button->Owner().ActiveSelf();
+    const int rows = canRate ? 6 : 5;
+    Ui::PopupParts settingsParts;
+    auto& settings = Ui::MakePopup<Popups::PopupSetting::PopupSetting>(
+        managerObject, {"PopupSetting", "settings.title", "", ContentHeight(rows, ui) + 50,
+                        {{"Close", "common.close", Ui::ButtonRole::Primary,
+                          [](Packs::Popup::Popup& p) { static_cast<Popups::PopupSetting::PopupSetting&>(p).TriggerClose(); }}}},
+        ui, &settingsParts);
+    SceneObject& content = *settingsParts.content;
+    auto& registry = game.Registry();
+    std::vector<std::function<void()>> switches{
+        SwitchRow(content, "Music", "settings.music", 0, registry.Find<Packs::DataManager::SavedDataBoolObject>("MusicOn"), settings, ui),
+        SwitchRow(content, "Sound", "settings.sound", 1, registry.Find<Packs::DataManager::SavedDataBoolObject>("SoundOn"), settings, ui)};
+    LanguageRow(content, 2, menu.screens.Menu().Layout().languages, settings, ui, switches);
+    ContentButton(content, "Help", "settings.help", 3, ui).button->onClick.Bind([&settings] { settings.TriggerHelp(); });
+    settings.actionHelp.Bind([&help] { help.Open(); });
+    if (canRate) {
+        ContentButton(content, "Rate", "settings.rate", 4, ui).button->onClick.Bind([&settings] { settings.TriggerReview(); });
+        settings.actionReview.Bind([&rate] { rate.Open(); });
+    }
+    ContentButton(content, "Reset", "settings.reset", rows - 1, ui).button->onClick.Bind([&settings, &reset] {
+        settings.Close();
+        reset.Open();
+    });
+    settings.tvVersion = &Ui::MakeLabel(content, {"", 28, false, palette.muted}, {{0, 0}, {1, 0}, {0, 16}, {0, 36}});
+    made.settings = &settings;
+
+    // Quit, asked by Escape.
+    made.quit = &Ui::MakePopup<Popups::PopupQuitGame::PopupQuitGame>(
+        managerObject, {"PopupQuitGame", "quit.title", "quit.message", 0,
+                        {{"Quit", "quit.confirm", Ui::ButtonRole::Primary,
+                          [](Packs::Popup::Popup& p) { static_cast<Popups::PopupQuitGame::PopupQuitGame&>(p).QuitGame(); }},
+                         {"Stay", "quit.stay", Ui::ButtonRole::Secondary, {}}}},
+        ui);
+
+    // The day's bonus: already in the counter when this shows.
+    Ui::PopupParts dailyParts;
+    made.daily = &Ui::MakePopup(managerObject, {"PopupDailyBonus", "daily.title", "daily.message", 200,
+                                                {{"Collect", "daily.collect", Ui::ButtonRole::Primary, {}}}},
+                                ui, &dailyParts);
+    made.dailyGem = &Ui::MakeIcon(*dailyParts.content, "Diamond", ShapeKind::Diamond, Ui::Box::At({0.5f, 0.5f}, {-130, 0}, {130, 130}),
+                                  palette.primary).Owner();
+    made.dailyAmount = &Ui::MakeLabel(*dailyParts.content, {"", 80, true, palette.accent, Platform::TextAlign::Left},
+                                      Ui::Box::At({0.5f, 0.5f}, {110, 0}, {320, 120}));
+    return made;
+}
+
+}  // namespace BrickVolley
