@@ -58,7 +58,7 @@ std::atomic<bool> g_stopSignal{false};
 
 void OnStopSignal(int) { g_stopSignal = true; }
 
-// A headless run has no window to close; an interrupt ends it like a quit.
+// An interrupt or a terminate ends the run like a quit, so that the quit's saves happen.
 void CatchStopSignals() {
     for (int signal : {SIGINT, SIGTERM}) {
         if (std::signal(signal, OnStopSignal) != SIG_DFL) std::signal(signal, SIG_DFL);
@@ -142,7 +142,8 @@ int RunGame(const RunOptions& options) {
             return RunDemo(options);
         }
     }
-    if (headless) CatchStopSignals();
+    // An interrupt or a terminate (a logout, a shutdown) ends the run like a quit, with its saves.
+    CatchStopSignals();
     Application::SetHeadless(headless);
     Application::SetPersistentDataPath(ResolveDataDir(options.dataDir));
     Prefs::Open(Application::PersistentDataPath());

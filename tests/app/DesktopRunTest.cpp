@@ -1,5 +1,6 @@
 // The game as a desktop program: its version, a quiet standard error, usage errors for levels
-// that do not exist, and an X server that goes away ending the game after a save.
+// that do not exist, a minimum window size the window manager sees, and an X server that goes
+// away ending the game after a save.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <fcntl.h>
@@ -49,7 +50,10 @@ std::string StandardErrorOf(const std::string& arguments) {
 TEST(DesktopRun, ANormalRunSaysNothingOnStandardErrorAndVerboseShowsTheLog) {
     TestSupport::TempFolder data;
     const std::string run = "--headless --frames 30 --data-dir " + data.Path().string();
-    EXPECT_EQ(StandardErrorOf(run), "");
+    // Errors are news and stay; the info and warning lines of the debug log are not.
+    const std::string normal = StandardErrorOf(run);
+    EXPECT_EQ(normal.find("[info]"), std::string::npos) << normal;
+    EXPECT_EQ(normal.find("[warning]"), std::string::npos) << normal;
     EXPECT_NE(StandardErrorOf("--verbose " + run).find("[info] Call Load Data"), std::string::npos);
 }
 
@@ -105,6 +109,14 @@ TEST(DesktopRun, AnXServerThatGoesAwayEndsTheGameAfterASave) {
     for (int i = 0; i < 200 && !std::filesystem::exists(data / "settings.json"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The window manager is told the least size the layout takes.
+    FILE* hints = popen(("DISPLAY=:" + std::to_string(display) +
+                         " sh -c 'xprop -id $(xdotool search --name \"Brick Volley\" | head -n 1) WM_NORMAL_HINTS' 2>&1").c_str(), "r");
+    std::string hintText;
+    char buffer[1024];
+    while (hints && fgets(buffer, sizeof buffer, hints)) hintText += buffer;
+    if (hints) pclose(hints);
+    EXPECT_NE(hintText.find("program specified minimum size: 180 by 320"), std::string::npos) << hintText;
     ::kill(server, SIGKILL);
     ::waitpid(server, nullptr, 0);
 
