@@ -11,6 +11,7 @@ std::vector<BenchFigure> StorageBench();
 std::vector<BenchFigure> TurnBench();
 std::vector<BenchFigure> FrameBench();
 std::vector<BenchFigure> StartupBench();
+std::vector<BenchFigure> CheckpointBench();
 
 namespace {
 struct NamedScenario {
@@ -30,6 +31,7 @@ constexpr NamedScenario kScenarios[] = {
     {"turn", TurnBench},
     {"frame", FrameBench},
     {"startup", StartupBench},
+    {"checkpoint", CheckpointBench},
     {nullptr, nullptr},
 };
 }  // namespace

@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "BenchFigure.h"
 #include "platform/core/Log.h"
@@ -17,7 +18,12 @@ void AddBenchCommand(CLI::App& app, ToolAction& chosen) {
     bench->callback([&chosen, filter] {
         chosen = [filter] {
             Platform::Log::SetEnabled(false);
-            for (const Bench::BenchFigure& figure : Bench::RunAllBenchmarks(*filter))
+            const std::vector<Bench::BenchFigure> figures = Bench::RunAllBenchmarks(*filter);
+            if (figures.empty()) {
+                std::fprintf(stderr, "brickvolley bench: no benchmark's name contains '%s'\n", filter->c_str());
+                return 2;
+            }
+            for (const Bench::BenchFigure& figure : figures)
                 std::printf("%s: %.6g %s\n", figure.name.c_str(), figure.value, figure.unit.c_str());
             return 0;
         };

@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <climits>
 
 #include "services/localize/LanguagesCode.h"
 
@@ -14,6 +15,7 @@
 #include "app/MapsCurveCommand.h"
 #include "app/PlayCommand.h"
 #include "app/ToolCommand.h"
+#include "platform/core/Application.h"
 
 namespace BrickVolley {
 
@@ -33,7 +35,7 @@ constexpr AddToolCommand kToolCommands[] = {
 
 void AddRunOptions(CLI::App& app, RunOptions& options) {
     app.add_option("--scene", options.scene, "Open this scene directly");
-    app.add_option("--level", options.level, "The level to open, from 1");
+    app.add_option("--level", options.level, "The level to open, from 1")->check(CLI::Range(1, INT_MAX));
     app.add_option("--data-dir", options.dataDir, "Folder for saved data and preferences");
     app.add_option("--seed", options.seed, "Seed of the shared random generator");
     app.add_flag("--headless", options.headless, "Run without a window, with fixed frame times");
@@ -45,6 +47,8 @@ void AddRunOptions(CLI::App& app, RunOptions& options) {
             return Packs::TextLocalize::LanguagesCode::FindLanguage(code) ? std::string()
                                                                           : "'" + code + "' is not a language code";
         });
+    app.add_flag("--verbose", options.verbose, "Show the whole debug log on standard error");
+    app.set_version_flag("--version", "brickvolley " + Platform::Application::Version(), "Print the version and exit");
 }
 }  // namespace
 
@@ -62,6 +66,8 @@ int RunCommandLine(int argc, char** argv) {
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);

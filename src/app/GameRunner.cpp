@@ -2,6 +2,9 @@
 // drawing, pause and quit, and the screenshot of the last frame.
 #include "app/GameRunner.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -13,6 +16,7 @@
 #include <thread>
 
 #include "app/DemoRun.h"
+#include "app/DisplayLossGuard.h"
 #include "data/DataManager.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Application.h"
@@ -53,7 +57,7 @@ std::atomic<bool> g_stopSignal{false};
 
 void OnStopSignal(int) { g_stopSignal = true; }
 
-// A headless run has no window to close; an interrupt ends it like a quit.
+// An interrupt or a terminate ends the run like a quit, so that the quit's saves happen.
 void CatchStopSignals() {
     for (int signal : {SIGINT, SIGTERM}) {
         if (std::signal(signal, OnStopSignal) != SIG_DFL) std::signal(signal, SIG_DFL);
@@ -66,6 +70,49 @@ void ReportFirstFrame() {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     std::printf("first-frame-at-ns %lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
     std::fflush(stdout);
+}
+
+// A normal run's standard error carries errors only; --verbose shows the whole debug log. The
+// usual sink comes back when the run ends.
+class QuietLog {
+public:
+    explicit QuietLog(bool verbose) : _quiet(!verbose) {
+        if (!_quiet) return;
+        Platform::Log::SetSink([](const Platform::LogLine& line) {
+            if (line.level != Platform::LogLevel::Error) return;
+            std::fprintf(stderr, "[error] %s%s\n", line.contextName.empty() ? "" : (line.contextName + ": ").c_str(),
+                         line.text.c_str());
+        });
+    }
+    ~QuietLog() {
+        if (_quiet) Platform::Log::SetSink({});
+    }
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+
+private:
+    bool _quiet;
+};
+
+// Runs open with standard error closed unless verbose: the audio library prints every device it
+// fails to probe, which is no news to a player without a sound card.
+template <class Open>
+void WithoutLibraryChatter(bool verbose, Open open) {
+    if (verbose) return open();
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved < 0 || null < 0) {
+        if (saved >= 0) ::close(saved);
+        if (null >= 0) ::close(null);
+        return open();
+    }
+    ::dup2(null, STDERR_FILENO);
+    ::close(null);
+    open();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
 }
 
 // Sleeps off what is left of the frame at the target rate.
@@ -81,6 +128,7 @@ void PaceFrame(std::chrono::steady_clock::time_point frameStart) {
 int RunGame(const RunOptions& options) {
     using namespace Platform;
     Log::SetEnabled(!options.logOff);
+    const QuietLog quiet(options.verbose);
     if (options.seed) Random::Seed(*options.seed);
 
     Window window;
@@ -96,7 +144,8 @@ int RunGame(const RunOptions& options) {
             return RunDemo(options);
         }
     }
-    if (headless) CatchStopSignals();
+    // An interrupt or a terminate (a logout, a shutdown) ends the run like a quit, with its saves.
+    CatchStopSignals();
     Application::SetHeadless(headless);
     Application::SetPersistentDataPath(ResolveDataDir(options.dataDir));
     Prefs::Open(Application::PersistentDataPath());
@@ -119,7 +168,7 @@ int RunGame(const RunOptions& options) {
     }
     RenderDevice* device = window.IsOpen() ? &window.Device() : offscreen.get();
     AudioDevice audio;
-    if (!headless) audio.Open();
+    if (!headless) WithoutLibraryChatter(options.verbose, [&audio] { audio.Open(); });
 
     int status = 0;
     {
@@ -139,7 +188,24 @@ int RunGame(const RunOptions& options) {
         if (render) engine.AddSystem(*render);
         RegisterScenes(engine, assets, screens);
         // A level asked for on the command line is the one the play scene launches.
-        if (options.level && assets.Game().levelIndex) assets.Game().levelIndex->SetValue(std::max(0, *options.level - 1));
+        if (options.level && (*options.level < 1 || *options.level > assets.Maps().MapCount())) {
+            std::fprintf(stderr, "brickvolley: --level %d: the levels are 1 to %d\n", *options.level, assets.Maps().MapCount());
+            Prefs::Close();
+            return 2;
+        }
+        if (options.level && assets.Game().levelIndex) assets.Game().levelIndex->SetValue(*options.level - 1);
+        // Without the X server there is no window: save what there is, then end.
+        if (window.IsOpen()) {
+            DisplayLossGuard::Install([] {
+                Application::OnQuit().Invoke();
+                int lostStatus = 0;
+                for (const std::string& problem : Packs::DataManager::DataManager::LastSaveProblems()) {
+                    std::fprintf(stderr, "brickvolley: %s\n", problem.c_str());
+                    lostStatus = 1;
+                }
+                return lostStatus;
+            });
+        }
         if (!engine.LoadSceneNow(options.scene)) {
             std::fprintf(stderr, "brickvolley: unknown scene '%s'\n", options.scene.c_str());
             Prefs::Close();

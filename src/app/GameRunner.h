@@ -17,6 +17,7 @@ struct RunOptions {
     std::string screenshot;               // --screenshot FILE.png
     bool logOff = false;                  // --log-off
     std::string language;                 // --language CODE: stored as the player's choice
+    bool verbose = false;                 // --verbose: the whole debug log and the libraries' own lines on stderr
 };
 
 // Runs the game; returns the process exit status.

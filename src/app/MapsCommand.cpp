@@ -11,7 +11,9 @@
 #include "board/MapStoreEditor.h"
 #include "platform/core/Log.h"
 #include "platform/io/Files.h"
+#include "platform/io/JsonFile.h"
 #include "platform/io/TextAsset.h"
+#include "scenes/GameAssets.h"
 
 namespace BrickVolley {
 
@@ -24,7 +26,7 @@ constexpr int kUsageError = 2;
 struct MapsOptions {
     std::vector<std::string> files;  // maps check
     std::string file;                // maps show
-    std::string assetsDir = BV_ASSETS_DIR;
+    std::string assetsDir = GameAssets::DefaultFolder().string();
 };
 
 bool Fail(std::string* error, std::string text) {
@@ -59,6 +61,40 @@ std::optional<int> UnknownKind(const MapStoreNs::MapData& map, const std::set<in
         if (!kinds.contains(block.type)) return block.type;
     }
     return std::nullopt;
+}
+
+// Limits a map must keep to be played: its columns fit the field, its rows and healths stay in
+// ranges the game's arithmetic handles.
+constexpr int kMaxMapRows = 1000;
+constexpr int32_t kMaxBlockHealth = 1'000'000;
+
+// What is wrong with a map that reads but cannot be played; nothing when it fits.
+std::optional<std::string> MapMisfit(const MapStoreNs::MapData& map, int columns) {
+    for (const MapStoreNs::BlockData& block : map.blockData) {
+        const std::string where = " at column " + std::to_string(block.positionX + 1) + ", row " + std::to_string(block.positionY + 1);
+        if (block.positionX >= columns)
+            return "wider than the field's " + std::to_string(columns) + " columns (a block" + where + ")";
+        if (block.positionY >= kMaxMapRows) return "taller than " + std::to_string(kMaxMapRows) + " rows";
+        if (block.health < 0 || block.health > kMaxBlockHealth)
+            return "block health " + std::to_string(block.health) + where + " is outside 0.." + std::to_string(kMaxBlockHealth);
+    }
+    return std::nullopt;
+}
+
+// The field's column count from config/field.json, or nothing (with the reason).
+std::optional<int> FieldColumns(const std::filesystem::path& assetsDir, std::string& error) {
+    // An assets folder made only for checking kinds measures against the shipped field.
+    std::filesystem::path file = assetsDir / "config" / "field.json";
+    std::error_code missing;
+    if (!std::filesystem::exists(file, missing)) file = GameAssets::DefaultFolder() / "config" / "field.json";
+    const std::optional<nlohmann::json> field = Platform::ReadJsonObject(file, error);
+    if (!field) return std::nullopt;
+    const auto columns = field->find("columns");
+    if (columns == field->end() || !columns->is_number_integer() || columns->get<int64_t>() < 1 || columns->get<int64_t>() > 1000) {
+        error = file.string() + ": no \"columns\" count";
+        return std::nullopt;
+    }
+    return columns->get<int>();
 }
 
 void PrintLogText(const std::string& text, std::ostream& out) {
@@ -119,19 +155,27 @@ int RunMapsCheck(const std::vector<std::string>& files, const std::filesystem::p
         err << "maps check: " << error << '\n';
         return kFound;
     }
+    const std::optional<int> columns = FieldColumns(assetsDir, error);
+    if (!columns) {
+        err << "maps check: " << error << '\n';
+        return kFound;
+    }
     int status = 0;
     for (const std::string& file : files) {
         error.clear();
         const MapStoreNs::MapReadResult result = ReadMapFile(file, error);
         std::optional<int> unknown;
+        std::optional<std::string> misfit;
         if (result.HasMap()) unknown = UnknownKind(*result.Map(), *kinds);
+        if (result.HasMap() && !unknown) misfit = MapMisfit(*result.Map(), *columns);
         if (!error.empty()) out << file << ": " << error << '\n';
         else if (result.Failed()) out << file << ": " << result.Error() << '\n';
         else if (unknown) out << file << ": unknown block kind " << *unknown << '\n';
+        else if (misfit) out << file << ": " << *misfit << '\n';
         else
             out << file << ": ok (" << result.Map()->blockData.size() << " blocks, MaxScore "
                 << result.Map()->MaxScore() << ")\n";
-        if (!error.empty() || result.Failed() || unknown) status = kFound;
+        if (!error.empty() || result.Failed() || unknown || misfit) status = kFound;
     }
     return status;
 }

@@ -1,7 +1,10 @@
 // The headless player and the level proof built on it.
 #include "app/PlayCommand.h"
 
+#include "app/StallWatch.h"
+
 #include <CLI/CLI.hpp>
+#include <climits>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -96,7 +99,9 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
             err << "brickvolley play: " << error << "\n";
             status = kFailed;
         } else {
-            while (game.Outcome() == GameOutcome::Running && game.Turns() < options.maxTurns) {
+            StallWatch stall;
+            bool stalled = false;
+            while (game.Outcome() == GameOutcome::Running && game.Turns() < options.maxTurns && !stalled) {
                 const float aim = bot->ChooseAim(game);
                 const TurnReport report = game.PlayTurn(aim);
                 Json line;
@@ -107,9 +112,15 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
                 line["balls"] = game.Balls();
                 line["bottomSpace"] = game.BottomSpace();
                 out << line.dump() << "\n";
+                stalled = stall.Observe({game.Score(), game.Balls(), game.RemainingHealth(), game.BottomSpace()});
+            }
+            if (stalled) {
+                err << "brickvolley play: " << StallWatch::kDefaultLimit << " turns in a row changed nothing (up to turn "
+                    << game.Turns() << ")\n";
+                status = kFailed;
             }
             Json summary;
-            summary["result"] = ResultName(game.Outcome());
+            summary["result"] = stalled ? "stalled" : ResultName(game.Outcome());
             summary["mode"] = options.mode;
             summary["level"] = options.level;
             summary["turns"] = game.Turns();
@@ -208,7 +219,7 @@ void AddPlayCommand(CLI::App& app, ToolAction& chosen) {
     auto options = std::make_shared<PlayOptions>();
     CLI::App* play = app.add_subcommand("play", "Play one game headless with a bot: a JSON line per turn, then a summary");
     play->add_option("--mode", options->mode, "normal, classic or ball100")->check(CLI::IsMember({"normal", "classic", "ball100"}));
-    play->add_option("--level", options->level, "The level to play, from 1");
+    play->add_option("--level", options->level, "The level to play, from 1")->check(CLI::Range(1, INT_MAX));
     play->add_option("--bot", options->bot, "aim, random or search")->check(CLI::IsMember({"aim", "random", "search"}));
     play->add_option("--max-turns", options->maxTurns, "Stop after this many turns")->check(CLI::PositiveNumber);
     play->add_option("--seed", options->seed, "Seed of the game and the bot");

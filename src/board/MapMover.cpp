@@ -2,6 +2,7 @@
 #include "board/MapMover.h"
 
 #include <limits>
+#include <utility>
 #include <set>
 #include <string>
 
@@ -16,6 +17,7 @@ using Platform::Vector3;
 void MapMover::SetTargetBottomSpace(int rows) {
     targetBottomSpace = rows;
     _needUpdateMove = true;
+    _turnStep = true;
 }
 
 float MapMover::BlockHeight() const { return blockViewConfig ? blockViewConfig->BlockSize().y : 1.0f; }
@@ -109,13 +111,18 @@ Platform::FrameRoutine MapMover::IeUpdateMove() {
 
 Platform::FrameRoutine MapMover::IeMove() {
     _moving = true;
+    const bool turnStep = std::exchange(_turnStep, false);
     const Platform::SceneObject* start = blockStore.Get();
-    if (!start || !BottomBlockRequireClear()) {
+    const bool anchored = BottomBlockRequireClear() != nullptr;
+    // With nothing left that must be cleared, a turn still moves the field one row down: the
+    // items left behind go under the bottom line, and an endless board's next rows come in
+    // (they are made as the field goes down; a field standing still would never get them).
+    if (!start || (!anchored && !turnStep)) {
         _moving = false;
         co_return;
     }
     const Vector3 p0 = start->GetTransform().Position();
-    const Vector3 p1 = GetBlockStorePositionToSetBottomSpace(targetBottomSpace);
+    const Vector3 p1 = anchored ? GetBlockStorePositionToSetBottomSpace(targetBottomSpace) : p0 - Vector3(0, BlockHeight(), 0);
     const Vector3 path = p1 - p0;
     const float length = path.Magnitude();
     float duration = 0;

@@ -66,6 +66,7 @@ private:
 
     bool _needUpdateMove = false;        // a move has been asked for
     bool _moving = false;                // see Moving
+    bool _turnStep = false;              // a turn asked for the move: with no anchor it is one row down
     Platform::RoutineHandle _moveLoop;   // the running IeUpdateMove
 };
 

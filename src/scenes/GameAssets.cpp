@@ -11,7 +11,20 @@ namespace BrickVolley {
 
 using namespace Tolvaris::GameComponents;
 
-std::filesystem::path GameAssets::DefaultFolder() { return BV_ASSETS_DIR; }
+std::filesystem::path GameAssets::DefaultFolder() {
+    // An installed game keeps its assets beside its binary's prefix (PREFIX/bin and
+    // PREFIX/share/brickvolley/assets); a build tree has none there and reads the source tree's.
+    static const std::filesystem::path folder = [] {
+        std::error_code error;
+        const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
+        if (!error) {
+            const std::filesystem::path installed = binary.parent_path() / BV_INSTALLED_ASSETS_RELATIVE;
+            if (std::filesystem::is_directory(installed / "config", error)) return installed.lexically_normal();
+        }
+        return std::filesystem::path(BV_ASSETS_DIR);
+    }();
+    return folder;
+}
 
 template <class T>
 T* GameAssets::Value(const char* name) {

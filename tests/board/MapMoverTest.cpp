@@ -98,24 +98,31 @@ struct MoverFixture : ::testing::Test {
     std::vector<int> rowRemain;
 };
 
-TEST_F(MoverFixture, WithoutARequireClearBlockTheDistanceIsTheLargestIntAndMovesDoNothing) {
+TEST_F(MoverFixture, WithoutARequireClearBlockATurnStillMovesTheFieldOneRowDown) {
     EnableOnEmptyBoard();
     EXPECT_EQ(mover->CurrentSpaceWithBottom(), std::numeric_limits<int>::max());
-    // Items never serve as the anchor, so a field of items does not move.
+    // Items never serve as the anchor: there is no distance to keep...
     Place({{0, 0, kItem, 1}, {4, 2, kItem, 1}});
     store->GetTransform().SetPosition({0, 6, 0});
     EXPECT_EQ(mover->BottomBlockRequireClear(), nullptr);
     EXPECT_EQ(mover->CurrentSpaceWithBottom(), std::numeric_limits<int>::max());
     EXPECT_EQ(mover->GetBlockStorePositionToSetBottomSpace(1), (Platform::Vector3{0, 6, 0}));
 
+    // ...but a turn's move takes the field one row down, so that items leave and endless rows come
+    // (a field of items that stood still once stopped an endless game for good).
     Platform::LogCapture log;
     mover->SetTargetBottomSpace(0);
-    world.Step();
+    world.Step(60);
     EXPECT_FALSE(mover->Moving());
     EXPECT_FALSE(mover->NeedUpdateMove());
-    world.Step(10);
-    EXPECT_FLOAT_EQ(StoreY(), 6);
-    EXPECT_EQ(log.Count("Done Move: Target:0; Current:2147483647"), 0u);
+    EXPECT_FLOAT_EQ(StoreY(), 5);
+    EXPECT_EQ(log.Count("Done Move: Target:0; Current:2147483647"), 1u);
+
+    // Enabling again asks for no turn's step: the field stays.
+    mover->SetEnabled(false);
+    mover->SetEnabled(true);
+    world.Step(60);
+    EXPECT_FLOAT_EQ(StoreY(), 5);
 }
 
 TEST_F(MoverFixture, TheAnchorIsTheLowestRequireClearBlockNotALowerItem) {

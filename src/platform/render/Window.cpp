@@ -82,7 +82,6 @@ bool Window::Open(const Options& options, std::string* error) {
         if (error) *error = SDL_GetError();
         return false;
     }
-    SDL_SetWindowMinimumSize(_window, 180, 320);
     SetIcon(_window, options.icon);
     _device = RenderDevice::CreateForWindow(_window, options.vsync, error);
     if (!_device) {
@@ -90,6 +89,9 @@ bool Window::Open(const Options& options, std::string* error) {
         _window = nullptr;
         return false;
     }
+    // After the renderer: making it may create the X window anew, and the new one would carry
+    // no minimum size for the window manager.
+    SDL_SetWindowMinimumSize(_window, 180, 320);
     UpdatePixelRatio();
     Screen::SetSize(_device->Width(), _device->Height());
     return true;
