@@ -108,6 +108,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
                 line["bottomSpace"] = game.BottomSpace();
                 out << line.dump() << "\n";
             }
+            game.LogResult();
             Json summary;
             summary["result"] = ResultName(game.Outcome());
             summary["mode"] = options.mode;
