@@ -119,6 +119,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
                     << game.Turns() << ")\n";
                 status = kFailed;
             }
+            game.LogResult();
             Json summary;
             summary["result"] = stalled ? "stalled" : ResultName(game.Outcome());
             summary["mode"] = options.mode;

@@ -91,11 +91,7 @@ bool HeadlessGame::Start(std::string& error) {
 void HeadlessGame::TrackGame() {
     GameView::GameView& game = *_play.gameView;
     game.OnReadyToShoot.Subscribe([this] { ++_readyCount; });
-    game.OnWin.Subscribe([this] {
-        _outcome = GameOutcome::Won;
-        // No win popup here: the completed level is logged as the popup logs it.
-        if (auto* level = _assets.Game().levelIndex) _assets.Progression().Analytics().LogCompleteLevel(level->Value());
-    });
+    game.OnWin.Subscribe([this] { _outcome = GameOutcome::Won; });
     game.OnLoose.Subscribe([this] { _outcome = GameOutcome::Lost; });
     _play.field.mapGenerator->SubscribeOnBlockExplode([this](MapGenerator::BlockView& block) {
         if (block.MaxHealth > 0) ++_destroyedCount;
@@ -154,6 +150,11 @@ void HeadlessGame::Restore(const Snapshot& snapshot) {
     if (auto* tripled = _assets.Field().enableTripleBall) tripled->SetValue(snapshot.tripled);
     if (auto* best = _assets.Game().bestScore) best->SetValue(snapshot.bestScore);
     for (int i = 0; i < kReadyFrameLimit && _readyCount == ready; ++i) Step();
+}
+
+void HeadlessGame::LogResult() {
+    if (_outcome != GameOutcome::Won) return;
+    if (auto* level = _assets.Game().levelIndex) _assets.Progression().Analytics().LogCompleteLevel(level->Value());
 }
 
 int HeadlessGame::Score() const { return _assets.Game().score ? _assets.Game().score->Value() : 0; }

@@ -67,6 +67,9 @@ public:
     void Restore(const Snapshot& snapshot);
 
     GameOutcome Outcome() const { return _outcome; }
+    // A won game logs its completed level, as the win popup does in the game. Called once the
+    // game is over: the turns a bot tries and takes back must not count.
+    void LogResult();
     int Turns() const { return _turns; }
     int Score() const;
     int Stars() const;

@@ -2,6 +2,7 @@
 // game's start-up, so a won level is recorded in its data folder and counts for the missions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -45,6 +46,7 @@ struct GameRecords : ::testing::Test {
         game->Step();
         game->PlayTurn(0.5f);
         ASSERT_EQ(game->Outcome(), GameOutcome::Won);
+        game->LogResult();
     }
     std::vector<std::string> RecordedEvents() {
         Platform::AnalyticsService::Flush();
@@ -65,6 +67,25 @@ TEST_F(GameRecords, AWonLevelIsRecordedAfterTheAppOpen) {
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.front(), Platform::AnalyticsService::kAppOpenEvent);
     EXPECT_EQ(events.back(), "complete_level_6");
+}
+
+TEST_F(GameRecords, ATurnTakenBackIsNotRecorded) {
+    HeadlessGame::Options options;
+    options.dataFolder = data.Path();
+    game = std::make_unique<HeadlessGame>(assets, options);
+    std::string error;
+    ASSERT_TRUE(game->Start(error)) << error;
+    MapData map;
+    map.blockData = {{4, 0, kSquare, 1}};
+    game->Scene().gameView->StartGame(&map, 0);
+    game->Step();
+    const HeadlessGame::Snapshot before = game->TakeSnapshot();
+    game->PlayTurn(0.5f);
+    ASSERT_EQ(game->Outcome(), GameOutcome::Won);
+    game->Restore(before);
+    game->LogResult();
+    const std::vector<std::string> events = RecordedEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "complete_level_0"), 0);
 }
 
 TEST_F(GameRecords, WithRecordingSwitchedOffNothingIsWritten) {
