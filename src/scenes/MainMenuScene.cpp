@@ -138,7 +138,7 @@ void AddMissionsAndShop(MenuContext& menu, SceneObject& column, float y) {
 
 }  // namespace
 
-Ui::ButtonParts AddMenuRowButton(MenuContext& menu, const std::string& name, Platform::ShapeKind icon, const std::string& captionKey) {
+Ui::ButtonParts AddMenuRowButton(MenuContext& menu, const std::string& name, ShapeKind icon, const std::string& captionKey) {
     SceneObject& slot = SceneObject::Create(name + "Slot", &menu.buttonRow);
     Ui::Place(slot, Ui::Box::At({0, 0.5f}, {0, 0}, {kRowButton + 60, kRowHeight}));
     slot.AddComponent<Platform::LayoutElement>().SetPreferredWidth(kRowButton + 60);
@@ -224,9 +224,9 @@ void BuildMainMenu(Platform::Scene& scene, GameAssets& assets, ScreenAssets& scr
     MenuPopups popups = BuildMenuPopups(menu);
     SceneObject* gem = diamonds.FindChild("Diamond");
     Ui::MakeRewardPopups(managerObject, assets, screens, gem);
-    AddMenuRowButton(menu, "Settings", Platform::ShapeKind::Settings, "settings.button")
+    AddMenuRowButton(menu, "Settings", ShapeKind::Settings, "settings.button")
         .button->onClick.Bind([settings = popups.settings] { settings->Open(); });
-    AddMenuRowButton(menu, "Help", Platform::ShapeKind::Info, "help.button")
+    AddMenuRowButton(menu, "Help", ShapeKind::Info, "help.button")
         .button->onClick.Bind([help = popups.help] { help->Open(); });
     AddMissionsAndShop(menu, column, -modesY + 124);
     for (const MenuExtension& extension : screens.Menu().Extensions()) extension(menu);

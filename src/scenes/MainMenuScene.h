@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/render/ProceduralSprites.h"
+#include "scenes/ProceduralSprites.h"
 #include "scenes/UiBuilders.h"
 
 namespace Platform {
@@ -29,7 +29,7 @@ struct MenuContext {
 };
 
 // A round button with its caption (a text key) at the end of the menu's bottom row.
-UiBuild::ButtonParts AddMenuRowButton(MenuContext& menu, const std::string& name, Platform::ShapeKind icon,
+UiBuild::ButtonParts AddMenuRowButton(MenuContext& menu, const std::string& name, ShapeKind icon,
                                       const std::string& captionKey);
 
 void BuildMainMenu(Platform::Scene& scene, GameAssets& assets, ScreenAssets& screens);

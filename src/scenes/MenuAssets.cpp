@@ -62,7 +62,7 @@ void BuildLevelItem(SceneObject& root, GameAssets& game, ScreenAssets& screens, 
     SceneObject& passed = Look(root, "Passed", palette.panel, palette.primary, palette.text, item, 18);
     std::vector<Platform::Image*> stars;
     for (int i = 0; i < 3; ++i) {
-        stars.push_back(&Ui::MakeIcon(passed, "Star" + std::to_string(i + 1), Platform::ShapeKind::Star,
+        stars.push_back(&Ui::MakeIcon(passed, "Star" + std::to_string(i + 1), ShapeKind::Star,
                                       Ui::Box::At({0.5f, 0}, {(i - 1) * 44.0f, 34}, {40, 40}), palette.line));
     }
     item.actionSetStar.Bind([stars, lit = palette.accent, unlit = palette.line](int count) {
@@ -71,21 +71,21 @@ void BuildLevelItem(SceneObject& root, GameAssets& game, ScreenAssets& screens, 
     item.passedGroup = &passed;
 
     SceneObject& current = Look(root, "Current", palette.primary, Platform::Color{1, 1, 1, 0.9f}, palette.board, item, 14);
-    Ui::MakeIcon(current, "Play", Platform::ShapeKind::Play, Ui::Box::At({0.5f, 0}, {0, 34}, {36, 36}), palette.board);
+    Ui::MakeIcon(current, "Play", ShapeKind::Play, Ui::Box::At({0.5f, 0}, {0, 34}, {36, 36}), palette.board);
     item.currentGroup = &current;
 
     SceneObject& locked = Look(root, "Locked", palette.board, palette.line, palette.muted, item, 18);
-    Ui::MakeIcon(locked, "Lock", Platform::ShapeKind::Lock, Ui::Box::At({0.5f, 0}, {0, 36}, {38, 38}), palette.muted);
+    Ui::MakeIcon(locked, "Lock", ShapeKind::Lock, Ui::Box::At({0.5f, 0}, {0, 36}, {38, 38}), palette.muted);
     item.inactiveGroup = &locked;
 
     // A gift box stands in for the lock on every tenth level.
     SceneObject& gift = Look(root, "Gift", palette.board, palette.accent, palette.muted, item, 30);
     auto& box = gift.AddComponent<GiftBoxInSelectLevelButton::GiftBoxView>();
-    Ui::MakeIcon(gift, "Box", Platform::ShapeKind::GiftBox, Ui::Box::At({0.5f, 0}, {0, 46}, {64, 64}), Platform::Color{1, 1, 1, 1});
+    Ui::MakeIcon(gift, "Box", ShapeKind::GiftBox, Ui::Box::At({0.5f, 0}, {0, 46}, {64, 64}), Platform::Color{1, 1, 1, 1});
     SceneObject& special = SceneObject::Create("Special", &gift);
     Ui::Place(special, Ui::Box::Fill());
     special.AddComponent<GiftBoxInSelectLevelButton::GiftTypeDefine>().giftType = GiftMapStore::GiftType::Special;
-    Ui::MakeIcon(special, "Star", Platform::ShapeKind::Star, Ui::Box::At({1, 1}, {-30, -30}, {40, 40}), palette.accent);
+    Ui::MakeIcon(special, "Star", ShapeKind::Star, Ui::Box::At({1, 1}, {-30, -30}, {40, 40}), palette.accent);
     item.giftBoxView = &box;
 
     auto& sceneLoader = screens.SceneLoader();
@@ -105,7 +105,7 @@ void BuildRewardMark(SceneObject& root, UiAssets& ui) {
     notch.SetRaycastTarget(false);
     Platform::Text& amount = Ui::MakeLabel(root, {"", 28, true, palette.muted}, Ui::Box::At({0.5f, 0.5f}, {-16, 8}, {90, 40}));
     Platform::Image& gem =
-        Ui::MakeIcon(root, "Diamond", Platform::ShapeKind::Diamond, Ui::Box::At({0.5f, 0.5f}, {38, 8}, {28, 28}), palette.muted);
+        Ui::MakeIcon(root, "Diamond", ShapeKind::Diamond, Ui::Box::At({0.5f, 0.5f}, {38, 8}, {28, 28}), palette.muted);
     label.actionSetString.Bind([&amount](const std::string& text) { amount.SetContent(text); });
     const auto paint = [&amount, &gem, &notch](Platform::Color color) {
         amount.SetColor(color);
@@ -123,7 +123,7 @@ const Platform::Prefab& MenuAssets::FlyingDiamond(UiAssets& ui) {
         _flyingDiamond = std::make_unique<Platform::Prefab>("FlyingDiamond", [&ui](SceneObject& root) {
             Ui::Place(root, Ui::Box::At({0.5f, 0.5f}, {0, 0}, {40, 40}));
             auto& image = root.AddComponent<Platform::Image>();
-            image.SetSprite(&Platform::ProceduralSprites::Get(Platform::ShapeKind::Diamond));
+            image.SetSprite(&ProceduralSprites::Get(ShapeKind::Diamond));
             image.SetColor(ui.Style().palette.primary);
             image.SetRaycastTarget(false);
             auto& view = root.AddComponent<Packs::IconFly::IconFlyView>();

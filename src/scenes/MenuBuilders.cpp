@@ -14,18 +14,18 @@ namespace BrickVolley::UiBuild {
 using Platform::SceneObject;
 using namespace Tolvaris::GameComponents;
 
-Platform::Image& MakeIcon(SceneObject& parent, const std::string& name, Platform::ShapeKind shape, const Box& box,
+Platform::Image& MakeIcon(SceneObject& parent, const std::string& name, ShapeKind shape, const Box& box,
                           Platform::Color color) {
     auto& object = SceneObject::Create(name, &parent);
     Place(object, box);
     auto& image = object.AddComponent<Platform::Image>();
-    image.SetSprite(&Platform::ProceduralSprites::Get(shape));
+    image.SetSprite(&ProceduralSprites::Get(shape));
     image.SetColor(color);
     image.SetRaycastTarget(false);
     return image;
 }
 
-ButtonParts MakeIconButton(SceneObject& parent, const std::string& name, Platform::ShapeKind shape, const Box& box,
+ButtonParts MakeIconButton(SceneObject& parent, const std::string& name, ShapeKind shape, const Box& box,
                            UiAssets& assets, const std::string& captionKey) {
     const UiPalette& palette = assets.Style().palette;
     Platform::Image& back = MakePanel(parent, name, box, palette.panel, box.size.y / 2);
@@ -54,7 +54,7 @@ SceneObject& MakeDiamondCounter(SceneObject& parent, const Box& box, GameAssets&
     Platform::Image& pill = MakePanel(parent, "Diamonds", box, palette.panel, box.size.y / 2);
     pill.SetRaycastTarget(false);
     SceneObject& object = pill.Owner();
-    MakeIcon(object, "Diamond", Platform::ShapeKind::Diamond, Box::At({1, 0.5f}, {-box.size.y / 2, 0}, {44, 44}), palette.primary);
+    MakeIcon(object, "Diamond", ShapeKind::Diamond, Box::At({1, 0.5f}, {-box.size.y / 2, 0}, {44, 44}), palette.primary);
     Platform::Text& count = MakeLabel(object, {"0", 36, true, palette.text, Platform::TextAlign::Right},
                                       {{0, 0}, {1, 1}, {-box.size.y / 2 - 14, 0}, {-box.size.y - 28, 0}});
     if (auto* diamonds = Diamonds(game)) {
@@ -96,7 +96,7 @@ void AddPrize(Popups::PopupGiftReceive::PopupGiftReceive& popup, SceneObject& co
     const UiPalette& palette = screens.Ui().Style().palette;
     auto& object = SceneObject::Create("Prize" + std::to_string(diamonds), &content);
     Place(object, Box::Fill());
-    MakeIcon(object, "Diamond", Platform::ShapeKind::Diamond, Box::At({0.5f, 0.5f}, {0, 40}, {150, 150}), palette.primary);
+    MakeIcon(object, "Diamond", ShapeKind::Diamond, Box::At({0.5f, 0.5f}, {0, 40}, {150, 150}), palette.primary);
     MakeLabel(object, {"+" + std::to_string(diamonds), 64, true, palette.accent}, Box::At({0.5f, 0}, {0, 40}, {400, 80}));
     auto& prize = object.AddComponent<Popups::PopupGiftReceive::GiftView>();
     prize.giftType = type;
@@ -110,11 +110,11 @@ GiftBoxInSelectLevelButton::GiftBoxView& MakeGiftBox(SceneObject& parent, const 
     auto& object = SceneObject::Create("GiftBox", &parent);
     Place(object, box);
     auto& view = object.AddComponent<GiftBoxInSelectLevelButton::GiftBoxView>();
-    MakeIcon(object, "Box", Platform::ShapeKind::GiftBox, Box::Fill(), Platform::Color{1, 1, 1, 1});
+    MakeIcon(object, "Box", ShapeKind::GiftBox, Box::Fill(), Platform::Color{1, 1, 1, 1});
     auto& special = SceneObject::Create("Special", &object);
     Place(special, Box::Fill());
     special.AddComponent<GiftBoxInSelectLevelButton::GiftTypeDefine>().giftType = GiftMapStore::GiftType::Special;
-    MakeIcon(special, "Star", Platform::ShapeKind::Star, Box::At({1, 1}, {-box.size.x * 0.12f, -box.size.y * 0.12f}, box.size * 0.4f),
+    MakeIcon(special, "Star", ShapeKind::Star, Box::At({1, 1}, {-box.size.x * 0.12f, -box.size.y * 0.12f}, box.size * 0.4f),
              palette.accent);
     return view;
 }
@@ -147,7 +147,7 @@ RewardPopups MakeRewardPopups(SceneObject& managerObject, GameAssets& game, Scre
                               static_cast<Popups::PopupGetDiamondReward::PopupGetDiamondReward&>(p).TriggerGetDiamond();
                           }}}},
         ui, &diamondParts);
-    Platform::Image& gem = MakeIcon(*diamondParts.content, "Diamond", Platform::ShapeKind::Diamond,
+    Platform::Image& gem = MakeIcon(*diamondParts.content, "Diamond", ShapeKind::Diamond,
                                     Box::At({0.5f, 0.5f}, {-120, 0}, {140, 140}), palette.primary);
     diamond.onTaken.Bind([](int) { Packs::DataManager::DataManager::RequestCheckpoint(); });
     if (counter) diamond.onTaken.Bind([&gem, counter, &screens](int) { FlyDiamonds(gem.Owner(), *counter, screens); });

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/SavedDataObjects.h"
-#include "platform/render/ProceduralSprites.h"
+#include "scenes/ProceduralSprites.h"
 #include "progression/PopupGetDiamondReward.h"
 #include "progression/PopupGiftReceive.h"
 #include "scenes/GameAssets.h"
@@ -15,11 +15,11 @@
 namespace BrickVolley::UiBuild {
 
 // A sprite picture that lets the pointer through.
-Platform::Image& MakeIcon(Platform::SceneObject& parent, const std::string& name, Platform::ShapeKind shape, const Box& box,
+Platform::Image& MakeIcon(Platform::SceneObject& parent, const std::string& name, ShapeKind shape, const Box& box,
                           Platform::Color color);
 
 // A round button with an icon, and a caption under it when captionKey is set.
-ButtonParts MakeIconButton(Platform::SceneObject& parent, const std::string& name, Platform::ShapeKind shape, const Box& box,
+ButtonParts MakeIconButton(Platform::SceneObject& parent, const std::string& name, ShapeKind shape, const Box& box,
                            UiAssets& assets, const std::string& captionKey = {});
 
 // The player's diamonds: a pill with the diamond and the count; its "Diamond" child is where

@@ -21,7 +21,6 @@ namespace BrickVolley {
 
 using Platform::Color;
 using Platform::SceneObject;
-using Platform::ShapeKind;
 using Platform::Vector2;
 namespace Ui = UiBuild;
 using namespace Tolvaris::GameComponents;

@@ -33,7 +33,7 @@ Popups::PopupInGame::AttackBallAnim::AttackBlocksAnim& BuildAttackAnim(SceneObje
     Ui::Place(object, Ui::Box::Fill());
     object.AddComponent<Platform::CanvasGroup>().SetBlocksRaycasts(false);
     Ui::MakePanel(object, "Flash", Ui::Box::Fill(), Platform::Color{1, 0.71f, 0.28f, 0.18f}, 0).SetRaycastTarget(false);
-    Ui::MakeIcon(object, "Lightning", Platform::ShapeKind::Lightning, Ui::Box::At({0.5f, 0.5f}, {0, 80}, {260, 260}), palette.accent);
+    Ui::MakeIcon(object, "Lightning", ShapeKind::Lightning, Ui::Box::At({0.5f, 0.5f}, {0, 80}, {260, 260}), palette.accent);
     Ui::MakeTextLabel(object, "paid.attack", {"", 80, true, palette.accent}, ui, Ui::Box::At({0.5f, 0.5f}, {0, -120}, {900, 110}));
     object.AddComponent<Platform::Animator>().SetController(&screens.Banner());
     auto& anim = object.AddComponent<Popups::PopupInGame::AttackBallAnim::AttackBlocksAnim>();
@@ -50,7 +50,7 @@ struct PaidButton {
 };
 
 // A round button with its price (or its free uses) under it.
-PaidButton MakePaidButton(SceneObject& parent, const std::string& name, Platform::ShapeKind icon, Platform::Vector2 anchor,
+PaidButton MakePaidButton(SceneObject& parent, const std::string& name, ShapeKind icon, Platform::Vector2 anchor,
                           Platform::Vector2 at, const PaidActionPrice& price, GameAssets& assets, UiAssets& ui) {
     const UiPalette& palette = ui.Style().palette;
     Ui::ButtonParts parts = Ui::MakeIconButton(parent, name, icon, Ui::Box::At(anchor, at, {kPaidButton, kPaidButton}), ui);
@@ -66,7 +66,7 @@ PaidButton MakePaidButton(SceneObject& parent, const std::string& name, Platform
     chip.GetComponent<Platform::Image>()->SetRaycastTarget(false);
     Platform::Text& cost = Ui::MakeLabel(chip, {"", 28, true, palette.text, Platform::TextAlign::Right},
                                          {{0, 0}, {1, 1}, {-16, 0}, {-60, 0}});
-    Ui::MakeIcon(chip, "Diamond", Platform::ShapeKind::Diamond, Ui::Box::At({1, 0.5f}, {-26, 0}, {26, 26}), palette.primary);
+    Ui::MakeIcon(chip, "Diamond", ShapeKind::Diamond, Ui::Box::At({1, 0.5f}, {-26, 0}, {26, 26}), palette.primary);
     SceneObject& freeChip = Ui::MakePanel(object, "Free", Ui::Box::At({0.5f, 0}, {0, -10}, {168, 44}), palette.accent, 22).Owner();
     freeChip.GetComponent<Platform::Image>()->SetRaycastTarget(false);
     Ui::MakeTextLabel(freeChip, "paid.free", {"", 28, true, palette.board}, ui);
@@ -97,10 +97,10 @@ void BuildPaidActions(SceneObject& displayRoot, PlayScene& play, GameAssets& ass
     display.attackBlocksAnim = &BuildAttackAnim(displayRoot, assets, screens);
     const float y = kBottomBar + kPaidButton / 2 + 40;
     // By the field's bottom corners, which keep to the middle of a wide window.
-    PaidButton undo = MakePaidButton(group, "Undo", Platform::ShapeKind::Back, {0.5f, 0}, {-450, y}, economy.undo, assets, ui);
+    PaidButton undo = MakePaidButton(group, "Undo", ShapeKind::Back, {0.5f, 0}, {-450, y}, economy.undo, assets, ui);
     PaidButton triple =
-        MakePaidButton(group, "TripleBalls", Platform::ShapeKind::Ball, {0.5f, 0}, {-270, y}, economy.tripleBalls, assets, ui);
-    PaidButton attack = MakePaidButton(group, "Attack", Platform::ShapeKind::Lightning, {0.5f, 0}, {450, y}, economy.attack, assets, ui);
+        MakePaidButton(group, "TripleBalls", ShapeKind::Ball, {0.5f, 0}, {-270, y}, economy.tripleBalls, assets, ui);
+    PaidButton attack = MakePaidButton(group, "Attack", ShapeKind::Lightning, {0.5f, 0}, {450, y}, economy.attack, assets, ui);
     Ui::MakeLabel(triple.button->Owner(), {"x3", 28, true, ui.Style().palette.accent}, Ui::Box::At({1, 1}, {-8, -8}, {60, 36}));
 
     // What may be bought when: undo needs a shot to take back, and a shot is tripled once, before it flies.
