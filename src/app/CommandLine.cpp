@@ -13,6 +13,7 @@
 #include "app/MapsCommand.h"
 #include "app/MapsCurveCommand.h"
 #include "app/PlayCommand.h"
+#include "app/RemindersCommand.h"
 #include "app/ToolCommand.h"
 
 namespace BrickVolley {
@@ -29,6 +30,7 @@ constexpr AddToolCommand kToolCommands[] = {
     AddMapsCurveCommand,
     AddMapsProveCommand,
     AddPlayCommand,
+    AddRemindersCommand,
 };
 
 void AddRunOptions(CLI::App& app, RunOptions& options) {
