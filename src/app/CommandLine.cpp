@@ -47,6 +47,8 @@ void AddRunOptions(CLI::App& app, RunOptions& options) {
             return Packs::TextLocalize::LanguagesCode::FindLanguage(code) ? std::string()
                                                                           : "'" + code + "' is not a language code";
         });
+    app.add_option("--ad-fill", options.adFill, "Share of ad loads that get an ad, 0 to 1 (also turns ads on headless)")
+        ->check(CLI::Range(0.0, 1.0));
 }
 }  // namespace
 

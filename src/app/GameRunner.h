@@ -17,6 +17,7 @@ struct RunOptions {
     std::string screenshot;               // --screenshot FILE.png
     bool logOff = false;                  // --log-off
     std::string language;                 // --language CODE: stored as the player's choice
+    std::optional<float> adFill;          // --ad-fill: the stand-in ads' fill rate; ads also headless
 };
 
 // Runs the game; returns the process exit status.

@@ -26,6 +26,7 @@
 #include "scenes/MainMenuScene.h"
 #include "scenes/PlayScene.h"
 #include "scenes/ProgressionWiring.h"
+#include "scenes/SceneServices.h"
 #include "scenes/SceneSound.h"
 #include "scenes/ScreenAssets.h"
 #include "scenes/UiDemoScene.h"
@@ -57,6 +58,7 @@ void RegisterScenes(Platform::Engine& engine, GameAssets& assets, ScreenAssets& 
         AddDataManager(scene, assets);
         AddAnalytics(scene, assets);
         AddSceneSound(scene, assets, screens);
+        AddSceneServices(scene, assets, screens.Services(), false);  // the menu's start-up hooks start the ads
         BuildMainMenu(scene, assets, screens);
     });
     using Tolvaris::GameComponents::MapGenerator::GameMode;
@@ -64,6 +66,7 @@ void RegisterScenes(Platform::Engine& engine, GameAssets& assets, ScreenAssets& 
         engine.RegisterScene(SceneNameOf(mode), [&assets, &screens, mode](Platform::Scene& scene) {
             PlayScene play = BuildGameScene(scene, assets, mode);
             AddSceneSound(scene, assets, screens);
+            AddSceneServices(scene, assets, screens.Services(), true);
             AddPlaySounds(play, screens);
             BuildGameScreens(scene, play, assets, screens, mode);
         });

@@ -14,6 +14,7 @@ namespace BrickVolley {
 
 ScreenAssets::ScreenAssets(const UiStyle& style)
     : _ui(style),
+      _services(GameAssets::DefaultFolder() / "config" / "services.json"),
       _readyClip(std::make_unique<Platform::AnimationClip>("ReadyLook", 0.15f)),
       _shootingClip(std::make_unique<Platform::AnimationClip>("ShootingLook", 0.15f)),
       _bannerClip(std::make_unique<Platform::AnimationClip>("Banner", 1.6f)),

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 
 namespace Packs::NotificationManager {
@@ -65,6 +66,17 @@ void NotificationDailySchedule::Awake() {
     _currentData = std::make_unique<SessionData>(clock(), 0);
     if (GetSessions().empty()) AddDefaultSessionData();
 }
+
+void NotificationDailySchedule::OnEnable() {
+    _quitToken = Platform::Application::OnQuit().Subscribe([this] {
+        OnApplicationPause(true);
+        if (dataStore.objTarget.Get()) {
+            if (DataManager::IDataStorage* storage = dataStore.Value()) storage->SaveData(true);
+        }
+    });
+}
+
+void NotificationDailySchedule::OnDisable() { Platform::Application::OnQuit().Unsubscribe(_quitToken); }
 
 void NotificationDailySchedule::OnApplicationPause(bool paused) {
     if (!paused) return;

@@ -29,6 +29,10 @@ public:
     static void RegisterSavedTypes();
 
     void Awake() override;
+    // Quitting the desktop game is its way to the background for good: handled as a pause, and
+    // the periods are written at once, since no later save would carry them.
+    void OnEnable() override;
+    void OnDisable() override;
     void OnApplicationPause(bool paused) override;
 
     // The stored play periods, changed in place; an empty list is stored on first use.
@@ -55,6 +59,7 @@ public:
 private:
     std::unique_ptr<SessionData> _currentData;  // this run's period; gone after a reset
     std::shared_ptr<Sessions> _unstored;        // the list when no storage is wired
+    Platform::EventToken _quitToken = 0;        // Application::OnQuit while enabled
 };
 
 }  // namespace Packs::NotificationManager

@@ -25,7 +25,7 @@ public:
 
     Packs::DataManager::SavedDataIntObject* score = nullptr;
     Packs::AdsManager::IAdsManager* adsManager = nullptr;
-    Packs::DataManager::SavedDataDoubleObject* currentDiamond = nullptr;  // the diamonds are a money store
+    Packs::DataManager::SavedDataIntObject* currentDiamond = nullptr;  // the player's diamonds
     Platform::ObjectPtr<Platform::SceneObject> groupTwoButton;
     Platform::ObjectPtr<Platform::SceneObject> groupAddBall;
     int maxDiamondShowAddBallUi = 0;

@@ -123,7 +123,7 @@ struct OfferFixture : ::testing::Test {
 
     Packs::DataManager::BaseDataStorage::JsonDataStorage storage;
     Packs::DataManager::SavedDataIntObject score;
-    Packs::DataManager::SavedDataDoubleObject diamonds;
+    Packs::DataManager::SavedDataIntObject diamonds;
     FakeAdsManager ads;
     TestSupport::TestWorld world;
     Platform::SceneObject* twoButtons = nullptr;
@@ -134,12 +134,12 @@ TEST_F(OfferFixture, TheOfferShowsOnlyWhenEveryConditionHolds) {
     struct Case {
         int score;
         bool videoReady;
-        double diamonds;
+        int diamonds;
         bool shown;
     };
     const Case cases[] = {
         {0, true, 10, true},    {0, false, 10, false}, {1, true, 10, false},
-        {0, true, 49.5, true},  {0, true, 50, false},  {-3, true, 0, true},
+        {0, true, 49, true},  {0, true, 50, false},  {-3, true, 0, true},
     };
     for (const Case& c : cases) {
         score.SetValue(c.score);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/JsonDataStorage.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/device/LocalNotifications.h"
 #include "platform/io/Prefs.h"
@@ -229,6 +230,23 @@ TEST_F(ScheduleFixture, TheControllerRegistersTheChannelOnceAndClearsOldReminder
     ASSERT_EQ(book->channels.size(), 1u);
     EXPECT_EQ(book->channels[0].name, "Reminders") << "the channel shows the asset's own name";
     EXPECT_EQ(Platform::Prefs::GetInt("CreatedAndroidChannelNotification"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScheduleFixture, QuittingRecordsThePeriodSchedulesAndWritesItAtOnce) {
+    NotificationDailySchedule& schedule = MakeSchedule(At(8, 50));
+    now = At(9, 0);
+    Platform::Application::OnQuit().Invoke();
+    EXPECT_EQ(schedule.GetSessions().size(), 3u);
+    EXPECT_EQ(Scheduled().size(), 2u);
+    Packs::DataManager::BaseDataStorage::JsonDataStorage again;
+    again.fileName = "game.json";
+    auto loaded = again.GetData<std::shared_ptr<NotificationDailySchedule::Sessions>>("Sessions", nullptr);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->items.size(), 3u);
 }
 
 }  // namespace

@@ -6,12 +6,9 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
-
-namespace Platform {
-class Button;
-class Text;
-class Image;
-}  // namespace Platform
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Text.h"
 
 namespace Platform::Ads {
 

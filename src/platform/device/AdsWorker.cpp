@@ -39,8 +39,9 @@ void AdsWorker::Run() {
             continue;
         }
         const auto first = _jobs.begin();
-        if (first->first > Clock::now()) {
-            _wake.wait_until(lock, first->first);
+        // A copy: the job may be dropped while this waits.
+        if (const Clock::time_point due = first->first; due > Clock::now()) {
+            _wake.wait_until(lock, due);
             continue;
         }
         std::function<void()> job = std::move(first->second);

@@ -19,7 +19,7 @@ struct StandInAdsSettings {
     float interstitialSeconds = 3;   // until an interstitial can be closed
     float bannerHeightShare = 0.078f;  // a banner's height as a share of the screen's height
     std::string bannerText = "Advertisement";
-    std::string initStatus = "stand-in ads ready";
+    std::string initStatus = ": stand-in ads ready";
     AdScreenTexts texts;
 };
 
@@ -36,8 +36,8 @@ public:
     void LoadRewardedInterstitial(const std::string& adUnitId, const AdRequest& request,
                                   RewardedInterstitialResult result) override;
 
-    const StandInAdsSettings& Settings() const { return *_settings; }
-    // Changes apply to loads and shows from now on.
+    // Main thread; changes apply to loads and shows from now on.
+    StandInAdsSettings& Settings() { return *_settings; }
     void SetFillRate(float rate);
     // The service's thread, for tests that check where events come from.
     const AdsWorker& Worker() const { return *_worker; }

@@ -1,0 +1,71 @@
+// Wiring the rewarded-video buttons.
+#include "scenes/AdPlacements.h"
+
+#include <memory>
+
+#include "data/SavedDataObjects.h"
+#include "play/GameView.h"
+#include "scenes/GameAssets.h"
+#include "scenes/ServiceAssets.h"
+#include "services/UiReadyShootHelper.h"
+
+namespace BrickVolley {
+
+Packs::AdsManager::ButtonReward& MakeRewardedButton(UiBuild::ButtonParts& parts, ServiceAssets& services,
+                                                     RewardedCaptions captions, std::function<void()> onEarned) {
+    Platform::Button* button = parts.button;
+    Platform::Text* caption = parts.caption;
+    auto& reward = button->Owner().AddComponent<Packs::AdsManager::ButtonReward>();
+    reward.adsManager = &services.Ads();
+    reward.onRewardReady.Bind([button, caption, text = captions.ready] {
+        caption->SetContent(text);
+        button->SetInteractable(true);
+    });
+    reward.onRewardNotReady.Bind([button, caption, text = captions.notReady] {
+        caption->SetContent(text);
+        button->SetInteractable(false);
+    });
+    // The reward is paid when the video has closed, so the game goes on in front of the player.
+    auto earned = std::make_shared<bool>(false);
+    reward.onRewardOpen.Bind([earned, button] {
+        *earned = false;
+        button->SetInteractable(false);
+    });
+    reward.onRewardSuccess.Bind([earned] { *earned = true; });
+    reward.onRewardClosed.Bind([earned, onEarned, &reward] {
+        const bool paid = *earned;
+        *earned = false;
+        reward.CheckAndProcessRewardLoaded();
+        if (paid && onEarned) onEarned();
+    });
+    reward.onRewardFailedOpen.Bind([&reward] { reward.CheckAndProcessRewardLoaded(); });
+    button->OnClick.Subscribe([&reward] { reward.ShowReward(); });
+    return reward;
+}
+
+void BuildAddBallOffer(Platform::SceneObject& readyBar, Platform::SceneObject& hint,
+                       Tolvaris::GameComponents::GameView::GameView& game, GameAssets& assets, ServiceAssets& services,
+                       UiAssets& ui) {
+    using Tolvaris::GameComponents::Popups::PopupInGame::UiReadyToShoot::UiReadyShootHelper;
+    const AdPlacementValues& values = services.Placements();
+    const std::string caption = "WATCH AD: +" + std::to_string(values.addBallCount) + " BALLS";
+    UiBuild::ButtonParts offer = UiBuild::MakeButton(
+        readyBar, {"AddBallOffer", caption, UiBuild::ButtonRole::Primary, UiBuild::Box::At({0.5f, 1}, {0, -34}, {620, 60})}, ui);
+    offer.caption->SetFontSize(30);
+    offer.caption->SetBestFit(true);
+    readyBar.SetActive(false);
+    auto& helper = readyBar.AddComponent<UiReadyShootHelper>();
+    helper.score = assets.Game().score;
+    helper.adsManager = &services.Ads();
+    helper.currentDiamond = assets.Registry().Find<Packs::DataManager::SavedDataIntObject>("Diamonds");
+    helper.groupTwoButton = &hint;
+    helper.groupAddBall = &offer.button->Owner();
+    helper.maxDiamondShowAddBallUi = values.maxDiamondShowAddBallUi;
+    const int balls = values.addBallCount;
+    MakeRewardedButton(offer, services, {caption, caption}, [&game, balls] { game.AddBall(balls); });
+    // The offer is used by the click, whatever the video then does.
+    offer.button->OnClick.Subscribe([&helper] { helper.TriggerTurnOffBecauseClicked(); });
+    readyBar.SetActive(true);
+}
+
+}  // namespace BrickVolley
