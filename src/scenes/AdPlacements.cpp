@@ -6,7 +6,9 @@
 #include "data/SavedDataObjects.h"
 #include "play/GameView.h"
 #include "scenes/GameAssets.h"
+#include "platform/core/Scene.h"
 #include "scenes/ServiceAssets.h"
+#include "services/BannerSizeViewUI.h"
 #include "services/UiReadyShootHelper.h"
 
 namespace BrickVolley {
@@ -48,7 +50,8 @@ void BuildAddBallOffer(Platform::SceneObject& readyBar, Platform::SceneObject& h
                        UiAssets& ui) {
     using Tolvaris::GameComponents::Popups::PopupInGame::UiReadyToShoot::UiReadyShootHelper;
     const AdPlacementValues& values = services.Placements();
-    const std::string caption = "WATCH AD: +" + std::to_string(values.addBallCount) + " BALLS";
+    std::string caption = values.addBallCaption;
+    if (const size_t at = caption.find("{0}"); at != std::string::npos) caption.replace(at, 3, std::to_string(values.addBallCount));
     UiBuild::ButtonParts offer = UiBuild::MakeButton(
         readyBar, {"AddBallOffer", caption, UiBuild::ButtonRole::Primary, UiBuild::Box::At({0.5f, 1}, {0, -34}, {620, 60})}, ui);
     offer.caption->SetFontSize(30);
@@ -62,10 +65,26 @@ void BuildAddBallOffer(Platform::SceneObject& readyBar, Platform::SceneObject& h
     helper.groupAddBall = &offer.button->Owner();
     helper.maxDiamondShowAddBallUi = values.maxDiamondShowAddBallUi;
     const int balls = values.addBallCount;
-    MakeRewardedButton(offer, services, {caption, caption}, [&game, balls] { game.AddBall(balls); });
+    MakeRewardedButton(offer, services, {caption, values.noAdCaption}, [&game, balls] { game.AddBall(balls); });
     // The offer is used by the click, whatever the video then does.
     offer.button->OnClick.Subscribe([&helper] { helper.TriggerTurnOffBecauseClicked(); });
     readyBar.SetActive(true);
 }
+
+void AddMenuBanner(Platform::Scene& scene, ServiceAssets& services) {
+    Platform::SceneObject* canvas = scene.FindRoot("Canvas");
+    if (!canvas) return;
+    // An empty strip at the bottom as high as the banner: nothing is laid out over it.
+    auto& area = Platform::SceneObject::Create("BannerArea", canvas);
+    area.SetActive(false);
+    Platform::RectTransform& rect = UiBuild::Place(area, {{0, 0}, {1, 0}, {0, 0}, {0, 0}, {0.5f, 0}});
+    auto& view = area.AddComponent<Packs::AdsManager::BannerSizeViewUI>();
+    view.adsManager = &services.Ads();
+    view.bannerRect = &rect;
+    area.SetActive(true);
+    services.Ads().ShowBanner();
+}
+
+void HideBannerInPlay(ServiceAssets& services) { services.AdsController().HideBanner(); }
 
 }  // namespace BrickVolley

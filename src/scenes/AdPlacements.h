@@ -8,6 +8,10 @@
 #include "scenes/UiBuilders.h"
 #include "services/ButtonReward.h"
 
+namespace Platform {
+class Scene;
+}
+
 namespace Tolvaris::GameComponents::GameView {
 class GameView;
 }
@@ -33,5 +37,10 @@ Packs::AdsManager::ButtonReward& MakeRewardedButton(UiBuild::ButtonParts& parts,
 void BuildAddBallOffer(Platform::SceneObject& readyBar, Platform::SceneObject& hint,
                        Tolvaris::GameComponents::GameView::GameView& game, GameAssets& assets, ServiceAssets& services,
                        UiAssets& ui);
+
+// The menu shows the banner and keeps the bottom of its canvas clear for it; play scenes hide it,
+// so the field and the ready-to-shoot bar keep the whole screen.
+void AddMenuBanner(Platform::Scene& scene, ServiceAssets& services);
+void HideBannerInPlay(ServiceAssets& services);
 
 }  // namespace BrickVolley

@@ -21,6 +21,7 @@
 #include "platform/widgets/ScrollRect.h"
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/Text.h"
+#include "scenes/AdPlacements.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameScreens.h"
 #include "scenes/MainMenuScene.h"
@@ -54,12 +55,14 @@ PlayScene BuildGameScene(Platform::Scene& scene, GameAssets& assets, Tolvaris::G
 }
 
 void RegisterScenes(Platform::Engine& engine, GameAssets& assets, ScreenAssets& screens) {
+    WireServiceEvents(assets, screens.Services());
     engine.RegisterScene(kMainSceneName, [&assets, &screens](Platform::Scene& scene) {
         AddDataManager(scene, assets);
         AddAnalytics(scene, assets);
         AddSceneSound(scene, assets, screens);
         AddSceneServices(scene, assets, screens.Services(), false);  // the menu's start-up hooks start the ads
         BuildMainMenu(scene, assets, screens);
+        AddMenuBanner(scene, screens.Services());
     });
     using Tolvaris::GameComponents::MapGenerator::GameMode;
     for (GameMode mode : {GameMode::Normal, GameMode::Classic, GameMode::Ball100}) {
@@ -67,6 +70,7 @@ void RegisterScenes(Platform::Engine& engine, GameAssets& assets, ScreenAssets& 
             PlayScene play = BuildGameScene(scene, assets, mode);
             AddSceneSound(scene, assets, screens);
             AddSceneServices(scene, assets, screens.Services(), true);
+            HideBannerInPlay(screens.Services());
             AddPlaySounds(play, screens);
             BuildGameScreens(scene, play, assets, screens, mode);
         });

@@ -4,7 +4,9 @@
 #include "data/SavedDataObjects.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "progression/AnalyticController.h"
 #include "scenes/GameAssets.h"
+#include "scenes/ProgressionAssets.h"
 #include "scenes/ServiceAssets.h"
 #include "services/NotificationController.h"
 #include "services/NotificationDailySchedule.h"
@@ -33,6 +35,12 @@ void AddSceneServices(Platform::Scene& scene, GameAssets& assets, ServiceAssets&
         object.SetActive(true);
     }
     if (startAds) services.StartAds();
+}
+
+void WireServiceEvents(GameAssets& assets, ServiceAssets& services) {
+    Packs::Analytics::AnalyticController* analytics = &assets.Progression().Analytics();
+    services.Share().onShared.Bind([analytics] { analytics->LogShare(); });
+    services.Rate().onOpenRateLink.Bind([analytics] { analytics->LogOpenRateLink(); });
 }
 
 }  // namespace BrickVolley

@@ -15,4 +15,7 @@ class ServiceAssets;
 // ads for a first scene that has no start-up hooks of its own.
 void AddSceneServices(Platform::Scene& scene, GameAssets& assets, ServiceAssets& services, bool startAds);
 
+// Once for the assets' life: a completed share and an opened rate link are analytics events.
+void WireServiceEvents(GameAssets& assets, ServiceAssets& services);
+
 }  // namespace BrickVolley

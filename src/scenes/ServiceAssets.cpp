@@ -158,6 +158,9 @@ void ServiceAssets::Load(const std::filesystem::path& file) {
     ads.Text("iosRewardInterstitialId", _ads.iosRewardInterstitialId);
     ads.Integer("addBallCount", _placements.addBallCount, 1, 100);
     ads.Integer("maxDiamondShowAddBallUi", _placements.maxDiamondShowAddBallUi, 0, 1000000000);
+    ads.Text("continueCaption", _placements.continueCaption);
+    ads.Text("noAdCaption", _placements.noAdCaption);
+    ads.Text("addBallCaption", _placements.addBallCaption);
 
     Reader notes(root, "notifications", _errors);
     notes.Integer("pushId", _reminder.pushId, 1, 1000000);

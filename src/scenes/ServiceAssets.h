@@ -25,6 +25,9 @@ namespace BrickVolley {
 struct AdPlacementValues {
     int addBallCount = 3;               // balls the add-ball video pays
     int maxDiamondShowAddBallUi = 500;  // the offer shows below this many diamonds
+    std::string continueCaption = "WATCH AD TO CONTINUE";  // the revive popup's continue
+    std::string noAdCaption = "NO AD AVAILABLE";           // a rewarded button without a video
+    std::string addBallCaption = "WATCH AD: +{0} BALLS";   // {0}: the balls it pays
 };
 
 struct NotificationValues {
