@@ -19,10 +19,11 @@ using namespace Platform::Ads;
 
 namespace {
 
-// Waits (bounded) for something the ads thread does; frames keep running meanwhile.
+// Waits for something the ads thread does, at most 20 s of the clock (a busy machine may keep the
+// thread waiting); frames keep running meanwhile.
 bool StepUntil(TestSupport::TestWorld& world, const std::function<bool()>& done) {
-    for (int i = 0; i < 2000; ++i) {
-        if (done()) return true;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < until) {
         world.Step();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -203,7 +204,8 @@ TEST(AdsWorker, JobsRunInDueOrderOnTheWorkersThread) {
         worker.After(0.05f, job(3));
         worker.Now(job(1));
         worker.Now(job(2));
-        for (int i = 0; i < 2000 && done < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (done < 3 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
     EXPECT_TRUE(offThread);

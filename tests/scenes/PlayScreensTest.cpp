@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <optional>
@@ -396,6 +397,15 @@ TEST_F(PlayScreens, AWonLevelShowsItsStarsAndKeepsItsResult) {
     EXPECT_FALSE(r.Generator().ActiveBlocks().empty()) << "level 2 is on the board";
 }
 
+// Steps until done holds, giving the ads thread time; at most 20 s of the clock.
+void WaitForAdsThread(GameRun& r, const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < until) {
+        r.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 // Ads as a run with a window has them, quick: loads at once, a one-second video.
 void StartQuickAds(GameRun& r, float fillRate) {
     ServiceAssets& services = r.screens.Services();
@@ -405,11 +415,9 @@ void StartQuickAds(GameRun& r, float fillRate) {
     settings.rewardedSeconds = 1;
     services.AllowDeviceServices(true);
     services.StartAds();
-    // The queue asks for the video after 3 s; the answer comes from the ads thread.
-    for (int i = 0; i < 2000 && !services.Ads().RewardVideoReady() && Platform::Time::GameTime() < 8; ++i) {
-        r.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // The queue asks for the video after 3 s; the answer comes from the ads thread, which a busy
+    // machine may keep waiting (bounded by the clock, not by frames).
+    WaitForAdsThread(r, [&services] { return services.Ads().RewardVideoReady(); });
     // The loaded event follows the ready state: let it reach the main thread.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     r.Step(2);
@@ -442,10 +450,7 @@ TEST_F(PlayScreens, ALossOffersToContinueForAVideoWatchedToItsEnd) {
     r.Step(75);  // past the video's end
     EXPECT_TRUE(Showing<Popups::PopupRevive::PopupRevive>()) << "nothing goes on before the video closes";
     r.script.Click(Platform::Time::FrameCount() + 1, *Platform::UiTree::ScreenCenter(ad->CloseButton()->Owner()));
-    for (int i = 0; i < 2000 && Showing<Popups::PopupRevive::PopupRevive>(); ++i) {
-        r.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    WaitForAdsThread(r, [this] { return !Showing<Popups::PopupRevive::PopupRevive>(); });
     r.Step(30);
     EXPECT_FALSE(Showing<Popups::PopupRevive::PopupRevive>());
     const auto blocks = r.Generator().ActiveBlocks();
@@ -468,15 +473,14 @@ TEST_F(PlayScreens, AVideoClosedEarlyLeavesTheRevivePopupAndNoAdMeansNoContinue)
     // The next video will not load (no fill).
     r.screens.Services().AdsService().SetFillRate(0);
     Platform::Ads::AdScreen::Showing()->Close();
-    for (int i = 0; i < 300; ++i) {
-        r.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    SceneObject* button = r.FindPath("PopupManager/PopupRevive/Panel/Buttons/Continue");
+    ASSERT_NE(button, nullptr);
+    Platform::Text* caption = button->GetComponentInChildren<Platform::Text>();
+    // Cancel and close come 0.2 s after the close reaches the game.
+    WaitForAdsThread(r, [caption] { return caption->Content() == "NO AD AVAILABLE"; });
     EXPECT_TRUE(Showing<Popups::PopupRevive::PopupRevive>()) << "no reward, no continue";
     EXPECT_EQ(r.Generator().ActiveBlocks().size(), 4u);
     EXPECT_FALSE(r.screens.Services().Ads().RewardVideoReady());
-    SceneObject* button = r.FindPath("PopupManager/PopupRevive/Panel/Buttons/Continue");
-    ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->GetComponentInChildren<Platform::Text>()->Content(), "NO AD AVAILABLE");
     EXPECT_FALSE(button->GetComponent<Platform::Button>()->Interactable());
     r.Click("PopupManager/PopupRevive/Panel/Buttons/GiveUp");
@@ -500,10 +504,7 @@ TEST_F(PlayScreens, TheAddBallOfferPaysOnceForAVideoWatchedToItsEnd) {
     ASSERT_NE(ad, nullptr);
     r.Step(75);
     ad->Close();
-    for (int i = 0; i < 2000 && r.Canon().BallCountRemain() == before; ++i) {
-        r.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    WaitForAdsThread(r, [&r, before] { return r.Canon().BallCountRemain() != before; });
     EXPECT_EQ(r.Canon().BallCountRemain(), before + r.screens.Services().Placements().addBallCount);
     r.Step(300);
     EXPECT_FALSE(r.FindPath(offerPath)->ActiveSelf()) << "once per game";
