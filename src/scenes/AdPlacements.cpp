@@ -8,23 +8,30 @@
 #include "scenes/GameAssets.h"
 #include "platform/core/Scene.h"
 #include "scenes/ServiceAssets.h"
+#include "services/localize/TextLocalize.h"
 #include "services/BannerSizeViewUI.h"
 #include "services/UiReadyShootHelper.h"
 
 namespace BrickVolley {
 
 Packs::AdsManager::ButtonReward& MakeRewardedButton(UiBuild::ButtonParts& parts, ServiceAssets& services,
-                                                     RewardedCaptions captions, std::function<void()> onEarned) {
+                                                     RewardedCaptions captions, UiAssets& ui, std::function<void()> onEarned) {
     Platform::Button* button = parts.button;
-    Platform::Text* caption = parts.caption;
+    Packs::TextLocalize::TextLocalize* caption = parts.captionText;
+    // The caption's text is swapped, not its content, so a language switch keeps the right one.
+    auto show = [caption](const Packs::TextLocalize::TextLocalizeData* text) {
+        if (!caption || !text) return;
+        caption->data = text;
+        caption->UpdateText();
+    };
     auto& reward = button->Owner().AddComponent<Packs::AdsManager::ButtonReward>();
     reward.adsManager = &services.Ads();
-    reward.onRewardReady.Bind([button, caption, text = captions.ready] {
-        caption->SetContent(text);
+    reward.onRewardReady.Bind([button, show, text = ui.Texts().Find(captions.ready)] {
+        show(text);
         button->SetInteractable(true);
     });
-    reward.onRewardNotReady.Bind([button, caption, text = captions.notReady] {
-        caption->SetContent(text);
+    reward.onRewardNotReady.Bind([button, show, text = ui.Texts().Find(captions.notReady)] {
+        show(text);
         button->SetInteractable(false);
     });
     // The reward is paid when the video has closed, so the game goes on in front of the player.
@@ -50,12 +57,10 @@ void BuildAddBallOffer(Platform::SceneObject& readyBar, Platform::SceneObject& h
                        UiAssets& ui) {
     using Tolvaris::GameComponents::Popups::PopupInGame::UiReadyToShoot::UiReadyShootHelper;
     const AdPlacementValues& values = services.Placements();
-    std::string caption = values.addBallCaption;
-    if (const size_t at = caption.find("{0}"); at != std::string::npos) caption.replace(at, 3, std::to_string(values.addBallCount));
     UiBuild::ButtonParts offer = UiBuild::MakeButton(
-        readyBar, {"AddBallOffer", caption, UiBuild::ButtonRole::Primary, UiBuild::Box::At({0.5f, 1}, {0, -34}, {620, 60})}, ui);
+        readyBar, {"AddBallOffer", "ads.addBalls", UiBuild::ButtonRole::Primary, UiBuild::Box::At({0.5f, 1}, {0, -34}, {620, 60})}, ui);
     offer.caption->SetFontSize(30);
-    offer.caption->SetBestFit(true);
+    if (offer.captionText) offer.captionText->SetArguments({std::to_string(values.addBallCount)});
     readyBar.SetActive(false);
     auto& helper = readyBar.AddComponent<UiReadyShootHelper>();
     helper.score = assets.Game().score;
@@ -65,7 +70,7 @@ void BuildAddBallOffer(Platform::SceneObject& readyBar, Platform::SceneObject& h
     helper.groupAddBall = &offer.button->Owner();
     helper.maxDiamondShowAddBallUi = values.maxDiamondShowAddBallUi;
     const int balls = values.addBallCount;
-    MakeRewardedButton(offer, services, {caption, values.noAdCaption}, [&game, balls] { game.AddBall(balls); });
+    MakeRewardedButton(offer, services, {"ads.addBalls", "ads.noAd"}, ui, [&game, balls] { game.AddBall(balls); });
     // The offer is used by the click, whatever the video then does.
     offer.button->OnClick.Subscribe([&helper] { helper.TriggerTurnOffBecauseClicked(); });
     readyBar.SetActive(true);

@@ -21,6 +21,7 @@ namespace BrickVolley {
 class GameAssets;
 class ServiceAssets;
 
+// Text keys of a rewarded button's caption.
 struct RewardedCaptions {
     std::string ready;     // a video can be watched
     std::string notReady;  // none is loaded: the button is off and says so
@@ -30,7 +31,7 @@ struct RewardedCaptions {
 // readiness, a click shows the video, and onEarned runs once the video watched to its end has
 // closed. A video closed early pays nothing and the button offers the next one.
 Packs::AdsManager::ButtonReward& MakeRewardedButton(UiBuild::ButtonParts& parts, ServiceAssets& services,
-                                                     RewardedCaptions captions, std::function<void()> onEarned);
+                                                     RewardedCaptions captions, UiAssets& ui, std::function<void()> onEarned);
 
 // The add-ball offer in place of the bar's hint: shown by UiReadyShootHelper's rule, it pays
 // the configured balls once.

@@ -25,6 +25,7 @@ ScreenAssets::ScreenAssets(const UiStyle& style)
     _controller.SetName("GameControllerInstance");
     _loader.SetName("LevelLoaderInstance");
     _sceneLoader.SetName("SceneLoadManager");
+    _services.UseTexts(_ui.Texts());
 
     _readyClip->Alpha("Shooting", {{0, 1}, {0.15f, 0}}).Alpha("Ready", {{0, 0}, {0.15f, 1}});
     _shootingClip->Alpha("Shooting", {{0, 0}, {0.15f, 1}}).Alpha("Ready", {{0, 1}, {0.15f, 0}});

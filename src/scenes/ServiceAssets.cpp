@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/io/JsonFile.h"
+#include "services/localize/CurrentLanguage.h"
 
 namespace BrickVolley {
 
@@ -77,13 +78,6 @@ Platform::Ads::StandInAdsSettings ReadStandIn(const json& root, std::vector<std:
     r.Number("rewardedSeconds", s.rewardedSeconds, 0.5f, 120);
     r.Number("interstitialSeconds", s.interstitialSeconds, 0, 120);
     r.Number("bannerHeightShare", s.bannerHeightShare, 0, 0.5f);
-    r.Text("bannerText", s.bannerText);
-    r.Text("title", s.texts.title);
-    r.Text("body", s.texts.body);
-    r.Text("rewardCountdown", s.texts.rewardCountdown);
-    r.Text("rewardEarned", s.texts.rewardEarned);
-    r.Text("closeCountdown", s.texts.closeCountdown);
-    r.Text("close", s.texts.close);
     return s;
 }
 
@@ -158,9 +152,6 @@ void ServiceAssets::Load(const std::filesystem::path& file) {
     ads.Text("iosRewardInterstitialId", _ads.iosRewardInterstitialId);
     ads.Integer("addBallCount", _placements.addBallCount, 1, 100);
     ads.Integer("maxDiamondShowAddBallUi", _placements.maxDiamondShowAddBallUi, 0, 1000000000);
-    ads.Text("continueCaption", _placements.continueCaption);
-    ads.Text("noAdCaption", _placements.noAdCaption);
-    ads.Text("addBallCaption", _placements.addBallCaption);
 
     Reader notes(root, "notifications", _errors);
     notes.Integer("pushId", _reminder.pushId, 1, 1000000);
@@ -185,6 +176,25 @@ void ServiceAssets::Load(const std::filesystem::path& file) {
     share.Text("subject", _share.subject);
     share.Text("storeDetailsAddress", _share.storeDetailsAddress);
     _rate.storeDetailsAddress = _share.storeDetailsAddress;
+}
+
+void ServiceAssets::UseTexts(const Packs::TextLocalize::TextCatalog& texts) {
+    _texts = &texts;
+    ApplyTexts();
+    _languageChanged = Platform::Connect(Packs::TextLocalize::CurrentLanguage::OnChangedLanguage,
+                                         [this](Packs::TextLocalize::Language) { ApplyTexts(); });
+}
+
+void ServiceAssets::ApplyTexts() {
+    if (!_texts) return;
+    Platform::Ads::AdScreenTexts& texts = _service->Settings().texts;
+    texts.title = _texts->Text("ads.screenTitle");
+    texts.body = _texts->Text("ads.screenBody");
+    texts.rewardCountdown = _texts->Text("ads.rewardIn");
+    texts.rewardEarned = _texts->Text("ads.rewardEarned");
+    texts.closeCountdown = _texts->Text("ads.closeIn");
+    texts.close = _texts->Text("ads.close");
+    _service->Settings().bannerText = _texts->Text("ads.banner");
 }
 
 void ServiceAssets::StartAds() {

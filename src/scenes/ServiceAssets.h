@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Event.h"
 #include "platform/device/StandInAds.h"
+#include "services/localize/TextCatalog.h"
 #include "services/AdsManager.h"
 #include "services/ButtonReward.h"
 #include "services/NotificationDailyScheduleInstance.h"
@@ -25,9 +27,6 @@ namespace BrickVolley {
 struct AdPlacementValues {
     int addBallCount = 3;               // balls the add-ball video pays
     int maxDiamondShowAddBallUi = 500;  // the offer shows below this many diamonds
-    std::string continueCaption = "WATCH AD TO CONTINUE";  // the revive popup's continue
-    std::string noAdCaption = "NO AD AVAILABLE";           // a rewarded button without a video
-    std::string addBallCaption = "WATCH AD: +{0} BALLS";   // {0}: the balls it pays
 };
 
 struct NotificationValues {
@@ -64,11 +63,16 @@ public:
     void StartAds();
     bool AdsStarted() const { return _adsStarted; }
 
+    // The full-screen ad speaks the player's language: its texts come from the catalog now and at
+    // every language switch. The catalog must outlive these assets.
+    void UseTexts(const Packs::TextLocalize::TextCatalog& texts);
+
     // The file's problems, as logged.
     const std::vector<std::string>& Errors() const { return _errors; }
 
 private:
     void Load(const std::filesystem::path& file);
+    void ApplyTexts();
 
     std::unique_ptr<Platform::Ads::StandInAds> _service;
     Packs::AdsManager::AdsManager _ads;  // after the service: its ads go before it
@@ -84,6 +88,8 @@ private:
     bool _adsAllowed = false;  // see AllowDeviceServices
     bool _adsStarted = false;
     std::vector<std::string> _errors;
+    const Packs::TextLocalize::TextCatalog* _texts = nullptr;  // see UseTexts
+    Platform::ScopedConnection _languageChanged;
 };
 
 }  // namespace BrickVolley

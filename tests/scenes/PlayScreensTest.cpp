@@ -477,11 +477,12 @@ TEST_F(PlayScreens, AVideoClosedEarlyLeavesTheRevivePopupAndNoAdMeansNoContinue)
     ASSERT_NE(button, nullptr);
     Platform::Text* caption = button->GetComponentInChildren<Platform::Text>();
     // Cancel and close come 0.2 s after the close reaches the game.
-    WaitForAdsThread(r, [caption] { return caption->Content() == "NO AD AVAILABLE"; });
+    const std::string noAd = r.screens.Ui().Texts().Text("ads.noAd");
+    WaitForAdsThread(r, [caption, &noAd] { return caption->Content() == noAd; });
+    EXPECT_EQ(caption->Content(), noAd);
     EXPECT_TRUE(Showing<Popups::PopupRevive::PopupRevive>()) << "no reward, no continue";
     EXPECT_EQ(r.Generator().ActiveBlocks().size(), 4u);
     EXPECT_FALSE(r.screens.Services().Ads().RewardVideoReady());
-    EXPECT_EQ(button->GetComponentInChildren<Platform::Text>()->Content(), "NO AD AVAILABLE");
     EXPECT_FALSE(button->GetComponent<Platform::Button>()->Interactable());
     r.Click("PopupManager/PopupRevive/Panel/Buttons/GiveUp");
     r.Step(30);
