@@ -331,16 +331,15 @@ TEST_F(PlayScreens, KeysWorkThePopupsEscapeBackTabAndArrowsFocusEnterPresses) {
     EXPECT_FALSE(Showing<Popups::PopupPause::PopupPause>());
     EXPECT_EQ(focus.Focused(), nullptr);
 
-    // With nothing focused, Enter is the popup's primary button: the revive's continue.
+    // With nothing focused, Enter is the popup's primary button: the revive's continue, which a
+    // video pays; with no video loaded it is switched off and Enter does nothing.
     r.Restart({{0, 0, kSquare, 50}, {4, 5, kSquare, 50}});
     auto& revive = *r.Find<Packs::Popup::PopupManager>()->GetPopup<Popups::PopupRevive::PopupRevive>();
     revive.Open();
     r.Step(30);
     key(Platform::Key::Enter);
-    EXPECT_FALSE(Showing<Popups::PopupRevive::PopupRevive>());
-    EXPECT_EQ(r.Generator().ActiveBlocks().size(), 1u) << "the continue cleared the lowest rows";
-    revive.Open();
-    r.Step(30);
+    EXPECT_TRUE(Showing<Popups::PopupRevive::PopupRevive>()) << "no video, no continue";
+    EXPECT_EQ(r.Generator().ActiveBlocks().size(), 2u);
     key(Platform::Key::Escape);
     EXPECT_TRUE(Showing<Popups::PopupGameOver::PopupGameOver>()) << "Escape declines the continue";
 }
