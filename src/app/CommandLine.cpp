@@ -14,6 +14,7 @@
 #include "app/MapsCommand.h"
 #include "app/MapsCurveCommand.h"
 #include "app/PlayCommand.h"
+#include "app/RemindersCommand.h"
 #include "app/ToolCommand.h"
 #include "platform/core/Application.h"
 
@@ -31,6 +32,7 @@ constexpr AddToolCommand kToolCommands[] = {
     AddMapsCurveCommand,
     AddMapsProveCommand,
     AddPlayCommand,
+    AddRemindersCommand,
 };
 
 void AddRunOptions(CLI::App& app, RunOptions& options) {
@@ -49,6 +51,8 @@ void AddRunOptions(CLI::App& app, RunOptions& options) {
         });
     app.add_flag("--verbose", options.verbose, "Show the whole debug log on standard error");
     app.set_version_flag("--version", "brickvolley " + Platform::Application::Version(), "Print the version and exit");
+    app.add_option("--ad-fill", options.adFill, "Share of ad loads that get an ad, 0 to 1 (also turns ads on headless)")
+        ->check(CLI::Range(0.0, 1.0));
 }
 }  // namespace
 

@@ -175,6 +175,8 @@ int RunGame(const RunOptions& options) {
         // Assets outlive every scene, so they are made before the engine and go after it.
         GameAssets assets(GameAssets::DefaultFolder());
         ScreenAssets screens(UiStyle::Shipped());
+        screens.Services().AllowDeviceServices(!headless || options.adFill.has_value());
+        if (options.adFill) screens.Services().SetAdFillRate(*options.adFill);
         Engine engine;
         InputSystem input;
         if (window.IsOpen()) input.AddSource(window);

@@ -18,6 +18,7 @@ struct RunOptions {
     bool logOff = false;                  // --log-off
     std::string language;                 // --language CODE: stored as the player's choice
     bool verbose = false;                 // --verbose: the whole debug log and the libraries' own lines on stderr
+    std::optional<float> adFill;          // --ad-fill: the stand-in ads' fill rate; ads also headless
 };
 
 // Runs the game; returns the process exit status.

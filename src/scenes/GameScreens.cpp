@@ -14,6 +14,7 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/Text.h"
+#include "scenes/AdPlacements.h"
 #include "scenes/PlayRewards.h"
 #include "scenes/UiBuilders.h"
 #include "screens/ActionByWinCount.h"
@@ -211,7 +212,10 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
     SceneObject& readyLook = SceneObject::Create("Ready", &bottom);
     Ui::Place(readyLook, Ui::Box::Fill());
     auto& readyGroup = readyLook.AddComponent<Platform::CanvasGroup>();
-    Ui::MakeTextLabel(readyLook, "play.hint", {"", 28, false, palette.muted}, ui, {{0, 1}, {1, 1}, {0, -34}, {0, 44}});
+    Platform::Text& hint =
+        Ui::MakeTextLabel(readyLook, "play.hint", {"", 28, false, palette.muted}, ui, {{0, 1}, {1, 1}, {0, -34}, {0, 44}});
+    // A hundred-ball shot has its balls counted out: no balls to add.
+    if (mode != GameMode::Ball100) BuildAddBallOffer(readyLook, hint.Owner(), *play.gameView, assets, screens.Services(), ui);
     Platform::Slider& pad = BuildPad(readyLook, assets, palette);
     display.rayCastPad = &pad;
     auto& animator = bottom.AddComponent<Platform::Animator>();
@@ -399,16 +403,13 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     for (Packs::Popup::Popup* result : {static_cast<Packs::Popup::Popup*>(&win), static_cast<Packs::Popup::Popup*>(&over)})
         result->EventOnOpen.Subscribe([progression] { progression->Count(Packs::Mission::MissionType::view_state_result); });
 
+    // The continue is paid by a rewarded video watched to its end.
     auto revived = std::make_shared<bool>(false);
     Ui::PopupParts reviveParts;
     auto& revive = Ui::MakePopup<Popups::PopupRevive::PopupRevive>(
         managerObject,
         {"PopupRevive", "revive.title", "revive.message", 0,
-         {{"Continue", "common.continue", Ui::ButtonRole::Primary, [game = &game, progression](Packs::Popup::Popup& p) {
-               progression->Count(Packs::Mission::MissionType::continue_game);
-               p.Close();
-               game->Clear3RowsAndContinue();
-           }},
+         {{"Continue", "ads.watchToContinue", Ui::ButtonRole::Primary, [](Packs::Popup::Popup&) {}},
           {"GiveUp", "common.noThanks", Ui::ButtonRole::Secondary, [&over](Packs::Popup::Popup& p) {
                p.Close();
                over.Open();
@@ -419,6 +420,12 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     win.backButton = winParts.buttons.back().button;
     over.backButton = overParts.buttons.back().button;
     revive.backButton = reviveParts.buttons.back().button;
+    MakeRewardedButton(reviveParts.buttons[0], screens.Services(), {"ads.watchToContinue", "ads.noAd"}, ui,
+                       [&revive, game = &game, progression] {
+                           progression->Count(Packs::Mission::MissionType::continue_game);
+                           revive.Close();
+                           game->Clear3RowsAndContinue();
+                       });
     game.actionOnLoose.Bind([&revive, &over, revived, mode] {
         if (mode == GameMode::Ball100 || *revived) {
             over.Open();

@@ -154,6 +154,7 @@ void BuildMainMenu(Platform::Scene& scene, GameAssets& assets, ScreenAssets& scr
     auto& startup = SceneObject::CreateIn(scene, "StartupConfig").AddComponent<Packs::StartupConfig::StartupConfig>();
     startup.targetFrameRate = 60;
     startup.logEnabled = Platform::Log::IsEnabled();  // --log-off holds
+    startup.onInit.emplace_back().Bind([&services = screens.Services()] { services.StartAds(); });
 
     auto& cameraObject = SceneObject::CreateIn(scene, "Main Camera");
     cameraObject.GetTransform().SetPosition({0, 0, -10});

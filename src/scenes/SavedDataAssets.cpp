@@ -14,6 +14,7 @@
 #include "platform/io/JsonFile.h"
 #include "play/GameStageData.h"
 #include "progression/MapResultSavedObject.h"
+#include "services/NotificationDailySchedule.h"
 
 namespace BrickVolley {
 
@@ -119,6 +120,7 @@ void RegisterSavedRecordTypes() {
     SavedRecordTypes::Register<SerializedColor>();
     Tolvaris::GameComponents::MapResultSavedObject::MapResultSavedObject::RegisterSavedTypes();
     Tolvaris::GameComponents::GameStageDataObject::GameStageDataObject::RegisterSavedTypes();
+    Packs::NotificationManager::NotificationDailySchedule::RegisterSavedTypes();
 }
 
 std::vector<Platform::Object*> LoadSavedDataAssets(const std::filesystem::path& file, Platform::AssetRegistry& registry,

@@ -21,11 +21,13 @@
 #include "platform/widgets/ScrollRect.h"
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/Text.h"
+#include "scenes/AdPlacements.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameScreens.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/PlayScene.h"
 #include "scenes/ProgressionWiring.h"
+#include "scenes/SceneServices.h"
 #include "scenes/SceneSound.h"
 #include "scenes/ScreenAssets.h"
 #include "scenes/UiDemoScene.h"
@@ -53,17 +55,22 @@ PlayScene BuildGameScene(Platform::Scene& scene, GameAssets& assets, Tolvaris::G
 }
 
 void RegisterScenes(Platform::Engine& engine, GameAssets& assets, ScreenAssets& screens) {
+    WireServiceEvents(assets, screens.Services());
     engine.RegisterScene(kMainSceneName, [&assets, &screens](Platform::Scene& scene) {
         AddDataManager(scene, assets);
         AddAnalytics(scene, assets);
         AddSceneSound(scene, assets, screens);
+        AddSceneServices(scene, assets, screens.Services(), false);  // the menu's start-up hooks start the ads
         BuildMainMenu(scene, assets, screens);
+        AddMenuBanner(scene, screens.Services());
     });
     using Tolvaris::GameComponents::MapGenerator::GameMode;
     for (GameMode mode : {GameMode::Normal, GameMode::Classic, GameMode::Ball100}) {
         engine.RegisterScene(SceneNameOf(mode), [&assets, &screens, mode](Platform::Scene& scene) {
             PlayScene play = BuildGameScene(scene, assets, mode);
             AddSceneSound(scene, assets, screens);
+            AddSceneServices(scene, assets, screens.Services(), true);
+            HideBannerInPlay(screens.Services());
             AddPlaySounds(play, screens);
             BuildGameScreens(scene, play, assets, screens, mode);
         });

@@ -15,6 +15,7 @@ namespace BrickVolley {
 
 ScreenAssets::ScreenAssets(const UiStyle& style)
     : _ui(style),
+      _services(GameAssets::DefaultFolder() / "config" / "services.json"),
       _readyClip(std::make_unique<Platform::AnimationClip>("ReadyLook", 0.15f)),
       _shootingClip(std::make_unique<Platform::AnimationClip>("ShootingLook", 0.15f)),
       _bannerClip(std::make_unique<Platform::AnimationClip>("Banner", 1.6f)),
@@ -25,6 +26,7 @@ ScreenAssets::ScreenAssets(const UiStyle& style)
     _controller.SetName("GameControllerInstance");
     _loader.SetName("LevelLoaderInstance");
     _sceneLoader.SetName("SceneLoadManager");
+    _services.UseTexts(_ui.Texts());
 
     _readyClip->Alpha("Shooting", {{0, 1}, {0.15f, 0}}).Alpha("Ready", {{0, 0}, {0.15f, 1}});
     _shootingClip->Alpha("Shooting", {{0, 0}, {0.15f, 1}}).Alpha("Ready", {{0, 1}, {0.15f, 0}});

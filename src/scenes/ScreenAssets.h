@@ -7,6 +7,7 @@
 #include "platform/core/Asset.h"
 #include "scenes/MenuAssets.h"
 #include "scenes/RewardAssets.h"
+#include "scenes/ServiceAssets.h"
 #include "scenes/UiAssets.h"
 #include "screens/GameController.h"
 #include "screens/LevelLoaderHelper.h"
@@ -31,6 +32,8 @@ public:
     Tolvaris::GameComponents::GameController::GameControllerInstance& Controller() { return _controller; }
     Tolvaris::GameComponents::AutoPlayLastLevel::LevelLoaderInstance& Loader() { return _loader; }
     Tolvaris::GameComponents::SceneLoadManager::SceneLoadManager& SceneLoader() { return _sceneLoader; }
+    // Ads, reminders, share and rate (assets/config/services.json).
+    ServiceAssets& Services() { return _services; }
     // Bool "Shooting": the bottom bar's "Shooting" look fades in while balls fly, "Ready" otherwise.
     const Platform::AnimatorController& ModeSwitch() const { return *_modeSwitch; }
     // A banner that pops in and fades out over BannerSeconds.
@@ -47,6 +50,7 @@ private:
     Tolvaris::GameComponents::GameController::GameControllerInstance _controller;
     Tolvaris::GameComponents::AutoPlayLastLevel::LevelLoaderInstance _loader;
     Tolvaris::GameComponents::SceneLoadManager::SceneLoadManager _sceneLoader;
+    ServiceAssets _services;
     // Held by pointer: their header's names clash with the input layer's in files that use both.
     std::unique_ptr<Platform::AnimationClip> _readyClip, _shootingClip, _bannerClip, _fireworkClip;
     std::unique_ptr<Platform::AnimatorController> _modeSwitch, _banner, _firework;

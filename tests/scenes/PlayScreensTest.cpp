@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <optional>
+#include <thread>
 
 #include "board/BlockView.h"
 #include "platform/core/Application.h"
@@ -13,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/device/AdScreen.h"
 #include "platform/device/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
@@ -327,16 +331,15 @@ TEST_F(PlayScreens, KeysWorkThePopupsEscapeBackTabAndArrowsFocusEnterPresses) {
     EXPECT_FALSE(Showing<Popups::PopupPause::PopupPause>());
     EXPECT_EQ(focus.Focused(), nullptr);
 
-    // With nothing focused, Enter is the popup's primary button: the revive's continue.
+    // With nothing focused, Enter is the popup's primary button: the revive's continue, which a
+    // video pays; with no video loaded it is switched off and Enter does nothing.
     r.Restart({{0, 0, kSquare, 50}, {4, 5, kSquare, 50}});
     auto& revive = *r.Find<Packs::Popup::PopupManager>()->GetPopup<Popups::PopupRevive::PopupRevive>();
     revive.Open();
     r.Step(30);
     key(Platform::Key::Enter);
-    EXPECT_FALSE(Showing<Popups::PopupRevive::PopupRevive>());
-    EXPECT_EQ(r.Generator().ActiveBlocks().size(), 1u) << "the continue cleared the lowest rows";
-    revive.Open();
-    r.Step(30);
+    EXPECT_TRUE(Showing<Popups::PopupRevive::PopupRevive>()) << "no video, no continue";
+    EXPECT_EQ(r.Generator().ActiveBlocks().size(), 2u);
     key(Platform::Key::Escape);
     EXPECT_TRUE(Showing<Popups::PopupGameOver::PopupGameOver>()) << "Escape declines the continue";
 }
@@ -393,9 +396,34 @@ TEST_F(PlayScreens, AWonLevelShowsItsStarsAndKeepsItsResult) {
     EXPECT_FALSE(r.Generator().ActiveBlocks().empty()) << "level 2 is on the board";
 }
 
-TEST_F(PlayScreens, ALossOffersToContinueWhichClearsThreeRowsAndPlaysOn) {
-    GameRun& r = Start();
-    // One row from the bottom line: the next turn loses.
+// Steps until done holds, giving the ads thread time; at most 20 s of the clock.
+void WaitForAdsThread(GameRun& r, const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < until) {
+        r.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// Ads as a run with a window has them, quick: loads at once, a one-second video.
+void StartQuickAds(GameRun& r, float fillRate) {
+    ServiceAssets& services = r.screens.Services();
+    Platform::Ads::StandInAdsSettings& settings = services.AdsService().Settings();
+    settings.fillRate = fillRate;
+    settings.loadSeconds = 0;
+    settings.rewardedSeconds = 1;
+    services.AllowDeviceServices(true);
+    services.StartAds();
+    // The queue asks for the video after 3 s; the answer comes from the ads thread, which a busy
+    // machine may keep waiting (bounded by the clock, not by frames).
+    WaitForAdsThread(r, [&services] { return services.Ads().RewardVideoReady(); });
+    // The loaded event follows the ready state: let it reach the main thread.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    r.Step(2);
+}
+
+// Loses the running game on the next shot.
+void LoseNextTurn(GameRun& r) {
     GameStageDataObject::GameStageData near;
     near.levelIndex = 0;
     near.ballCountRemain = 1;
@@ -407,8 +435,21 @@ TEST_F(PlayScreens, ALossOffersToContinueWhichClearsThreeRowsAndPlaysOn) {
     r.Game().SetUiCastAnglePercent(0.5f);
     r.Game().TriggerShoot();
     r.StepUntilTurnEnds();
+}
+
+TEST_F(PlayScreens, ALossOffersToContinueForAVideoWatchedToItsEnd) {
+    GameRun& r = Start();
+    StartQuickAds(r, 1);
+    ASSERT_TRUE(r.screens.Services().Ads().RewardVideoReady());
+    LoseNextTurn(r);
     ASSERT_TRUE(Showing<Popups::PopupRevive::PopupRevive>());
     r.Click("PopupManager/PopupRevive/Panel/Buttons/Continue");
+    Platform::Ads::AdScreen* ad = Platform::Ads::AdScreen::Showing();
+    ASSERT_NE(ad, nullptr) << "the continue shows a video";
+    r.Step(75);  // past the video's end
+    EXPECT_TRUE(Showing<Popups::PopupRevive::PopupRevive>()) << "nothing goes on before the video closes";
+    r.script.Click(Platform::Time::FrameCount() + 1, *Platform::UiTree::ScreenCenter(ad->CloseButton()->Owner()));
+    WaitForAdsThread(r, [this] { return !Showing<Popups::PopupRevive::PopupRevive>(); });
     r.Step(30);
     EXPECT_FALSE(Showing<Popups::PopupRevive::PopupRevive>());
     const auto blocks = r.Generator().ActiveBlocks();
@@ -418,6 +459,55 @@ TEST_F(PlayScreens, ALossOffersToContinueWhichClearsThreeRowsAndPlaysOn) {
     r.Game().TriggerShoot();
     r.StepUntilTurnEnds();
     EXPECT_FALSE(Showing<Popups::PopupGameOver::PopupGameOver>());
+}
+
+TEST_F(PlayScreens, AVideoClosedEarlyLeavesTheRevivePopupAndNoAdMeansNoContinue) {
+    GameRun& r = Start();
+    StartQuickAds(r, 1);
+    LoseNextTurn(r);
+    ASSERT_TRUE(Showing<Popups::PopupRevive::PopupRevive>());
+    r.Click("PopupManager/PopupRevive/Panel/Buttons/Continue");
+    ASSERT_NE(Platform::Ads::AdScreen::Showing(), nullptr);
+    r.Step(10);
+    // The next video will not load (no fill).
+    r.screens.Services().AdsService().SetFillRate(0);
+    Platform::Ads::AdScreen::Showing()->Close();
+    SceneObject* button = r.FindPath("PopupManager/PopupRevive/Panel/Buttons/Continue");
+    ASSERT_NE(button, nullptr);
+    Platform::Text* caption = button->GetComponentInChildren<Platform::Text>();
+    // Cancel and close come 0.2 s after the close reaches the game.
+    const std::string noAd = r.screens.Ui().Texts().Text("ads.noAd");
+    WaitForAdsThread(r, [caption, &noAd] { return caption->Content() == noAd; });
+    EXPECT_EQ(caption->Content(), noAd);
+    EXPECT_TRUE(Showing<Popups::PopupRevive::PopupRevive>()) << "no reward, no continue";
+    EXPECT_EQ(r.Generator().ActiveBlocks().size(), 4u);
+    EXPECT_FALSE(r.screens.Services().Ads().RewardVideoReady());
+    EXPECT_FALSE(button->GetComponent<Platform::Button>()->Interactable());
+    r.Click("PopupManager/PopupRevive/Panel/Buttons/GiveUp");
+    r.Step(30);
+    EXPECT_TRUE(Showing<Popups::PopupGameOver::PopupGameOver>());
+}
+
+TEST_F(PlayScreens, TheAddBallOfferPaysOnceForAVideoWatchedToItsEnd) {
+    GameRun& r = Start();
+    const char* offerPath = "PopupManager/PopupInGame/BottomBar/Ready/AddBallOffer";
+    ASSERT_NE(r.FindPath(offerPath), nullptr);
+    EXPECT_FALSE(r.FindPath(offerPath)->ActiveSelf()) << "no video yet";
+    StartQuickAds(r, 1);
+    ASSERT_TRUE(r.screens.Services().Ads().RewardVideoReady());
+    ASSERT_TRUE(r.FindPath(offerPath)->ActiveSelf()) << "nothing scored, a video ready, few diamonds: score "
+                                                      << r.assets.Game().score->Value();
+    const int before = r.Canon().BallCountRemain();
+    r.Click(offerPath);
+    EXPECT_FALSE(r.FindPath(offerPath)->ActiveSelf()) << "the offer is used by the click";
+    Platform::Ads::AdScreen* ad = Platform::Ads::AdScreen::Showing();
+    ASSERT_NE(ad, nullptr);
+    r.Step(75);
+    ad->Close();
+    WaitForAdsThread(r, [&r, before] { return r.Canon().BallCountRemain() != before; });
+    EXPECT_EQ(r.Canon().BallCountRemain(), before + r.screens.Services().Placements().addBallCount);
+    r.Step(300);
+    EXPECT_FALSE(r.FindPath(offerPath)->ActiveSelf()) << "once per game";
 }
 
 TEST_F(PlayScreens, ClosingInTheMiddleOfALevelResumesItsLastReadyToShoot) {

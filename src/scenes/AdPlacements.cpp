@@ -1,0 +1,95 @@
+// Wiring the rewarded-video buttons.
+#include "scenes/AdPlacements.h"
+
+#include <memory>
+
+#include "data/SavedDataObjects.h"
+#include "play/GameView.h"
+#include "scenes/GameAssets.h"
+#include "platform/core/Scene.h"
+#include "scenes/ServiceAssets.h"
+#include "services/localize/TextLocalize.h"
+#include "services/BannerSizeViewUI.h"
+#include "services/UiReadyShootHelper.h"
+
+namespace BrickVolley {
+
+Packs::AdsManager::ButtonReward& MakeRewardedButton(UiBuild::ButtonParts& parts, ServiceAssets& services,
+                                                     RewardedCaptions captions, UiAssets& ui, std::function<void()> onEarned) {
+    Platform::Button* button = parts.button;
+    Packs::TextLocalize::TextLocalize* caption = parts.captionText;
+    // The caption's text is swapped, not its content, so a language switch keeps the right one.
+    auto show = [caption](const Packs::TextLocalize::TextLocalizeData* text) {
+        if (!caption || !text) return;
+        caption->data = text;
+        caption->UpdateText();
+    };
+    auto& reward = button->Owner().AddComponent<Packs::AdsManager::ButtonReward>();
+    reward.adsManager = &services.Ads();
+    reward.onRewardReady.Bind([button, show, text = ui.Texts().Find(captions.ready)] {
+        show(text);
+        button->SetInteractable(true);
+    });
+    reward.onRewardNotReady.Bind([button, show, text = ui.Texts().Find(captions.notReady)] {
+        show(text);
+        button->SetInteractable(false);
+    });
+    // The reward is paid when the video has closed, so the game goes on in front of the player.
+    auto earned = std::make_shared<bool>(false);
+    reward.onRewardOpen.Bind([earned, button] {
+        *earned = false;
+        button->SetInteractable(false);
+    });
+    reward.onRewardSuccess.Bind([earned] { *earned = true; });
+    reward.onRewardClosed.Bind([earned, onEarned, &reward] {
+        const bool paid = *earned;
+        *earned = false;
+        reward.CheckAndProcessRewardLoaded();
+        if (paid && onEarned) onEarned();
+    });
+    reward.onRewardFailedOpen.Bind([&reward] { reward.CheckAndProcessRewardLoaded(); });
+    button->OnClick.Subscribe([&reward] { reward.ShowReward(); });
+    return reward;
+}
+
+void BuildAddBallOffer(Platform::SceneObject& readyBar, Platform::SceneObject& hint,
+                       Tolvaris::GameComponents::GameView::GameView& game, GameAssets& assets, ServiceAssets& services,
+                       UiAssets& ui) {
+    using Tolvaris::GameComponents::Popups::PopupInGame::UiReadyToShoot::UiReadyShootHelper;
+    const AdPlacementValues& values = services.Placements();
+    UiBuild::ButtonParts offer = UiBuild::MakeButton(
+        readyBar, {"AddBallOffer", "ads.addBalls", UiBuild::ButtonRole::Primary, UiBuild::Box::At({0.5f, 1}, {0, -34}, {620, 60})}, ui);
+    offer.caption->SetFontSize(30);
+    if (offer.captionText) offer.captionText->SetArguments({std::to_string(values.addBallCount)});
+    readyBar.SetActive(false);
+    auto& helper = readyBar.AddComponent<UiReadyShootHelper>();
+    helper.score = assets.Game().score;
+    helper.adsManager = &services.Ads();
+    helper.currentDiamond = assets.Registry().Find<Packs::DataManager::SavedDataIntObject>("Diamonds");
+    helper.groupTwoButton = &hint;
+    helper.groupAddBall = &offer.button->Owner();
+    helper.maxDiamondShowAddBallUi = values.maxDiamondShowAddBallUi;
+    const int balls = values.addBallCount;
+    MakeRewardedButton(offer, services, {"ads.addBalls", "ads.noAd"}, ui, [&game, balls] { game.AddBall(balls); });
+    // The offer is used by the click, whatever the video then does.
+    offer.button->OnClick.Subscribe([&helper] { helper.TriggerTurnOffBecauseClicked(); });
+    readyBar.SetActive(true);
+}
+
+void AddMenuBanner(Platform::Scene& scene, ServiceAssets& services) {
+    Platform::SceneObject* canvas = scene.FindRoot("Canvas");
+    if (!canvas) return;
+    // An empty strip at the bottom as high as the banner: nothing is laid out over it.
+    auto& area = Platform::SceneObject::Create("BannerArea", canvas);
+    area.SetActive(false);
+    Platform::RectTransform& rect = UiBuild::Place(area, {{0, 0}, {1, 0}, {0, 0}, {0, 0}, {0.5f, 0}});
+    auto& view = area.AddComponent<Packs::AdsManager::BannerSizeViewUI>();
+    view.adsManager = &services.Ads();
+    view.bannerRect = &rect;
+    area.SetActive(true);
+    services.Ads().ShowBanner();
+}
+
+void HideBannerInPlay(ServiceAssets& services) { services.AdsController().HideBanner(); }
+
+}  // namespace BrickVolley
