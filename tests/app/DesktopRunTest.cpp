@@ -11,7 +11,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/core/Application.h"
+#include "app/BuildVersion.h"
 #include "platform/io/Files.h"
 #include "support/TestWorld.h"
 
@@ -22,7 +22,7 @@ namespace {
 TEST(DesktopRun, VersionAndLevelRangesAnswerOnTheCommandLine) {
     std::string output;
     EXPECT_EQ(TestSupport::RunBrickVolley("--version", &output), 0);
-    EXPECT_EQ(output, "brickvolley " + Platform::Application::Version() + "\n");
+    EXPECT_EQ(output, std::string("brickvolley ") + BrickVolley::kBuildVersion + "\n");
     TestSupport::TempFolder data;
     for (const char* level : {"-2147483648", "-5", "0", "999999"}) {
         EXPECT_EQ(TestSupport::RunBrickVolley(std::string("--headless --frames 1 --data-dir ") + data.Path().string() +
