@@ -63,7 +63,7 @@ void BuildMainMenu(Platform::Scene& scene, GameAssets& assets, ScreenAssets& scr
 
     SceneObject& canvas = Ui::MakeCanvas(scene, "Canvas", 10);
     // A few blocks of the game's colours as the title's backdrop.
-    const Platform::Color colors[] = {palette.primary, Platform::Color::FromHex("#7C6CFF"), Platform::Color::FromHex("#FF5FA2"),
+    const Platform::Color colors[] = {palette.primary, palette.violet, palette.pink,
                                       palette.accent};
     for (int i = 0; i < 7; ++i) {
         auto& block = Ui::MakePanel(canvas, "Block" + std::to_string(i),

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/core/Asset.h"
+#include "scenes/ScreenLayout.h"
 #include "scenes/UiAssets.h"
 #include "screens/GameController.h"
 #include "screens/LevelLoaderHelper.h"
@@ -16,10 +17,11 @@ namespace BrickVolley {
 class ScreenAssets {
 public:
     // Problems with the sound set are logged; the game then plays silently.
-    explicit ScreenAssets(const UiStyle& style);
+    explicit ScreenAssets(const UiStyle& style, const ScreenLayout& layout = ScreenLayout::Shipped());
     ~ScreenAssets();
 
     UiAssets& Ui() { return _ui; }
+    const ScreenLayout& Layout() const { return _layout; }
     // The sound set of assets/config/sounds.json: clips, the manager event, the anti-repeat asset.
     Platform::AssetRegistry& Sounds() { return _sounds; }
     Tolvaris::GameComponents::GameController::GameControllerInstance& Controller() { return _controller; }
@@ -29,12 +31,13 @@ public:
     const Platform::AnimatorController& ModeSwitch() const { return *_modeSwitch; }
     // A banner that pops in and fades out over BannerSeconds.
     const Platform::AnimatorController& Banner() const { return *_banner; }
-    float BannerSeconds() const { return 1.6f; }
+    float BannerSeconds() const { return _layout.banners.seconds; }
     // A looping burst (grow and fade), each copy starting at a random point of its cycle.
     const Platform::AnimatorController& Firework() const { return *_firework; }
 
 private:
     UiAssets _ui;
+    ScreenLayout _layout;
     Platform::AssetRegistry _sounds;
     Tolvaris::GameComponents::GameController::GameControllerInstance _controller;
     Tolvaris::GameComponents::AutoPlayLastLevel::LevelLoaderInstance _loader;
