@@ -17,6 +17,7 @@ struct RunOptions {
     std::string screenshot;               // --screenshot FILE.png
     bool logOff = false;                  // --log-off
     std::string language;                 // --language CODE: stored as the player's choice
+    std::string popup;                    // --popup NAME: opened once the scene runs
 };
 
 // Runs the game; returns the process exit status.

@@ -117,8 +117,8 @@ ButtonParts MakeButton(SceneObject& parent, const ButtonOptions& options, UiAsse
     parts.helper->elements = {&assets.PressSound(), &assets.PressZoom()};
     parts.caption = &MakeLabel(object, {"", primary ? style.captionSize : style.secondaryCaptionSize, true,
                                         primary ? colors.board : colors.text});
-    // Inside the pill's round ends.
-    parts.caption->Owner().GetComponent<RectTransform>()->SetSizeDelta({-height / 2, 0});
+    // Clear of the pill's round ends.
+    parts.caption->Owner().GetComponent<RectTransform>()->SetSizeDelta({-height / 4, 0});
     parts.captionText = &Localize(*parts.caption, options.captionKey, assets);
     return parts;
 }
