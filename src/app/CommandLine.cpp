@@ -44,6 +44,7 @@ void AddRunOptions(CLI::App& app, RunOptions& options) {
     app.add_option("--frames", options.frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file");
     app.add_flag("--log-off", options.logOff, "Switch the debug log off");
+    app.add_option("--popup", options.popup, "Open the scene's popup of this name (PopupPause, PopupWin, ...)");
     app.add_option("--language", options.language, "Play in this language (en, vi, es, fr, de, pt, ...); kept as the choice")
         ->check([](const std::string& code) {
             return Packs::TextLocalize::LanguagesCode::FindLanguage(code) ? std::string()

@@ -36,6 +36,7 @@
 #include "scenes/GameAssets.h"
 #include "scenes/ProceduralSprites.h"
 #include "scenes/SceneCatalog.h"
+#include "ui/PopupManager.h"
 #include "scenes/ScreenAssets.h"
 #include "services/localize/CurrentLanguage.h"
 #include "services/localize/LanguagesCode.h"
@@ -50,6 +51,24 @@ std::string ResolveDataDir(const std::string& requested) {
 
 namespace {
 constexpr int kHeadlessWidth = 540;
+
+// Opens the scene's popup of that name, for screenshots; false, with the names there are, when none has it.
+bool OpenPopupNamed(const Platform::Engine& engine, const std::string& name) {
+    auto* manager = engine.FindObjectOfType<Packs::Popup::PopupManager>();
+    std::string names;
+    if (manager) {
+        for (const auto& popup : manager->ListPopup()) {
+            if (!popup.Get()) continue;
+            if (popup->Owner().Name() == name) {
+                popup->Open();
+                return true;
+            }
+            names += (names.empty() ? "" : ", ") + popup->Owner().Name();
+        }
+    }
+    std::fprintf(stderr, "brickvolley: no popup '%s' in this scene (%s)\n", name.c_str(), names.empty() ? "none" : names.c_str());
+    return false;
+}
 constexpr int kHeadlessHeight = 960;
 constexpr int kIconPixels = 64;
 
@@ -234,6 +253,8 @@ int RunGame(const RunOptions& options) {
             engine.RunShownFrame(std::chrono::duration<float>(start - last).count());
             last = start;
             if (++frame == 1) ReportFirstFrame();
+            // After the first frame, when the scene's popup manager has taken its popups.
+            if (frame == 1 && !options.popup.empty() && !OpenPopupNamed(engine, options.popup)) status = 1;
             if (pace) PaceFrame(start);
         }
 

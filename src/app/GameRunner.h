@@ -19,6 +19,7 @@ struct RunOptions {
     std::string language;                 // --language CODE: stored as the player's choice
     bool verbose = false;                 // --verbose: the whole debug log and the libraries' own lines on stderr
     std::optional<float> adFill;          // --ad-fill: the stand-in ads' fill rate; ads also headless
+    std::string popup;                    // --popup NAME: opened once the scene runs
 };
 
 // Runs the game; returns the process exit status.

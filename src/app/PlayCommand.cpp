@@ -16,7 +16,9 @@
 
 #include "app/ChildGames.h"
 #include "platform/core/Log.h"
+#include "scenes/GameAssets.h"
 #include "scenes/GameBot.h"
+#include "scenes/GameModes.h"
 #include "scenes/HeadlessGame.h"
 
 namespace BrickVolley {
@@ -28,11 +30,25 @@ namespace {
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
 
+// The shipped mode records, read once.
+const GameModes& Modes() {
+    static const GameModes modes = [] {
+        std::string error;
+        std::optional<GameModes> loaded = GameModes::Load(GameAssets::DefaultFolder() / "config" / "modes.json", error);
+        if (!loaded) std::fprintf(stderr, "brickvolley: %s\n", error.c_str());
+        return loaded ? std::move(*loaded) : GameModes();
+    }();
+    return modes;
+}
+
 std::optional<GameMode> ModeOf(const std::string& name) {
-    if (name == "normal") return GameMode::Normal;
-    if (name == "classic") return GameMode::Classic;
-    if (name == "ball100") return GameMode::Ball100;
+    if (const auto* record = Modes().FindByName(name)) return record->mode;
     return std::nullopt;
+}
+
+// A command-line check that the text names a mode.
+std::string CheckModeName(const std::string& name) {
+    return ModeOf(name) ? std::string() : "'" + name + "' is not a mode (" + Modes().Names(", ") + ")";
 }
 
 // A folder of its own for one game's saved data, removed afterwards.
@@ -72,7 +88,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     const std::optional<GameMode> mode = ModeOf(options.mode);
     std::unique_ptr<GameBot> bot = GameBot::Create(options.bot, options.seed);
     if (!mode || !bot || options.maxTurns < 1) {
-        err << "brickvolley play: --mode is normal, classic or ball100, --bot is aim, random or search, "
+        err << "brickvolley play: --mode is " << Modes().Names(", ") << ", --bot is aim, random or search, "
                "--max-turns at least 1\n";
         return kUsageError;
     }
@@ -155,15 +171,19 @@ struct LevelProof {
 
 int RunMapsProve(const ProveOptions& options, std::ostream& out, std::ostream& err) {
     const std::optional<GameMode> mode = ModeOf(options.mode);
-    if (!mode || *mode == GameMode::Classic) {
-        err << "brickvolley maps prove: --mode is normal or ball100\n";
-        return kUsageError;
-    }
     int levels = 0;
-    {
+    bool hasMaps = false;
+    if (mode) {
         Platform::Log::SetEnabled(false);
         GameAssets assets(GameAssets::DefaultFolder());
-        if (const auto* maps = assets.MapsFor(*mode)) levels = maps->MapCount();
+        if (const auto* maps = assets.MapsFor(*mode)) {
+            levels = maps->MapCount();
+            hasMaps = true;
+        }
+    }
+    if (!hasMaps) {
+        err << "brickvolley maps prove: --mode is a mode played on maps (normal or ball100)\n";
+        return kUsageError;
     }
     const int last = options.last > 0 ? std::min(options.last, levels) : levels;
     if (options.first < 1 || options.first > last || options.seeds < 1 || options.maxTurns < 1) {
@@ -219,7 +239,7 @@ int RunMapsProve(const ProveOptions& options, std::ostream& out, std::ostream& e
 void AddPlayCommand(CLI::App& app, ToolAction& chosen) {
     auto options = std::make_shared<PlayOptions>();
     CLI::App* play = app.add_subcommand("play", "Play one game headless with a bot: a JSON line per turn, then a summary");
-    play->add_option("--mode", options->mode, "normal, classic or ball100")->check(CLI::IsMember({"normal", "classic", "ball100"}));
+    play->add_option("--mode", options->mode, "normal, classic or ball100")->check(CheckModeName);
     play->add_option("--level", options->level, "The level to play, from 1")->check(CLI::Range(1, INT_MAX));
     play->add_option("--bot", options->bot, "aim, random or search")->check(CLI::IsMember({"aim", "random", "search"}));
     play->add_option("--max-turns", options->maxTurns, "Stop after this many turns")->check(CLI::PositiveNumber);
@@ -233,7 +253,7 @@ void AddMapsProveCommand(CLI::App& app, ToolAction& chosen) {
     CLI::App* maps = &SubcommandGroup(app, "maps", "Check, show and inspect level map texts");
     CLI::App* prove = maps->add_subcommand("prove", "The search bot plays every level of a mode; one line per level");
     prove->add_option("--mode", options->mode, "normal (the levels) or ball100 (the hundred-ball boards)")
-        ->check(CLI::IsMember({"normal", "ball100"}));
+        ->check(CheckModeName);
     prove->add_option("--seeds", options->seeds, "Seeds tried per level until one wins")->check(CLI::PositiveNumber);
     prove->add_option("--max-turns", options->maxTurns, "Turns per game")->check(CLI::PositiveNumber);
     prove->add_option("--jobs", options->jobs, "Games at once (the cores when absent)");

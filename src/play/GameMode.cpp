@@ -12,12 +12,9 @@ int StartBallCountConfig::GetBallCountInNormalMode(int currentLevelIndex) const 
 }
 
 int StartBallCountConfig::GetStartBallCount(GameMode gameMode, int currentLevelIndex) const {
-    switch (gameMode) {
-        case GameMode::Normal: return GetBallCountInNormalMode(currentLevelIndex);
-        case GameMode::Ball100: return 100;
-        case GameMode::Classic: return 1;
-    }
-    return 52;
+    const auto rule = countByMode.find(gameMode);
+    if (rule == countByMode.end()) return 52;
+    return rule->second ? *rule->second : GetBallCountInNormalMode(currentLevelIndex);
 }
 
 }  // namespace Tolvaris::GameComponents::MapGenerator

@@ -59,14 +59,8 @@ void GameView::Start() { Platform::KeepScreenAwake(true); }
 void GameView::StartGame(const MapData* mapData, int currentLevelIndex) {
     if (mapGenerator) mapGenerator->Generate(mapData);
     if (mapMover) mapMover->SetCurrentSpaceWithBottom(defaultBottomSpace);
-    int count = 52;
-    switch (gameMode) {
-        case MapGenerator::GameMode::Normal:
-            count = startBallCountConfig ? startBallCountConfig->GetBallCountInNormalMode(currentLevelIndex) : 1;
-            break;
-        case MapGenerator::GameMode::Classic: count = 1; break;
-        case MapGenerator::GameMode::Ball100: count = 100; break;
-    }
+    // One rule for every mode: the start ball table's.
+    const int count = startBallCountConfig ? startBallCountConfig->GetStartBallCount(gameMode, currentLevelIndex) : 1;
     if (canonView) canonView->Setup(count);
     Write(score, 0);
     Write(maxScore, mapData ? mapData->MaxScore() : 1);

@@ -70,6 +70,7 @@ GameAssets::GameAssets(const std::filesystem::path& assetsFolder) {
     _endlessProcess.SetName("ClassicGenerateProcess");
     _endlessProcess.normalGenerateProcess = &_levelProcess;
     LoadLevels(assetsFolder);
+    LoadModes(config / "modes.json");
     _progression = std::make_unique<ProgressionAssets>(config, _registry, _errors);
     for (const std::string& e : _errors) Platform::Log::Error("Configuration: " + e);
 }
@@ -109,12 +110,55 @@ std::optional<ScoreConfig> ScoreConfig::Load(const std::filesystem::path& file, 
 }
 
 MapStore::MapStore* GameAssets::MapsFor(MapGenerator::GameMode mode) {
-    switch (mode) {
-        case MapGenerator::GameMode::Normal: return &_mapStore;
-        case MapGenerator::GameMode::Ball100: return &_ball100MapStore;
-        case MapGenerator::GameMode::Classic: break;
+    const MapGenerator::GameModeRecord* record = _modes.Find(mode);
+    if (!record) return nullptr;
+    switch (record->board) {
+        case MapGenerator::GameModeRecord::Board::LevelMaps: return &_mapStore;
+        case MapGenerator::GameModeRecord::Board::Ball100Maps: return &_ball100MapStore;
+        case MapGenerator::GameModeRecord::Board::EndlessRows: break;
     }
     return nullptr;
+}
+
+const MapGenerator::GameModeRecord* GameAssets::ModeRecord(MapGenerator::GameMode mode) const {
+    const MapGenerator::GameModeRecord* record = _modes.Find(mode);
+    if (!record) Platform::Log::Error("Configuration: modes.json has no record of mode " + std::to_string(static_cast<int>(mode)));
+    return record;
+}
+
+Checker::WinChecker::AbstractWinChecker* GameAssets::WinChecker(const std::string& name) {
+    if (name == "NormalGameWinChecker") return &_normalWin;
+    if (name == "Ball100WinChecker") return &_ball100Win;
+    if (name == "ClassicWinChecker") return &_classicWin;
+    return nullptr;
+}
+
+Checker::LooseChecker::AbstractLooseChecker* GameAssets::LooseChecker(const std::string& name) {
+    if (name == "NormalGameLooseChecker") return &_normalLoose;
+    if (name == "Ball100GameLooseChecker") return &_ball100Loose;
+    return nullptr;
+}
+
+// Each record's names must lead somewhere: a checker, a saved value.
+void GameAssets::LoadModes(const std::filesystem::path& file) {
+    std::string error;
+    std::optional<GameModes> modes = GameModes::Load(file, error);
+    if (!modes) {
+        _errors.push_back(error);
+        return;
+    }
+    _modes = std::move(*modes);
+    _startBalls.countByMode.clear();
+    for (const MapGenerator::GameModeRecord& r : _modes.All()) {
+        const std::string place = "modes.json: " + r.name + ": ";
+        if (!WinChecker(r.winChecker)) _errors.push_back(place + "no win checker is named " + r.winChecker);
+        if (!LooseChecker(r.looseChecker)) _errors.push_back(place + "no loss checker is named " + r.looseChecker);
+        if (!r.saveSlot.empty() && !_registry.Find<GameStageDataObject::GameStageDataObject>(r.saveSlot))
+            _errors.push_back(place + "no saved game value is named " + r.saveSlot);
+        if (!r.levelIndexValue.empty() && !_registry.Find<Packs::DataManager::SavedDataIntObject>(r.levelIndexValue))
+            _errors.push_back(place + "no saved number is named " + r.levelIndexValue);
+        _startBalls.countByMode[r.mode] = r.startBalls;
+    }
 }
 
 void GameAssets::LoadMapFolder(const std::filesystem::path& folder, std::vector<std::unique_ptr<Platform::TextAsset>>& texts,

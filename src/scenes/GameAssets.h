@@ -17,6 +17,7 @@
 #include "progression/MapResultSavedObject.h"
 #include "scenes/BlockTemplates.h"
 #include "scenes/FieldLayout.h"
+#include "scenes/GameModes.h"
 #include "scenes/PlayField.h"
 #include "scenes/ProgressionAssets.h"
 
@@ -64,8 +65,16 @@ public:
     Tolvaris::GameComponents::MapStore::MapStore& Maps() { return _mapStore; }
     // The hundred-ball boards; each request draws one at random (MapAt reads a given one).
     Tolvaris::GameComponents::MapStore::MapStore& Ball100Maps() { return _ball100MapStore; }
-    // The store a mode's games take their maps from; null for the endless mode, which has none.
+    // The store a mode's games take their maps from; null for a mode of generated rows.
     Tolvaris::GameComponents::MapStore::MapStore* MapsFor(Tolvaris::GameComponents::MapGenerator::GameMode mode);
+    // The mode records of assets/config/modes.json; empty when the file was refused.
+    const GameModes& Modes() const { return _modes; }
+    // The record of a mode; null, with an error line, for a mode without one.
+    const Tolvaris::GameComponents::MapGenerator::GameModeRecord* ModeRecord(
+        Tolvaris::GameComponents::MapGenerator::GameMode mode) const;
+    // The checker assets by their names in the mode records; null when no checker has the name.
+    Tolvaris::GameComponents::Checker::WinChecker::AbstractWinChecker* WinChecker(const std::string& name);
+    Tolvaris::GameComponents::Checker::LooseChecker::AbstractLooseChecker* LooseChecker(const std::string& name);
     const Tolvaris::GameComponents::MapGenerator::StartBallCountConfig& StartBalls() const { return _startBalls; }
     Tolvaris::GameComponents::MapGenerator::NormalGenerateProcess& LevelProcess() { return _levelProcess; }
     // The endless rows, placed by the level process; its templates are looked up again at every
@@ -89,6 +98,7 @@ private:
     template <class T>
     T* Value(const char* name);
     void LoadLevels(const std::filesystem::path& assetsFolder);
+    void LoadModes(const std::filesystem::path& file);
     void LoadMapFolder(const std::filesystem::path& folder, std::vector<std::unique_ptr<Platform::TextAsset>>& texts,
                        Tolvaris::GameComponents::MapStore::MapStore& store);
 
@@ -96,6 +106,7 @@ private:
     std::vector<std::string> _errors;          // what could not be made
     std::vector<Platform::Object*> _storages;  // in configuration order
     FieldLayout _layout;
+    GameModes _modes;
     FieldValues _fieldValues;
     GameValues _gameValues;
     ScoreConfig _score;

@@ -29,17 +29,13 @@
 namespace BrickVolley {
 
 using namespace Tolvaris::GameComponents;
-using MapGenerator::GameMode;
+using MapGenerator::GameModeRecord;
 using Platform::Color;
 using Platform::SceneObject;
 using Platform::Vector2;
 namespace Ui = UiBuild;
 
 namespace {
-
-constexpr float kTopBar = 160;     // reference pixels
-constexpr float kBottomBar = 200;
-constexpr float kStarSize = 52;
 
 // A sprite icon on the canvas.
 Platform::Image& Icon(SceneObject& parent, const std::string& name, ShapeKind shape, const Ui::Box& box,
@@ -83,13 +79,19 @@ Platform::Button& IconButton(SceneObject& parent, const std::string& name, Shape
 }
 
 // The aiming pad: a wide slider whose handle is the aim, straight up in the middle.
-Platform::Slider& BuildPad(SceneObject& parent, GameAssets& assets, const UiPalette& palette) {
-    SceneObject& object = Ui::MakePanel(parent, "Pad", {{0, 0}, {1, 0}, {0, 82}, {-160, 96}}, palette.board, 48).Owner();
-    Ui::MakePanel(object, "Track", {{0, 0.5f}, {1, 0.5f}, {0, 0}, {-96, 8}}, palette.line, 4).SetRaycastTarget(false);
+Platform::Slider& BuildPad(SceneObject& parent, GameAssets& assets, const UiPalette& palette, const BottomBarLayout& bar) {
+    SceneObject& object = Ui::MakePanel(parent, "Pad", {{0, 0}, {1, 0}, {0, bar.padY}, {-bar.padInset, bar.padHeight}},
+                                        palette.board, bar.padCornerRadius)
+                              .Owner();
+    Ui::MakePanel(object, "Track", {{0, 0.5f}, {1, 0.5f}, {0, 0}, {-bar.trackInset, bar.trackHeight}}, palette.line,
+                  bar.trackHeight / 2)
+        .SetRaycastTarget(false);
     auto& handleArea = SceneObject::Create("Handle Area", &object);
-    Ui::Place(handleArea, {{0, 0}, {1, 1}, {0, 0}, {-96, 0}});
-    Platform::Image& handle = Ui::MakePanel(handleArea, "Handle", {{0, 0}, {0, 1}, {0, 0}, {88, -16}}, palette.primary, 40);
-    Icon(handle.Owner(), "Arrows", ShapeKind::Cannon, Ui::Box::At({0.5f, 0.5f}, {0, 0}, {44, 44}), palette.board)
+    Ui::Place(handleArea, {{0, 0}, {1, 1}, {0, 0}, {-bar.trackInset, 0}});
+    Platform::Image& handle = Ui::MakePanel(handleArea, "Handle", {{0, 0}, {0, 1}, {0, 0}, {bar.handleWidth, -bar.handleInset}},
+                                            palette.primary, bar.handleCornerRadius);
+    Icon(handle.Owner(), "Arrows", ShapeKind::Cannon,
+         Ui::Box::At({0.5f, 0.5f}, {0, 0}, {bar.handleIconSize, bar.handleIconSize}), palette.board)
         .SetRaycastTarget(false);
     auto& slider = object.AddComponent<Platform::Slider>();
     slider.SetHandleRect(handle.Owner().GetComponent<Platform::RectTransform>());
@@ -102,22 +104,16 @@ Platform::Slider& BuildPad(SceneObject& parent, GameAssets& assets, const UiPale
     return slider;
 }
 
-std::string ModeTitle(GameMode mode) {
-    switch (mode) {
-        case GameMode::Classic: return "mode.classic.title";
-        case GameMode::Ball100: return "mode.ball100.title";
-        case GameMode::Normal: break;
-    }
-    return "mode.normal.title";
-}
-
 // The display over the field: the top bar with pause, title, score bar and diamonds; the bottom
 // bar with the recall button while balls fly; the start and speed-up banners.
 Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject, PlayScene& play, GameAssets& assets,
-                                                     ScreenAssets& screens, GameMode mode,
+                                                     ScreenAssets& screens, const GameModeRecord& mode,
                                                      Popups::PopupPause::PopupPause& pause) {
     UiAssets& ui = screens.Ui();
     const UiPalette& palette = ui.Style().palette;
+    const TopBarLayout& bar = screens.Layout().topBar;
+    const BottomBarLayout& bottomBar = screens.Layout().bottomBar;
+    const BannerLayout& banners = screens.Layout().banners;
     const GameValues& values = assets.Game();
     auto& root = SceneObject::Create("PopupInGame", &managerObject);
     Ui::Place(root, Ui::Box::Fill());
@@ -125,34 +121,35 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
     display.takesKeys = false;  // the play keys are the game's while it is up
 
     // Top bar.
-    Platform::Image& top = Ui::MakePanel(root, "TopBar", {{0, 1}, {1, 1}, {0, -kTopBar / 2}, {0, kTopBar}}, palette.background, 0);
+    Platform::Image& top =
+        Ui::MakePanel(root, "TopBar", {{0, 1}, {1, 1}, {0, -bar.height / 2}, {0, bar.height}}, palette.background, 0);
     top.SetRaycastTarget(true);  // a press on the bar never aims
     Platform::Button& pauseButton = IconButton(top.Owner(), "Pause", ShapeKind::Pause,
-                                               Ui::Box::At({0, 0.5f}, {90, 0}, {112, 112}), ui);
+                                               Ui::Box::At({0, 0.5f}, {bar.pauseX, 0}, {bar.iconButtonSize, bar.iconButtonSize}), ui);
     pauseButton.OnClick.Subscribe([&pause] { pause.Open(); });
 
-    Platform::Text& title = Ui::MakeLabel(top.Owner(), {"", 44, true, palette.text},
-                                          Ui::Box::At({0.5f, 1}, {0, -44}, {520, 64}));
-    if (mode == GameMode::Normal) {
-        auto& titleText = Ui::Localize(title, "mode.normal.level", ui);
+    Platform::Text& title = Ui::MakeLabel(top.Owner(), {"", bar.titleTextSize, true, palette.text},
+                                          Ui::Box::At({0.5f, 1}, {0, -bar.titleY}, bar.titleSize));
+    if (!mode.levelTitleKey.empty() && values.levelIndex) {
+        auto& titleText = Ui::Localize(title, mode.levelTitleKey, ui);
         auto& levelView = title.Owner().AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
         levelView.targets = {values.levelIndex};
         levelView.delta = 1;
         levelView.updateFirstStringCallBack.Bind([&titleText](const std::string& n) { titleText.SetArguments({n}); });
     } else {
-        Ui::Localize(title, ModeTitle(mode), ui);
+        Ui::Localize(title, mode.titleKey, ui);
     }
 
-    if (mode == GameMode::Classic) {
+    if (mode.scoreView == GameModeRecord::ScoreView::ScoreAndBest) {
         // An endless game has no target: its score, big, and the best one beside it.
-        Platform::Text& score = Ui::MakeLabel(top.Owner(), {"0", 48, true, palette.accent},
-                                              Ui::Box::At({0.5f, 0}, {0, 44}, {400, 60}));
+        Platform::Text& score = Ui::MakeLabel(top.Owner(), {"0", bar.endlessScoreTextSize, true, palette.accent},
+                                              Ui::Box::At({0.5f, 0}, {0, bar.scoreBarY}, bar.endlessScoreSize));
         auto& scoreView = score.Owner().AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
         scoreView.targets = {values.score};
         scoreView.updateFirstStringCallBack.Bind([&score](const std::string& s) { score.SetContent(s); });
         if (values.bestScore) {
-            Platform::Text& best = Ui::MakeLabel(top.Owner(), {"", 30, false, palette.muted, Platform::TextAlign::Right},
-                                                 Ui::Box::At({1, 0}, {-40, 44}, {260, 40}));
+            Platform::Text& best = Ui::MakeLabel(top.Owner(), {"", bar.bestTextSize, false, palette.muted, Platform::TextAlign::Right},
+                                                 Ui::Box::At({1, 0}, {-bar.sideInset, bar.scoreBarY}, bar.bestSize));
             best.Owner().GetComponent<Platform::RectTransform>()->SetPivot({1, 0.5f});
             auto& bestText = Ui::Localize(best, "play.best", ui);
             auto& bestView = best.Owner().AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
@@ -161,23 +158,25 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
         }
     } else {
         // The score bar with its star marks, and the score beside it.
-        SceneObject& bar =
-            Ui::MakePanel(top.Owner(), "ScoreBar", Ui::Box::At({0.5f, 0}, {0, 44}, {520, 22}), palette.line, 11).Owner();
-        Platform::Image& fill = Ui::MakePanel(bar, "Fill", Ui::Box::Fill(), palette.primary, 11);
+        SceneObject& scoreBar =
+            Ui::MakePanel(top.Owner(), "ScoreBar", Ui::Box::At({0.5f, 0}, {0, bar.scoreBarY}, bar.scoreBarSize), palette.line,
+                          bar.scoreBarSize.y / 2)
+                .Owner();
+        Platform::Image& fill = Ui::MakePanel(scoreBar, "Fill", Ui::Box::Fill(), palette.primary, bar.scoreBarSize.y / 2);
         fill.SetRaycastTarget(false);
-        auto& progressBar = bar.AddComponent<UIProgressBar>();
-        progressBar.outer = bar.GetComponent<Platform::RectTransform>();
+        auto& progressBar = scoreBar.AddComponent<UIProgressBar>();
+        progressBar.outer = scoreBar.GetComponent<Platform::RectTransform>();
         progressBar.inner = fill.Owner().GetComponent<Platform::RectTransform>();
         if (ScoreProgressView::ScoreProgressView* progress = play.scoreProgress) {
             progress->uiProgressBar = &progressBar;
-            progress->outer = bar.GetComponent<Platform::RectTransform>();
+            progress->outer = scoreBar.GetComponent<Platform::RectTransform>();
             for (size_t i = 0; i < progress->starConfigs.size(); ++i) {
-                progress->starConfigs[i].star = &Star(bar, "Star" + std::to_string(i + 1),
-                                                      {{0, 0.5f}, {0, 0.5f}, {0, 0}, {kStarSize, kStarSize}}, palette);
+                progress->starConfigs[i].star = &Star(scoreBar, "Star" + std::to_string(i + 1),
+                                                      {{0, 0.5f}, {0, 0.5f}, {0, 0}, {bar.starSize, bar.starSize}}, palette);
             }
         }
-        Platform::Text& score = Ui::MakeLabel(top.Owner(), {"0", 32, true, palette.muted, Platform::TextAlign::Right},
-                                              Ui::Box::At({1, 0}, {-40, 44}, {240, 40}));
+        Platform::Text& score = Ui::MakeLabel(top.Owner(), {"0", bar.scoreTextSize, true, palette.muted, Platform::TextAlign::Right},
+                                              Ui::Box::At({1, 0}, {-bar.sideInset, bar.scoreBarY}, bar.scoreSize));
         score.Owner().GetComponent<Platform::RectTransform>()->SetPivot({1, 0.5f});
         auto& scoreView = score.Owner().AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
         scoreView.targets = {values.score};
@@ -185,9 +184,12 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
     }
 
     if (auto* diamonds = assets.Registry().Find<Packs::DataManager::MoneyStoreObject>("Diamonds")) {
-        Icon(top.Owner(), "Diamond", ShapeKind::Diamond, Ui::Box::At({1, 1}, {-46, -46}, {44, 44}), palette.primary);
-        Platform::Text& count = Ui::MakeLabel(top.Owner(), {"0", 36, true, palette.text, Platform::TextAlign::Right},
-                                              Ui::Box::At({1, 1}, {-80, -46}, {200, 48}));
+        Icon(top.Owner(), "Diamond", ShapeKind::Diamond,
+             Ui::Box::At({1, 1}, {-bar.diamondInset, -bar.diamondInset}, {bar.diamondIconSize, bar.diamondIconSize}),
+             palette.primary);
+        Platform::Text& count =
+            Ui::MakeLabel(top.Owner(), {"0", bar.diamondCountTextSize, true, palette.text, Platform::TextAlign::Right},
+                          Ui::Box::At({1, 1}, {-bar.diamondCountInset, -bar.diamondInset}, bar.diamondCountSize));
         count.Owner().GetComponent<Platform::RectTransform>()->SetPivot({1, 0.5f});
         auto& view = count.Owner().AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
         view.targets = {diamonds};
@@ -196,15 +198,15 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
 
     // Bottom bar: the recall button shows while the balls fly.
     SceneObject& bottom = SceneObject::Create("BottomBar", &root);
-    Ui::Place(bottom, {{0, 0}, {1, 0}, {0, kBottomBar / 2}, {0, kBottomBar}});
+    Ui::Place(bottom, {{0, 0}, {1, 0}, {0, bottomBar.height / 2}, {0, bottomBar.height}});
     SceneObject& shootingLook = SceneObject::Create("Shooting", &bottom);
     Ui::Place(shootingLook, Ui::Box::Fill());
     auto& group = shootingLook.AddComponent<Platform::CanvasGroup>();
     Ui::ButtonParts recall = Ui::MakeButton(shootingLook, {"Recall", "play.recall", Ui::ButtonRole::Secondary,
-                                                          Ui::Box::At({0.5f, 0.5f}, {-170, 0}, {420, 0})}, ui);
+                                                          Ui::Box::At({0.5f, 0.5f}, {bottomBar.recallX, 0}, {bottomBar.recallWidth, 0})}, ui);
     recall.button->OnClick.Subscribe([game = play.gameView] { game->RecallBall(); });
     Ui::ButtonParts fast = Ui::MakeButton(shootingLook, {"FastForward", "fastForward.button", Ui::ButtonRole::Secondary,
-                                                        Ui::Box::At({0.5f, 0.5f}, {250, 0}, {300, 0})}, ui);
+                                                        Ui::Box::At({0.5f, 0.5f}, {bottomBar.fastForwardX, 0}, {bottomBar.fastForwardWidth, 0})}, ui);
     auto& fastForward = shootingLook.AddComponent<Screens::FastForward>();
     fastForward.gameView = play.gameView;
     fastForward.label = fast.captionText;
@@ -212,11 +214,10 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
     SceneObject& readyLook = SceneObject::Create("Ready", &bottom);
     Ui::Place(readyLook, Ui::Box::Fill());
     auto& readyGroup = readyLook.AddComponent<Platform::CanvasGroup>();
-    Platform::Text& hint =
-        Ui::MakeTextLabel(readyLook, "play.hint", {"", 28, false, palette.muted}, ui, {{0, 1}, {1, 1}, {0, -34}, {0, 44}});
-    // A hundred-ball shot has its balls counted out: no balls to add.
-    if (mode != GameMode::Ball100) BuildAddBallOffer(readyLook, hint.Owner(), *play.gameView, assets, screens.Services(), ui);
-    Platform::Slider& pad = BuildPad(readyLook, assets, palette);
+    Platform::Text& hint = Ui::MakeTextLabel(readyLook, "play.hint", {"", bottomBar.hintTextSize, false, palette.muted}, ui,
+                                             {{0, 1}, {1, 1}, {0, -bottomBar.hintY}, {0, bottomBar.hintHeight}});
+    if (mode.offersAddBalls) BuildAddBallOffer(readyLook, hint.Owner(), *play.gameView, assets, screens.Services(), ui);
+    Platform::Slider& pad = BuildPad(readyLook, assets, palette, bottomBar);
     display.rayCastPad = &pad;
     auto& animator = bottom.AddComponent<Platform::Animator>();
     animator.SetController(&screens.ModeSwitch());
@@ -238,17 +239,17 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
 
     // The start banner: the level's title, fading out on its own.
     SceneObject& start = SceneObject::Create("StartAnim", &root);
-    Ui::Place(start, Ui::Box::At({0.5f, 0.5f}, {0, 200}, {900, 200}));
+    Ui::Place(start, Ui::Box::At({0.5f, 0.5f}, {0, banners.y}, banners.size));
     start.AddComponent<Platform::CanvasGroup>().SetBlocksRaycasts(false);
-    Platform::Text& banner = Ui::MakeLabel(start, {"", 96, true, palette.text});
-    if (mode == GameMode::Normal && values.levelIndex) {
-        auto& bannerText = Ui::Localize(banner, "mode.normal.level", ui);
+    Platform::Text& banner = Ui::MakeLabel(start, {"", banners.textSize, true, palette.text});
+    if (!mode.levelTitleKey.empty() && values.levelIndex) {
+        auto& bannerText = Ui::Localize(banner, mode.levelTitleKey, ui);
         auto& view = start.AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
         view.targets = {values.levelIndex};
         view.delta = 1;
         view.updateFirstStringCallBack.Bind([&bannerText](const std::string& n) { bannerText.SetArguments({n}); });
     } else {
-        Ui::Localize(banner, ModeTitle(mode), ui);
+        Ui::Localize(banner, mode.titleKey, ui);
     }
     start.AddComponent<Platform::Animator>().SetController(&screens.Banner());
     start.AddComponent<TimedHide>().seconds = screens.BannerSeconds();
@@ -258,10 +259,10 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
 
     // The speed-up banner, shown by the ball speed control.
     SceneObject& speed = SceneObject::Create("SpeedUp", &root);
-    Ui::Place(speed, Ui::Box::At({0.5f, 0}, {0, kBottomBar + 90}, {600, 90}));
+    Ui::Place(speed, Ui::Box::At({0.5f, 0}, {0, bottomBar.height + banners.speedGap}, banners.speedSize));
     speed.AddComponent<Platform::CanvasGroup>().SetBlocksRaycasts(false);
-    Ui::MakePanel(speed, "Back", Ui::Box::Fill(), palette.panel, 45).SetRaycastTarget(false);
-    Ui::MakeTextLabel(speed, "play.speedUp", {"", 40, true, palette.accent}, ui);
+    Ui::MakePanel(speed, "Back", Ui::Box::Fill(), palette.panel, banners.speedSize.y / 2).SetRaycastTarget(false);
+    Ui::MakeTextLabel(speed, "play.speedUp", {"", banners.speedTextSize, true, palette.accent}, ui);
     speed.AddComponent<Platform::Animator>().SetController(&screens.Banner());
     speed.AddComponent<TimedHide>().seconds = screens.BannerSeconds();
     auto& speedAnim = speed.AddComponent<Popups::PopupInGame::SpeedUpAnim::SpeedUpAnim>();
@@ -275,14 +276,15 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
 
 // Bursts around the win popup's panel, out of step with each other.
 void BuildFireworks(SceneObject& popupRoot, ScreenAssets& screens, const UiPalette& palette) {
+    const PopupContentLayout& layout = screens.Layout().popups;
     auto& sky = SceneObject::Create("Fireworks", &popupRoot);
     Ui::Place(sky, Ui::Box::Fill());
     sky.AddComponent<Platform::CanvasGroup>().SetBlocksRaycasts(false);
-    const Platform::Color colors[] = {palette.accent, Color::FromHex("#FF5FA2"), palette.primary, Color::FromHex("#7C6CFF")};
-    const Vector2 places[] = {{-330, 640}, {20, 760}, {360, 600}, {-180, 860}, {260, 880}, {-380, -640}, {380, -700}};
-    for (size_t i = 0; i < std::size(places); ++i) {
+    const Platform::Color colors[] = {palette.accent, palette.pink, palette.primary, palette.violet};
+    const std::vector<Vector2>& places = layout.fireworks;
+    for (size_t i = 0; i < places.size(); ++i) {
         auto& spark = SceneObject::Create("Firework" + std::to_string(i + 1), &sky);
-        const float size = 90 + 20.0f * static_cast<float>(i % 3);
+        const float size = layout.fireworkSize + layout.fireworkSizeStep * static_cast<float>(i % 3);
         Ui::Place(spark, Ui::Box::At({0.5f, 0.5f}, places[i], {size, size}));
         spark.AddComponent<Platform::CanvasGroup>();
         Icon(spark, "Burst", i % 2 ? ShapeKind::Star : ShapeKind::Ring, Ui::Box::Fill(), colors[i % 4])
@@ -292,14 +294,17 @@ void BuildFireworks(SceneObject& popupRoot, ScreenAssets& screens, const UiPalet
 }
 
 // The win popup's star row, lit one after the other.
-Popups::PopupWin::ListStarViewAnim& BuildStarRow(SceneObject& content, const UiPalette& palette) {
+Popups::PopupWin::ListStarViewAnim& BuildStarRow(SceneObject& content, const UiPalette& palette,
+                                                 const PopupContentLayout& layout) {
     auto& row = SceneObject::Create("Stars", &content);
     Ui::Place(row, Ui::Box::Fill());
     auto& list = row.AddComponent<Popups::PopupWin::ListStarView>();
+    // Three stars, the middle one bigger and higher.
     for (int i = 0; i < 3; ++i) {
-        const float size = i == 1 ? 150.0f : 120.0f;
-        list.listStar.emplace_back(&Star(row, "Star" + std::to_string(i + 1),
-                                         Ui::Box::At({0.5f, 0.5f}, {(i - 1) * 170.0f, i == 1 ? 55.0f : 35.0f}, {size, size}), palette));
+        const bool middle = i == 1;
+        const float size = middle ? layout.middleStarSize : layout.starSize;
+        const Vector2 at{static_cast<float>(i - 1) * layout.starSpacing, middle ? layout.middleStarY : layout.starY};
+        list.listStar.emplace_back(&Star(row, "Star" + std::to_string(i + 1), Ui::Box::At({0.5f, 0.5f}, at, {size, size}), palette));
     }
     auto& anim = row.AddComponent<Popups::PopupWin::ListStarViewAnim>();
     anim.listStarView = &list;
@@ -308,9 +313,12 @@ Popups::PopupWin::ListStarViewAnim& BuildStarRow(SceneObject& content, const UiP
 
 }  // namespace
 
-void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& assets, ScreenAssets& screens, GameMode mode) {
+void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& assets, ScreenAssets& screens,
+                      const GameModeRecord& mode) {
     UiAssets& ui = screens.Ui();
     const UiPalette& palette = ui.Style().palette;
+    const PopupContentLayout& popups = screens.Layout().popups;
+    const float iconButton = screens.Layout().topBar.iconButtonSize;
     const GameValues& values = assets.Game();
     GameView::GameView& game = *play.gameView;
     auto& loader = screens.Loader();
@@ -324,7 +332,7 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     Ui::PopupParts pauseParts;
     auto& pause = Ui::MakePopup<Popups::PopupPause::PopupPause>(
         managerObject,
-        {"PopupPause", "pause.title", "", 120,
+        {"PopupPause", "pause.title", "", popups.pauseHeight,
          {{"Resume", "pause.resume", Ui::ButtonRole::Primary, [](Packs::Popup::Popup& p) {
                static_cast<Popups::PopupPause::PopupPause&>(p).ResumeGame();
            }},
@@ -343,7 +351,7 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     if (auto* sound = assets.Registry().Find<Packs::DataManager::SavedDataBoolObject>("SoundOn")) {
         pause.actionToggleVolume.Bind([sound] { sound->SetValue(!sound->Value()); });
         Platform::Button& toggle = IconButton(*pauseParts.content, "Sound", ShapeKind::Sound,
-                                              Ui::Box::At({0.5f, 0.5f}, {0, 0}, {112, 112}), ui);
+                                              Ui::Box::At({0.5f, 0.5f}, {0, 0}, {iconButton, iconButton}), ui);
         Platform::Image* glyph = toggle.Owner().Child(0).GetComponent<Platform::Image>();
         auto& soundView = toggle.Owner().AddComponent<Packs::SavedBoolObjectView::SavedBoolObjectView>();
         soundView.target = sound;
@@ -358,8 +366,8 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     Ui::PopupParts winParts;
     auto& win = Ui::MakePopup<Popups::PopupWin::PopupWin>(
         managerObject,
-        {"PopupWin", mode == GameMode::Ball100 ? "win.cleared" : "win.title", "", 280,
-         {{"Next", mode == GameMode::Ball100 ? "win.playAgain" : "win.next", Ui::ButtonRole::Primary,
+        {"PopupWin", mode.winTitleKey, "", popups.winHeight,
+         {{"Next", mode.winNextKey, Ui::ButtonRole::Primary,
            [](Packs::Popup::Popup& p) { static_cast<Popups::PopupWin::PopupWin&>(p).TriggerNext(); }},
           {"Menu", "common.menu", Ui::ButtonRole::Secondary, [&sceneLoader](Packs::Popup::Popup& p) {
                p.Close();
@@ -369,12 +377,12 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     win.levelIndex = values.levelIndex;
     win.popupEvent = &ui.Popups();
     win.analyticController = &assets.Progression().Analytics();
-    if (mode == GameMode::Ball100) win.actionNext.Bind([&loader] { loader.ReloadLevel(); });
+    if (mode.afterWin == GameModeRecord::AfterWin::PlayAgain) win.actionNext.Bind([&loader] { loader.ReloadLevel(); });
     else win.actionNext.Bind([&loader] { loader.NextLevel(); });
     BuildFireworks(win.Owner(), screens, palette);
-    Popups::PopupWin::ListStarViewAnim& stars = BuildStarRow(*winParts.content, palette);
-    Platform::Text& winScore = Ui::MakeLabel(*winParts.content, {"", 40, true, palette.muted},
-                                             {{0, 0}, {1, 0}, {0, 30}, {0, 50}});
+    Popups::PopupWin::ListStarViewAnim& stars = BuildStarRow(*winParts.content, palette, popups);
+    Platform::Text& winScore = Ui::MakeLabel(*winParts.content, {"", popups.winScoreTextSize, true, palette.muted},
+                                             {{0, 0}, {1, 0}, {0, popups.winScoreY}, {0, popups.winScoreHeight}});
     auto& winScoreText = Ui::Localize(winScore, "win.score", ui);
     auto& winScoreView = winScore.Owner().AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
     winScoreView.targets = {values.score};
@@ -385,7 +393,7 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
         stars.SetStarCount(starValue ? starValue->Value() : 0);
     });
 
-    // A loss: one revive per game (the three lowest rows go), then game over.
+    // A loss: the revive popup while the game has continues (the three lowest rows go), then game over.
     Ui::PopupParts overParts;
     auto& over = Ui::MakePopup<Popups::PopupGameOver::PopupGameOver>(
         managerObject,
@@ -403,8 +411,6 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     for (Packs::Popup::Popup* result : {static_cast<Packs::Popup::Popup*>(&win), static_cast<Packs::Popup::Popup*>(&over)})
         result->EventOnOpen.Subscribe([progression] { progression->Count(Packs::Mission::MissionType::view_state_result); });
 
-    // The continue is paid by a rewarded video watched to its end.
-    auto revived = std::make_shared<bool>(false);
     Ui::PopupParts reviveParts;
     auto& revive = Ui::MakePopup<Popups::PopupRevive::PopupRevive>(
         managerObject,
@@ -426,15 +432,11 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
                            revive.Close();
                            game->Clear3RowsAndContinue();
                        });
-    game.actionOnLoose.Bind([&revive, &over, revived, mode] {
-        if (mode == GameMode::Ball100 || *revived) {
-            over.Open();
-            return;
-        }
-        *revived = true;
-        revive.Open();
-    });
-    game.OnGameStart.Subscribe([revived] { *revived = false; });
+    // A loss offers the mode's continues, then ends the game.
+    revive.revivesPerGame = mode.revives;
+    revive.gameOver = &over;
+    game.actionOnLoose.Bind([&revive] { revive.OfferOrGiveUp(); });
+    game.OnGameStart.Subscribe([&revive] { revive.ResetForNewGame(); });
 
     BuildPlayRewards(canvas, managerObject, play, assets, screens, mode, win, display);
     Ui::MakeToastLayer(canvas, ui);
@@ -448,33 +450,28 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     keys.pad = display.rayCastPad.Get();
     keys.fastForward = managerObject.GetComponentInChildren<Screens::FastForward>(true);
 
-    // Every won game counts; every fifth win is when a rating request would be offered.
+    // Every won game counts; every few wins (screens.json) a rating request would be offered.
     auto& controllerObject = SceneObject::CreateIn(scene, "GameController");
     if (auto* wins = assets.Registry().Find<Packs::DataManager::SavedDataIntObject>("WinCount")) {
         game.actionOnWin.Bind([wins] { wins->AddInt(1); });
         auto& report = controllerObject.AddComponent<::GameComponents::AutoReportWinCount::ActionByWinCount>();
         report.winCount = wins;
-        report.levelsWinThenShowRate = 5;
+        report.levelsWinThenShowRate = screens.Layout().winsBetweenReports;
     }
     auto& controller = controllerObject.AddComponent<GameController::GameController>();
-    controller.mapStore = assets.MapsFor(mode);
+    controller.mapStore = assets.MapsFor(mode.mode);
     controller.gameView = &game;
     controller.popupEvent = &ui.Popups();
-    // Each mode resumes only its own game: levels share one slot, the endless game has its own,
-    // and a hundred-ball shot is never saved half-way.
-    switch (mode) {
-        case GameMode::Normal: controller.savedGameStageDataObject = values.savedGameStage; break;
-        case GameMode::Classic:
-            controller.savedGameStageDataObject =
-                assets.Registry().Find<GameStageDataObject::GameStageDataObject>("SavedClassicGameStage");
-            // The endless game is one game, whatever level the player reached.
-            if (auto* index = assets.Registry().Find<Packs::DataManager::SavedDataIntObject>("ClassicLevelIndex"))
-                game.levelIndex = index;
-            break;
-        case GameMode::Ball100: controller.savedGameStageDataObject = nullptr; break;
+    // Each mode resumes only its own game, from its own slot; a mode without one never saves half-way.
+    controller.savedGameStageDataObject =
+        mode.saveSlot.empty() ? nullptr : assets.Registry().Find<GameStageDataObject::GameStageDataObject>(mode.saveSlot);
+    // A mode with a level index of its own (the endless game is one game, whatever level it reached).
+    if (!mode.levelIndexValue.empty()) {
+        if (auto* index = assets.Registry().Find<Packs::DataManager::SavedDataIntObject>(mode.levelIndexValue))
+            game.levelIndex = index;
     }
     controller.instanceObject = &screens.Controller();
-    controller.enableSaveStage = mode != GameMode::Ball100;
+    controller.enableSaveStage = controller.savedGameStageDataObject != nullptr;
     (void)display;
 
     // Last: opening the scene launches the level at once.

@@ -2,7 +2,7 @@
 // controller and the level loader that starts the saved level when the scene opens.
 #pragma once
 
-#include "play/GameMode.h"
+#include "play/GameModeRecord.h"
 #include "scenes/GameAssets.h"
 #include "scenes/PlayScene.h"
 #include "scenes/ScreenAssets.h"
@@ -10,6 +10,6 @@
 namespace BrickVolley {
 
 void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& assets, ScreenAssets& screens,
-                      Tolvaris::GameComponents::MapGenerator::GameMode mode);
+                      const Tolvaris::GameComponents::MapGenerator::GameModeRecord& mode);
 
 }  // namespace BrickVolley

@@ -51,9 +51,15 @@ HeadlessGame::~HeadlessGame() {
 
 bool HeadlessGame::Start(std::string& error) {
     const GameMode mode = _options.mode;
+    const MapGenerator::GameModeRecord* record = _assets.ModeRecord(mode);
+    if (!record) {
+        error = "mode " + std::to_string(static_cast<int>(mode)) + " has no record in modes.json";
+        return false;
+    }
     std::unique_ptr<MapStore::MapData> map;
     if (const MapStore::MapStore* maps = _assets.MapsFor(mode)) {
-        const char* what = mode == GameMode::Ball100 ? "board" : "level";
+        // A board drawn at random is not a level the player passes.
+        const char* what = record->board == MapGenerator::GameModeRecord::Board::Ball100Maps ? "board" : "level";
         if (_options.levelIndex < 0 || _options.levelIndex >= maps->MapCount()) {
             error = std::string(what) + " " + std::to_string(_options.levelIndex + 1) + " does not exist (the game has " +
                     what + "s 1 to " + std::to_string(maps->MapCount()) + ")";
@@ -67,8 +73,8 @@ bool HeadlessGame::Start(std::string& error) {
         }
         map = read.TakeMap();
     }
-    const char* name = SceneNameOf(mode);
-    _engine->RegisterScene(name, [this, mode](Platform::Scene& scene) { _play = BuildGameScene(scene, _assets, mode); });
+    const std::string name = record->scene;
+    _engine->RegisterScene(name, [this, record](Platform::Scene& scene) { _play = BuildGameScene(scene, _assets, *record); });
     if (!_engine->LoadSceneNow(name) || !_play.gameView) {
         error = std::string("the scene ") + name + " could not be built";
         return false;

@@ -17,7 +17,7 @@ namespace BrickVolley {
 using Platform::SceneObject;
 namespace Ui = UiBuild;
 using namespace Tolvaris::GameComponents;
-using MapGenerator::GameMode;
+using MapGenerator::GameModeRecord;
 
 namespace {
 
@@ -148,11 +148,12 @@ void BuildPaidActions(SceneObject& displayRoot, PlayScene& play, GameAssets& ass
 }  // namespace
 
 void BuildPlayRewards(SceneObject& canvas, SceneObject& managerObject, PlayScene& play, GameAssets& assets, ScreenAssets& screens,
-                      GameMode mode, Popups::PopupWin::PopupWin& win, Popups::PopupInGame::PopupInGame& display) {
+                      const GameModeRecord& mode, Popups::PopupWin::PopupWin& win,
+                      Popups::PopupInGame::PopupInGame& display) {
     Ui::MakeIconFlyLayer(canvas, screens);
-    if (mode == GameMode::Ball100) return;  // one shot: nothing to buy, no gifts
-    BuildPaidActions(display.Owner(), play, assets, screens, display);
-    if (mode != GameMode::Normal) return;
+    if (mode.offersPaidActions) BuildPaidActions(display.Owner(), play, assets, screens, display);
+    // Gifts and the reward bar come with passed levels.
+    if (!mode.recordsLevelResults) return;
     SceneObject* counter = nullptr;
     if (SceneObject* top = display.Owner().FindChild("TopBar")) counter = top->FindChild("Diamond");
     Ui::MakeRewardPopups(managerObject, assets, screens, counter);

@@ -3,7 +3,7 @@
 // bottom corners of the field with the attack animation.
 #pragma once
 
-#include "play/GameMode.h"
+#include "play/GameModeRecord.h"
 #include "scenes/GameAssets.h"
 #include "scenes/PlayScene.h"
 #include "scenes/ScreenAssets.h"
@@ -14,7 +14,7 @@ namespace BrickVolley {
 
 // Before the popup manager starts: the popups go under managerObject.
 void BuildPlayRewards(Platform::SceneObject& canvas, Platform::SceneObject& managerObject, PlayScene& play, GameAssets& assets,
-                      ScreenAssets& screens, Tolvaris::GameComponents::MapGenerator::GameMode mode,
+                      ScreenAssets& screens, const Tolvaris::GameComponents::MapGenerator::GameModeRecord& mode,
                       Tolvaris::GameComponents::Popups::PopupWin::PopupWin& win,
                       Tolvaris::GameComponents::Popups::PopupInGame::PopupInGame& display);
 

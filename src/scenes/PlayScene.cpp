@@ -12,17 +12,8 @@
 namespace BrickVolley {
 
 using namespace Tolvaris::GameComponents;
-using MapGenerator::GameMode;
+using MapGenerator::GameModeRecord;
 using Platform::SceneObject;
-
-const char* SceneNameOf(GameMode mode) {
-    switch (mode) {
-        case GameMode::Classic: return kClassicGamePlay;
-        case GameMode::Ball100: return kBall100GamePlay;
-        case GameMode::Normal: break;
-    }
-    return kNormalGamePlay;
-}
 
 namespace {
 SceneObject& Child(SceneObject& parent, const char* name) { return SceneObject::Create(name, &parent); }
@@ -92,7 +83,7 @@ void AddWarning(PlayScene& play, const GameAssets& assets) {
 
 // The score of the game, the best score of the endless mode, and the star count that follows
 // the score (drawn by the in-game display).
-void AddScore(PlayScene& play, GameAssets& assets, GameMode mode) {
+void AddScore(PlayScene& play, GameAssets& assets, const GameModeRecord& mode) {
     const GameValues& values = assets.Game();
     const ScoreConfig& config = assets.Score();
     SceneObject& object = Child(*play.field.root, "Score");
@@ -104,8 +95,8 @@ void AddScore(PlayScene& play, GameAssets& assets, GameMode mode) {
     score.bonusStep = config.bonusStep;
     play.scoreProcess = &score;
 
-    // One best score: the endless mode's, the one worth beating.
-    if (mode == GameMode::Classic) {
+    // One best score, in the mode that keeps it: the one worth beating.
+    if (mode.keepsBestScore) {
         auto& best = object.AddComponent<BestScoreProcess::BestScoreProcess>();
         best.currentScore = values.score;
         best.bestScore = values.bestScore;
@@ -125,12 +116,13 @@ void AddScore(PlayScene& play, GameAssets& assets, GameMode mode) {
 }
 }  // namespace
 
-PlayScene BuildPlayScene(Platform::Scene& scene, GameAssets& assets, GameMode mode) {
+PlayScene BuildPlayScene(Platform::Scene& scene, GameAssets& assets, const GameModeRecord& mode) {
     const FieldLayout& layout = assets.Layout();
     PlayScene play;
     MapGenerator::AbstractMapGeneratorProcess& process =
-        mode == GameMode::Classic ? static_cast<MapGenerator::AbstractMapGeneratorProcess&>(assets.EndlessProcess())
-                                  : assets.LevelProcess();
+        mode.board == GameModeRecord::Board::EndlessRows
+            ? static_cast<MapGenerator::AbstractMapGeneratorProcess&>(assets.EndlessProcess())
+            : assets.LevelProcess();
     play.field = BuildPlayField(scene, layout, assets.Field(), assets.Prefabs(), assets.Blocks(), process, &assets.GainHolder());
     SceneObject& root = *play.field.root;
 
@@ -175,7 +167,7 @@ PlayScene BuildPlayScene(Platform::Scene& scene, GameAssets& assets, GameMode mo
     play.speedControl = &speed;
 
     auto& game = Child(root, "GameView").AddComponent<GameView::GameView>();
-    game.gameMode = mode;
+    game.gameMode = mode.mode;
     game.startBallCountConfig = &assets.StartBalls();
     game.gameViewInstance = &assets.GameViewHolder();
     game.mapGenerator = play.field.mapGenerator;
@@ -192,20 +184,8 @@ PlayScene BuildPlayScene(Platform::Scene& scene, GameAssets& assets, GameMode mo
     game.scoreInProgress = values.scoreInProgress;
     game.star = values.star;
     game.maxScore = values.maxScore;
-    switch (mode) {
-        case GameMode::Normal:
-            game.winChecker = &assets.NormalWin();
-            game.looseChecker = &assets.NormalLoose();
-            break;
-        case GameMode::Ball100:
-            game.winChecker = &assets.Ball100Win();
-            game.looseChecker = &assets.Ball100Loose();
-            break;
-        case GameMode::Classic:
-            game.winChecker = &assets.ClassicWin();
-            game.looseChecker = &assets.NormalLoose();
-            break;
-    }
+    game.winChecker = assets.WinChecker(mode.winChecker);
+    game.looseChecker = assets.LooseChecker(mode.looseChecker);
     play.gameView = &game;
     // Blocks placed since the last glide keep whatever visibility they had; before the player
     // aims, every block above the top line is hidden again and every block below it shown.
@@ -237,7 +217,7 @@ PlayScene BuildPlayScene(Platform::Scene& scene, GameAssets& assets, GameMode mo
         object.SetActive(true);
     }
     // Only a level's win is a level result: the other modes' index is not a level passed.
-    if (mode == GameMode::Normal && values.levelResults) {
+    if (mode.recordsLevelResults && values.levelResults) {
         game.actionOnWinWithLevelResult.Bind(
             [results = values.levelResults](const MapResultSavedObject::LevelResult& result) { results->SaveResult(result); });
     }

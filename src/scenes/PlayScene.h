@@ -16,10 +16,6 @@
 
 namespace BrickVolley {
 
-inline constexpr const char* kNormalGamePlay = "NormalGamePlay";
-inline constexpr const char* kClassicGamePlay = "ClassicGamePlay";
-inline constexpr const char* kBall100GamePlay = "Ball100GamePlay";
-
 struct PlayScene {
     PlayField field;
     Tolvaris::GameComponents::MapMover::MapMover* mapMover = nullptr;
@@ -35,9 +31,8 @@ struct PlayScene {
     Tolvaris::GameComponents::ScoreProgressView::ScoreProgressView* scoreProgress = nullptr;
 };
 
-PlayScene BuildPlayScene(Platform::Scene& scene, GameAssets& assets, Tolvaris::GameComponents::MapGenerator::GameMode mode);
-
-// The scene name of a mode, and the mode of a scene name (Normal for any other name).
-const char* SceneNameOf(Tolvaris::GameComponents::MapGenerator::GameMode mode);
+// The scene of one mode, as its record describes it.
+PlayScene BuildPlayScene(Platform::Scene& scene, GameAssets& assets,
+                         const Tolvaris::GameComponents::MapGenerator::GameModeRecord& mode);
 
 }  // namespace BrickVolley

@@ -1,7 +1,10 @@
 // The analytics start-up object and the games' mission counts.
 #include "scenes/ProgressionWiring.h"
 
+#include <optional>
+
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "scenes/GameAssets.h"
 #include "scenes/PlayScene.h"
@@ -10,7 +13,6 @@
 namespace BrickVolley {
 
 using Packs::Mission::MissionType;
-using Tolvaris::GameComponents::MapGenerator::GameMode;
 
 void AddAnalytics(Platform::Scene& scene, GameAssets& assets) {
     if (Platform::Engine::Current().FindObjectOfType<Packs::Analytics::AnalyticsInitialization>()) return;
@@ -21,14 +23,17 @@ void AddAnalytics(Platform::Scene& scene, GameAssets& assets) {
     object.KeepAcrossLoads();
 }
 
-void AddMissionCounting(PlayScene& play, GameAssets& assets, GameMode mode) {
+void AddMissionCounting(PlayScene& play, GameAssets& assets, const Tolvaris::GameComponents::MapGenerator::GameModeRecord& mode) {
     if (!play.gameView) return;
     ProgressionAssets* progression = &assets.Progression();
-    const MissionType started = mode == GameMode::Classic   ? MissionType::enter_classic_mode
-                                : mode == GameMode::Ball100 ? MissionType::enter_100_ball_mode
-                                                            : MissionType::enter_the_state;
-    play.gameView->OnGameStart.Subscribe([progression, started] { progression->Count(started); });
-    if (mode != GameMode::Normal) return;
+    std::optional<MissionType> started;
+    for (int value = 0; value <= static_cast<int>(MissionType::use_item) && !started; ++value) {
+        if (Packs::Mission::MissionTypeName(static_cast<MissionType>(value)) == mode.startMission)
+            started = static_cast<MissionType>(value);
+    }
+    if (started) play.gameView->OnGameStart.Subscribe([progression, kind = *started] { progression->Count(kind); });
+    else Platform::Log::Error("Configuration: modes.json: " + mode.name + ": no mission kind is named " + mode.startMission);
+    if (!mode.recordsLevelResults) return;
     auto* stars = assets.Game().star;
     play.gameView->OnWin.Subscribe([progression, stars] {
         progression->Count(MissionType::play_turn_mode);

@@ -2,7 +2,7 @@
 // events of a game that count towards the missions.
 #pragma once
 
-#include "play/GameMode.h"
+#include "play/GameModeRecord.h"
 
 namespace Platform {
 class Scene;
@@ -16,6 +16,6 @@ struct PlayScene;
 // Once per run, in the first scene: the dependency check, then the controller's Setup.
 void AddAnalytics(Platform::Scene& scene, GameAssets& assets);
 // Starting a game of the mode, winning a level and its stars.
-void AddMissionCounting(PlayScene& play, GameAssets& assets, Tolvaris::GameComponents::MapGenerator::GameMode mode);
+void AddMissionCounting(PlayScene& play, GameAssets& assets, const Tolvaris::GameComponents::MapGenerator::GameModeRecord& mode);
 
 }  // namespace BrickVolley

@@ -46,7 +46,8 @@ void AddDataManager(Platform::Scene& scene, GameAssets& assets) {
 
 }  // namespace
 
-PlayScene BuildGameScene(Platform::Scene& scene, GameAssets& assets, Tolvaris::GameComponents::MapGenerator::GameMode mode) {
+PlayScene BuildGameScene(Platform::Scene& scene, GameAssets& assets,
+                         const Tolvaris::GameComponents::MapGenerator::GameModeRecord& mode) {
     AddDataManager(scene, assets);
     AddAnalytics(scene, assets);
     PlayScene play = BuildPlayScene(scene, assets, mode);
@@ -64,9 +65,9 @@ void RegisterScenes(Platform::Engine& engine, GameAssets& assets, ScreenAssets& 
         BuildMainMenu(scene, assets, screens);
         AddMenuBanner(scene, screens.Services());
     });
-    using Tolvaris::GameComponents::MapGenerator::GameMode;
-    for (GameMode mode : {GameMode::Normal, GameMode::Classic, GameMode::Ball100}) {
-        engine.RegisterScene(SceneNameOf(mode), [&assets, &screens, mode](Platform::Scene& scene) {
+    // A scene per mode record; the record outlives the engine with the assets.
+    for (const auto& record : assets.Modes().All()) {
+        engine.RegisterScene(record.scene, [&assets, &screens, &mode = record](Platform::Scene& scene) {
             PlayScene play = BuildGameScene(scene, assets, mode);
             AddSceneSound(scene, assets, screens);
             AddSceneServices(scene, assets, screens.Services(), true);

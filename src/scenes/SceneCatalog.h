@@ -15,7 +15,8 @@ class ScreenAssets;
 inline constexpr const char* kMainSceneName = "Main";
 
 // A play scene with the data manager that loads and saves the game's data.
-PlayScene BuildGameScene(Platform::Scene& scene, GameAssets& assets, Tolvaris::GameComponents::MapGenerator::GameMode mode);
+PlayScene BuildGameScene(Platform::Scene& scene, GameAssets& assets,
+                         const Tolvaris::GameComponents::MapGenerator::GameModeRecord& mode);
 
 // The builders keep a reference to the assets, which must outlive the engine.
 void RegisterScenes(Platform::Engine& engine, GameAssets& assets, ScreenAssets& screens);

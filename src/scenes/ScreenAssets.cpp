@@ -13,12 +13,13 @@
 
 namespace BrickVolley {
 
-ScreenAssets::ScreenAssets(const UiStyle& style)
+ScreenAssets::ScreenAssets(const UiStyle& style, const ScreenLayout& layout)
     : _ui(style),
+      _layout(layout),
       _services(GameAssets::DefaultFolder() / "config" / "services.json"),
       _readyClip(std::make_unique<Platform::AnimationClip>("ReadyLook", 0.15f)),
       _shootingClip(std::make_unique<Platform::AnimationClip>("ShootingLook", 0.15f)),
-      _bannerClip(std::make_unique<Platform::AnimationClip>("Banner", 1.6f)),
+      _bannerClip(std::make_unique<Platform::AnimationClip>("Banner", layout.banners.seconds)),
       _fireworkClip(std::make_unique<Platform::AnimationClip>("Firework", 1.4f, true)),
       _modeSwitch(std::make_unique<Platform::AnimatorController>("ModeSwitch")),
       _banner(std::make_unique<Platform::AnimatorController>("Banner")),
@@ -37,7 +38,9 @@ ScreenAssets::ScreenAssets(const UiStyle& style)
     _modeSwitch->AddTransition({"Ready", "Shooting", {{"Shooting", true}}});
     _modeSwitch->AddTransition({"Shooting", "Ready", {{"Shooting", false}}});
 
-    _bannerClip->Alpha("", {{0, 0}, {0.2f, 1}, {1.2f, 1}, {1.6f, 0}})
+    // In quickly, a while on screen, then out over the last 0.4 s.
+    const float shown = layout.banners.seconds;
+    _bannerClip->Alpha("", {{0, 0}, {0.2f, 1}, {shown - 0.4f, 1}, {shown, 0}})
         .Scale("", {{0, {0.7f, 0.7f, 1}}, {0.25f, {1.05f, 1.05f, 1}}, {0.4f, {1, 1, 1}}});
     _banner->AddState("Show", _bannerClip.get());
     _fireworkClip->Scale("", {{0, {0.2f, 0.2f, 1}}, {0.5f, {1.2f, 1.2f, 1}}, {1.4f, {1.5f, 1.5f, 1}}})

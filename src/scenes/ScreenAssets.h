@@ -8,6 +8,7 @@
 #include "scenes/MenuAssets.h"
 #include "scenes/RewardAssets.h"
 #include "scenes/ServiceAssets.h"
+#include "scenes/ScreenLayout.h"
 #include "scenes/UiAssets.h"
 #include "screens/GameController.h"
 #include "screens/LevelLoaderHelper.h"
@@ -19,7 +20,7 @@ namespace BrickVolley {
 class ScreenAssets {
 public:
     // Problems with the sound set are logged; the game then plays silently.
-    explicit ScreenAssets(const UiStyle& style);
+    explicit ScreenAssets(const UiStyle& style, const ScreenLayout& layout = ScreenLayout::Shipped());
     ~ScreenAssets();
 
     UiAssets& Ui() { return _ui; }
@@ -27,6 +28,7 @@ public:
     RewardAssets& Rewards() { return _rewards; }
     // The menu's layout and level button template.
     MenuAssets& Menu() { return _menu; }
+    const ScreenLayout& Layout() const { return _layout; }
     // The sound set of assets/config/sounds.json: clips, the manager event, the anti-repeat asset.
     Platform::AssetRegistry& Sounds() { return _sounds; }
     Tolvaris::GameComponents::GameController::GameControllerInstance& Controller() { return _controller; }
@@ -38,7 +40,7 @@ public:
     const Platform::AnimatorController& ModeSwitch() const { return *_modeSwitch; }
     // A banner that pops in and fades out over BannerSeconds.
     const Platform::AnimatorController& Banner() const { return *_banner; }
-    float BannerSeconds() const { return 1.6f; }
+    float BannerSeconds() const { return _layout.banners.seconds; }
     // A looping burst (grow and fade), each copy starting at a random point of its cycle.
     const Platform::AnimatorController& Firework() const { return *_firework; }
 
@@ -46,6 +48,7 @@ private:
     UiAssets _ui;
     RewardAssets _rewards;
     MenuAssets _menu{MenuLayout::Shipped()};
+    ScreenLayout _layout;
     Platform::AssetRegistry _sounds;
     Tolvaris::GameComponents::GameController::GameControllerInstance _controller;
     Tolvaris::GameComponents::AutoPlayLastLevel::LevelLoaderInstance _loader;

@@ -117,8 +117,8 @@ ButtonParts MakeButton(SceneObject& parent, const ButtonOptions& options, UiAsse
     parts.helper->elements = {&assets.PressSound(), &assets.PressZoom()};
     parts.caption = &MakeLabel(object, {"", primary ? style.captionSize : style.secondaryCaptionSize, true,
                                         primary ? colors.board : colors.text});
-    // Inside the pill's round ends.
-    parts.caption->Owner().GetComponent<RectTransform>()->SetSizeDelta({-height / 2, 0});
+    // Clear of the pill's round ends.
+    parts.caption->Owner().GetComponent<RectTransform>()->SetSizeDelta({-height / 4, 0});
     parts.captionText = &Localize(*parts.caption, options.captionKey, assets);
     return parts;
 }
@@ -159,8 +159,18 @@ PopupParts BuildPopupView(SceneObject& root, Packs::Popup::Popup& popup, const P
         parts.message = &MakeLabel(row, {"", style.messageSize, false, colors.muted});
         parts.messageText = &Localize(*parts.message, options.messageKey, assets);
         parts.message->SetLineSpacing(1.15f);
-        // The panel is sized once here, so the message is measured at the width it will have.
-        const float height = std::ceil(parts.message->PreferredSize(inner).y) + 8;
+        // The panel is sized once here, at the width it will have and for the tallest of the
+        // message's languages, so a language picked later still fits.
+        float tallest = parts.message->PreferredSize(inner).y;
+        if (const auto* texts = assets.Texts().Find(options.messageKey)) {
+            const std::string shown = parts.message->Content();
+            for (const auto& entry : texts->data) {
+                parts.message->SetContent(entry.text);
+                tallest = std::max(tallest, parts.message->PreferredSize(inner).y);
+            }
+            parts.message->SetContent(shown);
+        }
+        const float height = std::ceil(tallest) + 8;
         row.GetComponent<LayoutElement>()->SetPreferredHeight(height);
         rows.push_back(height);
     }

@@ -61,7 +61,7 @@ void BuildUiDemo(Platform::Scene& scene) {
     const Color primary = palette.primary;
     const Color accent = palette.accent;
     const Color panel = palette.panel;
-    const Color gradient[4] = {primary, Color::FromHex("#7C6CFF"), Color::FromHex("#FF5FA2"), accent};
+    const Color gradient[4] = {primary, palette.violet, palette.pink, accent};
 
     auto& cameraObject = SceneObject::CreateIn(scene, "Main Camera");
     cameraObject.GetTransform().SetPosition({0, 0, -10});

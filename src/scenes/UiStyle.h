@@ -21,6 +21,8 @@ struct UiPalette {
     Platform::Color accent = Platform::Color::FromHex("#FFB547");
     Platform::Color danger = Platform::Color::FromHex("#FF4D6D");
     Platform::Color panel = Platform::Color::FromHex("#1E2338");
+    Platform::Color violet = Platform::Color::FromHex("#7C6CFF");  // the block gradient's middle colours
+    Platform::Color pink = Platform::Color::FromHex("#FF5FA2");
 };
 
 // Reference pixels and seconds.

@@ -64,6 +64,16 @@ void PopupGameOver::PopupGameOver::BackToMain() { Platform::Scenes::LoadScene(kM
 
 void PopupRevive::PopupRevive::BackToMain() { Platform::Scenes::LoadScene(kMenuScene); }
 
+void PopupRevive::PopupRevive::OfferOrGiveUp() {
+    if (RevivesLeft() > 0) {
+        ++_revivesUsed;
+        Open();
+        return;
+    }
+    if (gameOver) gameOver->Open();
+    else Platform::Log::Error("The revive popup has no game-over popup to open", this);
+}
+
 void PopupPause::PopupPause::Open() {
     Popup::Open();
     Platform::Time::SetTimeScale(0);

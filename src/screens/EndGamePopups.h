@@ -72,9 +72,22 @@ public:
 
 namespace Tolvaris::GameComponents::Popups::PopupRevive {
 
+// Offered when a game is lost while it has continues left; once they are used up, a loss goes
+// straight to the game-over popup.
 class PopupRevive : public Packs::Popup::Popup {
 public:
     void BackToMain();
+    // Opens itself and counts a continue while the game has one left; otherwise opens gameOver.
+    void OfferOrGiveUp();
+    // A new game has all its continues again.
+    void ResetForNewGame() { _revivesUsed = 0; }
+    int RevivesLeft() const { return revivesPerGame - _revivesUsed; }
+
+    int revivesPerGame = 1;                                  // continues offered per game
+    PopupGameOver::PopupGameOver* gameOver = nullptr;        // where a loss goes once they are used
+
+private:
+    int _revivesUsed = 0;  // in the running game
 };
 
 }  // namespace Tolvaris::GameComponents::Popups::PopupRevive

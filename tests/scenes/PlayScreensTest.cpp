@@ -34,6 +34,8 @@
 #include "screens/PlayKeyboard.h"
 #include "screens/RayCastPadView.h"
 #include "services/localize/CurrentLanguage.h"
+#include "services/localize/TextLocalize.h"
+#include "ui/PopupManager.h"
 #include "shooting/BallMoveSpeedController.h"
 #include "support/TestWorld.h"
 #include "ui/KeyboardFocus.h"
@@ -193,6 +195,55 @@ TEST_F(PlayScreens, AnOpenScreenRelabelsAtOnceWhenTheLanguageChanges) {
     CurrentLanguage::SetSelectedLanguage(Language::German);
     EXPECT_EQ(label(pauseTitle), "PAUSE");
     EXPECT_EQ(label(resume), "WEITER");
+    CurrentLanguage::SetSelectedLanguage(Language::English);
+}
+
+// Every localised label shown now: its text in the language (never a key) and inside its box.
+void ExpectLabelsFit(GameRun& r, const std::string& where) {
+    for (auto* localize : r.engine->FindAllActive<Packs::TextLocalize::TextLocalize>()) {
+        const auto* text = localize->Owner().GetComponent<Platform::Text>();
+        const auto* rect = localize->Owner().GetComponent<Platform::RectTransform>();
+        if (!text || !rect) continue;
+        const std::string& content = text->Content();
+        const std::string at = where + " " + localize->Owner().Parent()->Name() + ": '" + content + "'";
+        EXPECT_FALSE(content.empty()) << at;
+        EXPECT_FALSE(r.screens.Ui().Texts().Contains(content)) << at << " shows its key";
+        const Platform::Rect box = rect->CanvasRect();
+        if (box.width <= 0 || box.height <= 0) continue;  // sized by its content
+        const Platform::Text::Layout layout = text->LayOut(1, box.width, box.height);
+        int widest = 0;
+        for (int w : layout.widths) widest = std::max(widest, w);
+        EXPECT_LE(widest, box.width + 1) << at << " is wider than its box";
+        EXPECT_LE(layout.blockHeight, box.height + 1) << at << " is taller than its box";
+    }
+}
+
+TEST_F(PlayScreens, EveryScreenAndPopupIsInTheLanguageAndFitsItsBoxes) {
+    using Packs::TextLocalize::CurrentLanguage;
+    using Packs::TextLocalize::Language;
+    for (Language language : {Language::English, Language::Vietnamese, Language::Spanish, Language::French,
+                              Language::German, Language::Portuguese}) {
+        for (const char* scene : {"Main", "NormalGamePlay", "ClassicGamePlay", "Ball100GamePlay"}) {
+            const std::string where = Platform::SystemLanguageName(language) + " " + scene;
+            GameRun& r = Start(scene);
+            CurrentLanguage::SetSelectedLanguage(language);
+            r.Step(2);
+            ExpectLabelsFit(r, where);
+            auto* manager = r.Find<Packs::Popup::PopupManager>();
+            ASSERT_NE(manager, nullptr) << where;
+            std::vector<Packs::Popup::Popup*> popups;
+            for (const auto& popup : manager->ListPopup()) {
+                if (popup.Get() && popup->Owner().Name() != "PopupInGame") popups.push_back(popup.Get());
+            }
+            for (Packs::Popup::Popup* popup : popups) {
+                popup->Open();
+                r.Step(30);
+                ExpectLabelsFit(r, where + " " + popup->Owner().Name());
+                popup->Owner().SetActive(false);
+                Platform::Time::SetTimeScale(1);
+            }
+        }
+    }
     CurrentLanguage::SetSelectedLanguage(Language::English);
 }
 

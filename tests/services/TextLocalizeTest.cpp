@@ -5,6 +5,7 @@
 #include "platform/io/Prefs.h"
 #include "services/localize/CurrentLanguage.h"
 #include "services/localize/TextLocalize.h"
+#include "ui/ToastEvent.h"
 #include "support/TestWorld.h"
 
 using namespace Packs::TextLocalize;
@@ -73,6 +74,24 @@ TEST(FillPlaceholders, ReplacesNumberedPlaceholdersAndLeavesTheRest) {
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(FillPlaceholders(text, values), expected) << text;
     EXPECT_EQ(FillPlaceholders("LEVEL {0}", {}), "LEVEL {0}");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LabelFixture, ALocalisedToastCarriesTheLanguageSelectedAtTheRequest) {
+    Packs::ToastView::ToastEvent toasts;
+    std::vector<std::string> shownToasts;
+    toasts.EventShowToast.Subscribe([&](const std::string& m) { shownToasts.push_back(m); });
+    TextLocalizeData message;
+    message.data = {{Language::English, "Not Enough Diamonds"}, {Language::Vietnamese, "Không đủ kim cương"}};
+    toasts.InvokeEventShowToast(message);
+    CurrentLanguage::SetSelectedLanguage(Language::Vietnamese);
+    toasts.InvokeEventShowToast(message);
+    CurrentLanguage::SetSelectedLanguage(Language::Spanish);  // no Spanish entry: the default, English
+    toasts.InvokeEventShowToast(message);
+    EXPECT_EQ(shownToasts, (std::vector<std::string>{"Not Enough Diamonds", "Không đủ kim cương", "Not Enough Diamonds"}));
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+// The layout of the play screens: sizes and places of the top bar, the ready-to-shoot bar, the
+// banners and the popups' contents, in reference pixels and seconds, from assets/config/screens.json.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace BrickVolley {
+
+struct TopBarLayout {
+    float height = 160;
+    float pauseX = 90;              // the pause button's middle from the left edge
+    float iconButtonSize = 112;
+    float titleY = 44;              // the title's middle below the bar's top
+    Platform::Vector2 titleSize{520, 64};
+    float titleTextSize = 44;
+    float scoreBarY = 44;           // the score bar's middle above the bar's bottom
+    Platform::Vector2 scoreBarSize{520, 22};
+    float starSize = 52;
+    float sideInset = 40;           // the score's right edge from the right edge
+    Platform::Vector2 scoreSize{240, 40};
+    float scoreTextSize = 32;
+    Platform::Vector2 endlessScoreSize{400, 60};
+    float endlessScoreTextSize = 48;
+    Platform::Vector2 bestSize{260, 40};
+    float bestTextSize = 30;
+    float diamondInset = 46;        // the diamond icon's middle from the top right corner
+    float diamondIconSize = 44;
+    float diamondCountInset = 80;   // the count's right edge from the right edge
+    Platform::Vector2 diamondCountSize{200, 48};
+    float diamondCountTextSize = 36;
+};
+
+struct BottomBarLayout {
+    float height = 200;
+    float recallX = -170;           // the recall button's middle from the bar's middle
+    float recallWidth = 420;
+    float fastForwardX = 250;
+    float fastForwardWidth = 300;
+    float hintY = 34;               // the hint's middle below the bar's top
+    float hintHeight = 44;
+    float hintTextSize = 28;
+    float padY = 82;                // the pad's middle above the bar's bottom
+    float padHeight = 96;
+    float padInset = 160;           // the pad is the bar's width less this
+    float padCornerRadius = 48;
+    float trackInset = 96;
+    float trackHeight = 8;
+    float handleWidth = 88;
+    float handleInset = 16;         // the handle is the pad's height less this
+    float handleCornerRadius = 40;
+    float handleIconSize = 44;
+};
+
+struct BannerLayout {
+    float y = 200;                  // the start banner's middle above the screen's middle
+    Platform::Vector2 size{900, 200};
+    float textSize = 96;
+    float seconds = 1.6f;           // on screen, popping in and fading out
+    float speedGap = 90;            // the speed-up banner's middle above the bottom bar
+    Platform::Vector2 speedSize{600, 90};
+    float speedTextSize = 40;
+};
+
+struct PopupContentLayout {
+    float pauseHeight = 120;        // room for the sound switch
+    float winHeight = 280;          // room for the star row and the score
+    float winScoreY = 30;           // the score's middle above the room's bottom
+    float winScoreHeight = 50;
+    float winScoreTextSize = 40;
+    float starSpacing = 170;        // between the star row's middles
+    float starSize = 120;
+    float middleStarSize = 150;
+    float starY = 35;
+    float middleStarY = 55;
+    std::vector<Platform::Vector2> fireworks{{-330, 640}, {20, 760}, {360, 600}, {-180, 860},
+                                             {260, 880}, {-380, -640}, {380, -700}};  // from the middle
+    float fireworkSize = 90;
+    float fireworkSizeStep = 20;    // each burst of a group of three a little bigger
+};
+
+class ScreenLayout {
+public:
+    TopBarLayout topBar;
+    BottomBarLayout bottomBar;
+    BannerLayout banners;
+    PopupContentLayout popups;
+    int winsBetweenReports = 5;     // every this many won games the win count is reported (the rating offer)
+
+    // Nothing, with the reason, when the file cannot be read or a value is missing its kind or
+    // out of range; absent values keep the defaults above.
+    static std::optional<ScreenLayout> Load(const std::filesystem::path& file, std::string& error);
+    // The layout of the shipped assets, or the defaults (the reason logged) when it cannot be read.
+    static const ScreenLayout& Shipped();
+};
+
+}  // namespace BrickVolley
