@@ -77,7 +77,7 @@ void ProgressionAssets::LoadThemes(const std::filesystem::path& file, Platform::
         const auto rim = entry.is_object() ? ColorOf(entry.value("rim", nlohmann::json())) : std::nullopt;
         // A theme's id is a key of the data storage: it must not be a saved value's key or name.
         if (id.empty() || id == Tolvaris::GameComponents::BallThemeManager::BallThemeManager::kCurrentBallThemeKey ||
-            ids.count(id) || registry.Find<Platform::Object>(id) || !pattern || !base || !detail || !rim ||
+            ids.count(id) || registry.Contains(id) || !pattern || !base || !detail || !rim ||
             !entry.value("label", nlohmann::json()).is_string() || !entry.value("labelKey", nlohmann::json()).is_string() || !IsCount(entry.value("price", nlohmann::json()), 0) ||
             !IsCount(entry.value("oldPrice", nlohmann::json()), 0)) {
             errors.push_back(where + "theme " + std::to_string(_themeList.size() + 1) +
