@@ -7,7 +7,7 @@ correction in tuning.json up or down, and write the levels again with make_level
 search bot does not win is made easier whatever the others did. Run a few rounds after changing the
 designs or the pressure curve, then commit the levels, tuning.json and start_balls.json together.
 
-Usage: tune_levels.py GAME_BINARY [--rounds N] [--seeds S] [--jobs J]
+Usage: tune_levels.py GAME_BINARY [--rounds N] [--seeds S] [--jobs J] [--report FILE]
 """
 
 import argparse
@@ -66,10 +66,14 @@ def run(binary, args):
     return out.stdout
 
 
-def one_round(binary, seeds, jobs):
+def one_round(binary, seeds, jobs, report):
     tuning = json.loads(TUNING_JSON.read_text()) if TUNING_JSON.exists() else {}
-    measured = rates(run(binary, ["maps", "curve", "--bots", "random,aim", "--seeds", str(seeds), "--jobs", str(jobs)]))
-    for level, found in rates(run(binary, ["maps", "curve", "--bots", "search", "--seeds", "2", "--jobs", str(jobs)])).items():
+    curve = run(binary, ["maps", "curve", "--bots", "random,aim", "--seeds", str(seeds), "--jobs", str(jobs)])
+    proof = run(binary, ["maps", "curve", "--bots", "search", "--seeds", "2", "--jobs", str(jobs)])
+    if report:
+        pathlib.Path(report).write_text(curve + proof)
+    measured = rates(curve)
+    for level, found in rates(proof).items():
         measured.setdefault(level, {}).update(found)
     moved = 0
     for level, found in sorted(measured.items()):
@@ -94,9 +98,10 @@ def main():
     parser.add_argument("--rounds", type=int, default=1)
     parser.add_argument("--seeds", type=int, default=8)
     parser.add_argument("--jobs", type=int, default=8)
+    parser.add_argument("--report", help="where to keep the curve measured in the last round")
     options = parser.parse_args()
     for n in range(options.rounds):
-        moved = one_round(options.binary, options.seeds, options.jobs)
+        moved = one_round(options.binary, options.seeds, options.jobs, options.report)
         print(f"round {n + 1}: {moved} levels moved", flush=True)
     return 0
 
