@@ -17,6 +17,16 @@ bool NormalGameWinChecker::IsWin(GameView::GameView& gameView) {
     return !generator->HaveBlockWaitToGenerate();
 }
 
+int NormalGameWinChecker::BlocksLeft(GameView::GameView& gameView) const {
+    MapGenerator::IMapGenerator* generator = gameView.MapGenerator();
+    if (!generator) return 0;
+    const MapGenerator::BlockAttribute* requireClear =
+        blockAttributeDefine ? blockAttributeDefine->RequireClearAttribute() : nullptr;
+    int left = 0;
+    for (MapGenerator::BlockView* block : generator->ActiveBlocks()) left += block->HasAttribute(requireClear) ? 1 : 0;
+    return left;
+}
+
 }  // namespace Tolvaris::GameComponents::Checker::WinChecker
 
 namespace Tolvaris::GameComponents::Checker::LooseChecker {

@@ -19,6 +19,8 @@ public:
 class NormalGameWinChecker : public AbstractWinChecker {
 public:
     bool IsWin(GameView::GameView& gameView) override;
+    // The blocks on the field that must still be broken.
+    int BlocksLeft(GameView::GameView& gameView) const;
     const BlockAttributeDefine::BlockAttributeDefine* blockAttributeDefine = nullptr;
 };
 

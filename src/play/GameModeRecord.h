@@ -21,6 +21,9 @@ struct GameModeRecord {
     std::string levelTitleKey;  // when set, the title names the level: its number fills {0}
     std::string winTitleKey;    // the win popup's title
     std::string winNextKey;     // the win popup's first button
+    std::string loseTitleKey;    // the game-over popup's title and message; {0} in the message is
+    std::string loseMessageKey;  // the number of blocks still to break
+    std::string hintKey;         // under the ready-to-shoot bar's pad
     AfterWin afterWin = AfterWin::NextLevel;
     std::string winChecker;     // the checker assets' names
     std::string looseChecker;
@@ -30,7 +33,9 @@ struct GameModeRecord {
     int revives = 0;                // continues offered per game before game over
     std::optional<int> startBalls;  // nothing: the level's entry of the start ball table
     ScoreView scoreView = ScoreView::StarBar;
-    bool keepsBestScore = false;       // the best score follows this mode's score
+    std::string bestScoreValue;        // the saved value of the mode's best score; empty: none kept
+    bool dealsBoards = false;          // entering and playing again deal a new board at random into the
+                                       // level index; a retry replays the board
     bool offersPaidActions = false;    // undo, triple balls and attack for diamonds
     bool offersAddBalls = false;       // a rewarded video can add balls at ready-to-shoot
     bool recordsLevelResults = false;  // a win is a level passed, with its stars (and counts for level missions)

@@ -155,8 +155,10 @@ void GameAssets::LoadModes(const std::filesystem::path& file) {
         if (!LooseChecker(r.looseChecker)) _errors.push_back(place + "no loss checker is named " + r.looseChecker);
         if (!r.saveSlot.empty() && !_registry.Find<GameStageDataObject::GameStageDataObject>(r.saveSlot))
             _errors.push_back(place + "no saved game value is named " + r.saveSlot);
-        if (!r.levelIndexValue.empty() && !_registry.Find<Packs::DataManager::SavedDataIntObject>(r.levelIndexValue))
-            _errors.push_back(place + "no saved number is named " + r.levelIndexValue);
+        for (const std::string* value : {&r.levelIndexValue, &r.bestScoreValue}) {
+            if (!value->empty() && !_registry.Find<Packs::DataManager::SavedDataIntObject>(*value))
+                _errors.push_back(place + "no saved number is named " + *value);
+        }
         _startBalls.countByMode[r.mode] = r.startBalls;
     }
 }
@@ -177,7 +179,8 @@ void GameAssets::LoadLevels(const std::filesystem::path& assetsFolder) {
     LoadMapFolder(assetsFolder / "levels", _levelTexts, _mapStore);
     LoadMapFolder(assetsFolder / "levels_ball100", _ball100Texts, _ball100MapStore);
     // A hundred-ball game is a board drawn at random each time the mode is launched.
-    _ball100MapStore.shuffleLevel = true;
+    // The hundred-ball scene deals its boards itself (into its level index), so a retry replays one.
+    _ball100MapStore.shuffleLevel = false;
     std::string error;
     const std::optional<nlohmann::json> root = Platform::ReadJsonObject(assetsFolder / "config" / "start_balls.json", error);
     const nlohmann::json* counts = root && root->contains("ballCountByLevel") ? &(*root)["ballCountByLevel"] : nullptr;

@@ -2,24 +2,28 @@
 #include "scenes/GameScreens.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "data/MoneyStoreObject.h"
 #include "data/SavedObjectViews.h"
+#include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/Animator.h"
-#include "scenes/ProceduralSprites.h"
 #include "platform/widgets/CanvasGroup.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/Text.h"
+#include "play/Checkers.h"
 #include "scenes/AdPlacements.h"
 #include "scenes/PlayRewards.h"
+#include "scenes/ProceduralSprites.h"
 #include "scenes/UiBuilders.h"
 #include "screens/ActionByWinCount.h"
 #include "screens/EndGamePopups.h"
 #include "screens/FastForward.h"
+#include "screens/GameResultView.h"
 #include "screens/PlayKeyboard.h"
 #include "screens/PopupInGame.h"
 #include "screens/RayCastPadView.h"
@@ -46,6 +50,55 @@ Platform::Image& Icon(SceneObject& parent, const std::string& name, ShapeKind sh
     image.SetSprite(&ProceduralSprites::Get(shape));
     image.SetColor(color);
     return image;
+}
+
+// The mode's own saved level index, or the shared one.
+Packs::DataManager::SavedDataIntObject* LevelIndexOf(const GameModeRecord& mode, GameAssets& assets) {
+    if (!mode.levelIndexValue.empty()) {
+        if (auto* own = assets.Registry().Find<Packs::DataManager::SavedDataIntObject>(mode.levelIndexValue)) return own;
+    }
+    return assets.Game().levelIndex;
+}
+
+// The mode's best score now: its own saved best, or the best result of the level being played.
+std::function<int()> BestScoreOf(const GameModeRecord& mode, GameAssets& assets) {
+    if (!mode.bestScoreValue.empty()) {
+        auto* best = assets.Registry().Find<Packs::DataManager::SavedDataIntObject>(mode.bestScoreValue);
+        return [best] { return best ? best->Value() : 0; };
+    }
+    auto* results = assets.Game().levelResults;
+    auto* level = LevelIndexOf(mode, assets);
+    return [results, level] {
+        const auto* result = results && level ? results->GetLevelResult(level->Value()) : nullptr;
+        return result ? result->score : 0;
+    };
+}
+
+// The score line and, under it, the best line of an end popup, filled as the popup opens.
+Screens::GameResultView& BuildResultLines(Packs::Popup::Popup& popup, SceneObject& content, float scoreY,
+                                          const PopupContentLayout& layout, const GameModeRecord& mode,
+                                          GameAssets& assets, UiAssets& ui, const UiPalette& palette) {
+    auto line = [&](const std::string& name, float y, const std::string& key) -> Platform::Text& {
+        Platform::Text& text = Ui::MakeLabel(content, {"", layout.winScoreTextSize, true, palette.muted},
+                                             {{0, 0}, {1, 0}, {0, y}, {0, layout.winScoreHeight}});
+        text.Owner().SetName(name);
+        Ui::Localize(text, key, ui);
+        return text;
+    };
+    Platform::Text& score = line("Score", scoreY, "win.score");
+    Platform::Text& best = line("Best", scoreY - layout.resultLineGap, "result.best");
+    auto& view = content.AddComponent<Screens::GameResultView>();
+    view.score = assets.Game().score;
+    view.best = BestScoreOf(mode, assets);
+    view.scoreLine = score.Owner().GetComponent<Packs::TextLocalize::TextLocalize>();
+    view.bestLine = best.Owner().GetComponent<Packs::TextLocalize::TextLocalize>();
+    view.bestLabel = &best;
+    view.bestText = ui.Texts().Find("result.best");
+    view.newBestText = ui.Texts().Find("result.newBest");
+    view.bestColor = palette.muted;
+    view.newBestColor = palette.accent;
+    popup.EventOnOpen.Subscribe([&view] { view.Show(); });
+    return view;
 }
 
 // A star mark: the lit star over the unlit one.
@@ -115,6 +168,7 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
     const BottomBarLayout& bottomBar = screens.Layout().bottomBar;
     const BannerLayout& banners = screens.Layout().banners;
     const GameValues& values = assets.Game();
+    Packs::DataManager::SavedDataIntObject* levelIndex = LevelIndexOf(mode, assets);
     auto& root = SceneObject::Create("PopupInGame", &managerObject);
     Ui::Place(root, Ui::Box::Fill());
     auto& display = root.AddComponent<Popups::PopupInGame::PopupInGame>();
@@ -130,10 +184,10 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
 
     Platform::Text& title = Ui::MakeLabel(top.Owner(), {"", bar.titleTextSize, true, palette.text},
                                           Ui::Box::At({0.5f, 1}, {0, -bar.titleY}, bar.titleSize));
-    if (!mode.levelTitleKey.empty() && values.levelIndex) {
+    if (!mode.levelTitleKey.empty() && levelIndex) {
         auto& titleText = Ui::Localize(title, mode.levelTitleKey, ui);
         auto& levelView = title.Owner().AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
-        levelView.targets = {values.levelIndex};
+        levelView.targets = {levelIndex};
         levelView.delta = 1;
         levelView.updateFirstStringCallBack.Bind([&titleText](const std::string& n) { titleText.SetArguments({n}); });
     } else {
@@ -214,7 +268,7 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
     SceneObject& readyLook = SceneObject::Create("Ready", &bottom);
     Ui::Place(readyLook, Ui::Box::Fill());
     auto& readyGroup = readyLook.AddComponent<Platform::CanvasGroup>();
-    Platform::Text& hint = Ui::MakeTextLabel(readyLook, "play.hint", {"", bottomBar.hintTextSize, false, palette.muted}, ui,
+    Platform::Text& hint = Ui::MakeTextLabel(readyLook, mode.hintKey, {"", bottomBar.hintTextSize, false, palette.muted}, ui,
                                              {{0, 1}, {1, 1}, {0, -bottomBar.hintY}, {0, bottomBar.hintHeight}});
     if (mode.offersAddBalls) BuildAddBallOffer(readyLook, hint.Owner(), *play.gameView, assets, screens.Services(), ui);
     Platform::Slider& pad = BuildPad(readyLook, assets, palette, bottomBar);
@@ -242,10 +296,10 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
     Ui::Place(start, Ui::Box::At({0.5f, 0.5f}, {0, banners.y}, banners.size));
     start.AddComponent<Platform::CanvasGroup>().SetBlocksRaycasts(false);
     Platform::Text& banner = Ui::MakeLabel(start, {"", banners.textSize, true, palette.text});
-    if (!mode.levelTitleKey.empty() && values.levelIndex) {
+    if (!mode.levelTitleKey.empty() && levelIndex) {
         auto& bannerText = Ui::Localize(banner, mode.levelTitleKey, ui);
         auto& view = start.AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
-        view.targets = {values.levelIndex};
+        view.targets = {levelIndex};
         view.delta = 1;
         view.updateFirstStringCallBack.Bind([&bannerText](const std::string& n) { bannerText.SetArguments({n}); });
     } else {
@@ -323,6 +377,14 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     GameView::GameView& game = *play.gameView;
     auto& loader = screens.Loader();
     auto& sceneLoader = screens.SceneLoader();
+    // A mode that deals its boards: a new one whenever the scene opens and at each play-again.
+    std::function<void()> dealBoard = [] {};
+    if (mode.dealsBoards) {
+        dealBoard = [maps = assets.MapsFor(mode.mode), index = LevelIndexOf(mode, assets)] {
+            if (maps && index && maps->MapCount() > 0) index->SetValue(Platform::Random::Range(0, maps->MapCount()));
+        };
+        dealBoard();
+    }
 
     SceneObject& canvas = Ui::MakeCanvas(scene, "Canvas", 10);
     Packs::Popup::PopupManager& manager = Ui::MakePopupManager(canvas, ui);
@@ -377,16 +439,17 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     win.levelIndex = values.levelIndex;
     win.popupEvent = &ui.Popups();
     win.analyticController = &assets.Progression().Analytics();
-    if (mode.afterWin == GameModeRecord::AfterWin::PlayAgain) win.actionNext.Bind([&loader] { loader.ReloadLevel(); });
+    if (mode.afterWin == GameModeRecord::AfterWin::PlayAgain) {
+        win.actionNext.Bind([&loader, dealBoard] {
+            dealBoard();
+            loader.ReloadLevel();
+        });
+    }
     else win.actionNext.Bind([&loader] { loader.NextLevel(); });
     BuildFireworks(win.Owner(), screens, palette);
     Popups::PopupWin::ListStarViewAnim& stars = BuildStarRow(*winParts.content, palette, popups);
-    Platform::Text& winScore = Ui::MakeLabel(*winParts.content, {"", popups.winScoreTextSize, true, palette.muted},
-                                             {{0, 0}, {1, 0}, {0, popups.winScoreY}, {0, popups.winScoreHeight}});
-    auto& winScoreText = Ui::Localize(winScore, "win.score", ui);
-    auto& winScoreView = winScore.Owner().AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
-    winScoreView.targets = {values.score};
-    winScoreView.updateFirstStringCallBack.Bind([&winScoreText](const std::string& s) { winScoreText.SetArguments({s}); });
+    Screens::GameResultView& winResult = BuildResultLines(win, *winParts.content, popups.winScoreY + popups.resultLineGap,
+                                                          popups, mode, assets, ui, palette);
     auto* starValue = values.star;
     game.actionOnWin.Bind([&win, &stars, starValue] {
         win.Open();
@@ -397,7 +460,7 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     Ui::PopupParts overParts;
     auto& over = Ui::MakePopup<Popups::PopupGameOver::PopupGameOver>(
         managerObject,
-        {"PopupGameOver", "gameOver.title", "gameOver.message", 0,
+        {"PopupGameOver", mode.loseTitleKey, mode.loseMessageKey, popups.loseHeight,
          {{"Retry", "common.retry", Ui::ButtonRole::Primary,
            [](Packs::Popup::Popup& p) { static_cast<Popups::PopupGameOver::PopupGameOver&>(p).TriggerReload(); }},
           {"Menu", "common.menu", Ui::ButtonRole::Secondary,
@@ -406,6 +469,19 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     over.actionReload.Bind([&loader, progression] {
         progression->Count(Packs::Mission::MissionType::play_retry_game);
         loader.ReloadLevel();
+    });
+    Screens::GameResultView& overResult =
+        BuildResultLines(over, *overParts.content, popups.winScoreY + popups.resultLineGap, popups, mode, assets, ui, palette);
+    // The message may count the blocks still standing (a hundred-ball shot that did not clear).
+    if (overParts.messageText) {
+        over.EventOnOpen.Subscribe([&game, message = overParts.messageText] {
+            auto* checker = dynamic_cast<Checker::WinChecker::NormalGameWinChecker*>(game.winChecker);
+            message->SetArguments({std::to_string(checker ? checker->BlocksLeft(game) : 0)});
+        });
+    }
+    game.OnGameStart.Subscribe([&winResult, &overResult] {
+        winResult.CaptureBest();
+        overResult.CaptureBest();
     });
     // A result seen: the win or the game-over popup.
     for (Packs::Popup::Popup* result : {static_cast<Packs::Popup::Popup*>(&win), static_cast<Packs::Popup::Popup*>(&over)})
@@ -466,10 +542,7 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     controller.savedGameStageDataObject =
         mode.saveSlot.empty() ? nullptr : assets.Registry().Find<GameStageDataObject::GameStageDataObject>(mode.saveSlot);
     // A mode with a level index of its own (the endless game is one game, whatever level it reached).
-    if (!mode.levelIndexValue.empty()) {
-        if (auto* index = assets.Registry().Find<Packs::DataManager::SavedDataIntObject>(mode.levelIndexValue))
-            game.levelIndex = index;
-    }
+    game.levelIndex = LevelIndexOf(mode, assets);
     controller.instanceObject = &screens.Controller();
     controller.enableSaveStage = controller.savedGameStageDataObject != nullptr;
     (void)display;

@@ -96,10 +96,10 @@ void AddScore(PlayScene& play, GameAssets& assets, const GameModeRecord& mode) {
     play.scoreProcess = &score;
 
     // One best score, in the mode that keeps it: the one worth beating.
-    if (mode.keepsBestScore) {
+    if (!mode.bestScoreValue.empty()) {
         auto& best = object.AddComponent<BestScoreProcess::BestScoreProcess>();
         best.currentScore = values.score;
-        best.bestScore = values.bestScore;
+        best.bestScore = assets.Registry().Find<Packs::DataManager::SavedDataIntObject>(mode.bestScoreValue);
     }
 
     auto& progress = object.AddComponent<ScoreProgressView::ScoreProgressView>();

@@ -80,6 +80,8 @@ std::optional<ScreenLayout> ScreenLayout::Load(const std::filesystem::path& file
         .Number("winScoreY", p.winScoreY, 0, kTall / 2)
         .Number("winScoreHeight", p.winScoreHeight, kMinText, 300)
         .Number("winScoreTextSize", p.winScoreTextSize, kMinText, kMaxText)
+        .Number("resultLineGap", p.resultLineGap, 0, 300)
+        .Number("loseHeight", p.loseHeight, 0, kTall / 2)
         .Number("starSpacing", p.starSpacing, 0, kWide / 2)
         .Number("starSize", p.starSize, 8, 400)
         .Number("middleStarSize", p.middleStarSize, 8, 400)

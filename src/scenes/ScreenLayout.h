@@ -72,6 +72,8 @@ struct PopupContentLayout {
     float winScoreY = 30;           // the score's middle above the room's bottom
     float winScoreHeight = 50;
     float winScoreTextSize = 40;
+    float resultLineGap = 52;       // from the score line down to the best line, in both end popups
+    float loseHeight = 130;         // room for the score and best lines of the game-over popup
     float starSpacing = 170;        // between the star row's middles
     float starSize = 120;
     float middleStarSize = 150;

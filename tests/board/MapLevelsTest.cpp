@@ -223,7 +223,7 @@ TEST(GameMapStores, EachModeTakesItsOwnStoreAndTheBoardsAreShuffled) {
     ASSERT_EQ(assets.MapsFor(GameMode::Ball100), &assets.Ball100Maps());
     EXPECT_EQ(assets.MapsFor(GameMode::Classic), nullptr);
     EXPECT_FALSE(assets.Maps().shuffleLevel);
-    EXPECT_TRUE(assets.Ball100Maps().shuffleLevel);
+    EXPECT_FALSE(assets.Ball100Maps().shuffleLevel) << "the hundred-ball scene deals its boards itself";
     EXPECT_GE(assets.Maps().MapCount(), 100);
     EXPECT_GE(assets.Ball100Maps().MapCount(), 20);
 

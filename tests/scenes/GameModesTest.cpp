@@ -61,7 +61,9 @@ std::string NormalWith(const std::string& key, const std::string& value) {
         "titleKey": "mode.normal.title", "levelTitleKey": "", "winTitleKey": "win.title", "winNextKey": "win.next",
         "afterWin": "NextLevel", "winChecker": "NormalGameWinChecker", "looseChecker": "NormalGameLooseChecker",
         "board": "LevelMaps", "saveSlot": "", "levelIndexValue": "", "revives": 1, "startBalls": "byLevel",
-        "scoreView": "StarBar", "keepsBestScore": false, "offersPaidActions": true, "offersAddBalls": true, "recordsLevelResults": true,
+        "scoreView": "StarBar", "bestScoreValue": "", "dealsBoards": false, "offersPaidActions": true,
+        "offersAddBalls": true, "recordsLevelResults": true,
+        "loseTitleKey": "gameOver.title", "loseMessageKey": "gameOver.message", "hintKey": "play.hint",
         "startMission": "enter_the_state"})");
     if (value == "null") record.erase(key);
     else record[key] = nlohmann::json::parse(value);
@@ -88,7 +90,8 @@ TEST(GameModes, ABadRecordIsRefusedWithWhatIsWrong) {
               "modes.json: modes[0].board is \"Sky\", not LevelMaps or Ball100Maps or EndlessRows");
     EXPECT_EQ(Problem("[" + NormalWith("titleKey", "\"\"") + "]"), "modes.json: modes[0].titleKey is not a text or is empty");
     EXPECT_EQ(Problem("[" + NormalWith("scene", "null") + "]"), "modes.json: modes[0].scene is missing");
-    EXPECT_EQ(Problem("[" + NormalWith("keepsBestScore", "1") + "]"), "modes.json: modes[0].keepsBestScore is not true or false");
+    EXPECT_EQ(Problem("[" + NormalWith("dealsBoards", "1") + "]"), "modes.json: modes[0].dealsBoards is not true or false");
+    EXPECT_EQ(Problem("[" + NormalWith("hintKey", "null") + "]"), "modes.json: modes[0].hintKey is missing");
     EXPECT_EQ(Problem("[" + NormalWith("revives", "1") + ", " + NormalWith("name", "\"other\"") + "]"),
               "modes.json: modes[1] has the mode 0 of an earlier record");
     EXPECT_EQ(Problem("[]"), "modes.json: modes is missing or not a list of records");

@@ -647,3 +647,94 @@ TEST(DemoRun, WithoutADisplayTheGamePlaysADemoAndLeavesThePlayersDataAlone) {
 
 }  // namespace
 
+
+namespace {
+
+// The texts shown under an object, in tree order.
+std::vector<std::string> TextsUnder(const SceneObject& object) {
+    std::vector<std::string> texts;
+    for (Platform::Text* text : object.GetComponentsInChildren<Platform::Text>(true)) texts.push_back(text->Content());
+    return texts;
+}
+
+bool Holds(const std::vector<std::string>& texts, const std::string& wanted) {
+    return std::find(texts.begin(), texts.end(), wanted) != texts.end();
+}
+
+std::vector<std::tuple<int, int, int>> Field(GameRun& r) {
+    std::vector<std::tuple<int, int, int>> blocks;
+    for (MapGenerator::BlockView* b : r.Generator().ActiveBlocks())
+        blocks.emplace_back(b->GridPosition().x, b->GridPosition().y, b->Health());
+    std::sort(blocks.begin(), blocks.end());
+    return blocks;
+}
+
+TEST_F(PlayScreens, TheHundredBallModeNamesItsBoardSaysItIsOneShotAndRetriesTheSameBoard) {
+    GameRun& r = Start("Ball100GamePlay");
+    auto* board = r.assets.Registry().Find<Packs::DataManager::SavedDataIntObject>("Ball100Board");
+    ASSERT_NE(board, nullptr);
+    const SceneObject& display = *r.FindPath("PopupManager/PopupInGame");
+    const std::vector<std::string> shown = TextsUnder(display);
+    EXPECT_TRUE(Holds(shown, "100 BALLS · BOARD " + std::to_string(board->Value() + 1)));
+    EXPECT_TRUE(Holds(shown, "One shot of 100 balls: clear the whole board to win"));
+
+    auto& manager = *r.Find<Packs::Popup::PopupManager>();
+    auto& over = *manager.GetPopup<Popups::PopupGameOver::PopupGameOver>();
+    const int dealt = board->Value();
+    const auto field = Field(r);
+    over.Open();
+    r.Step(30);
+    EXPECT_TRUE(Holds(TextsUnder(over.Owner()), "NOT CLEARED"));
+    r.Click("PopupManager/PopupGameOver/Panel/Buttons/Retry");
+    r.Step(30);
+    EXPECT_EQ(board->Value(), dealt);
+    EXPECT_EQ(Field(r), field) << "a retry replays the same board";
+
+    // The loss counts the blocks that had to be broken, items aside.
+    constexpr int kAddBall = 3;
+    r.Restart({{0, 5, kSquare, 50}, {3, 6, kSquare, 50}, {5, 5, kAddBall, 1}});
+    over.Open();
+    r.Step(30);
+    EXPECT_TRUE(Holds(TextsUnder(over.Owner()), "2 blocks left on the board."));
+    over.Close();
+    r.Step(30);
+
+    // Playing again deals a new board (24 of them: a few deals show a change).
+    auto& win = *manager.GetPopup<Popups::PopupWin::PopupWin>();
+    bool changed = false;
+    for (int deal = 0; deal < 6 && !changed; ++deal) {
+        win.Open();
+        r.Step(30);
+        r.Click("PopupManager/PopupWin/Panel/Buttons/Next");
+        r.Step(30);
+        changed = board->Value() != dealt;
+    }
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(Holds(TextsUnder(display), "100 BALLS · BOARD " + std::to_string(board->Value() + 1)));
+}
+
+TEST_F(PlayScreens, EndPopupsShowTheScoreAndTheBestOrANewBest) {
+    GameRun& r = Start("ClassicGamePlay");
+    auto& values = r.assets.Game();
+    auto& over = *r.Find<Packs::Popup::PopupManager>()->GetPopup<Popups::PopupGameOver::PopupGameOver>();
+    struct Case {
+        int bestBefore;
+        int score;
+        std::string bestLine;
+    };
+    const std::vector<Case> cases = {{100, 150, "NEW BEST!"}, {500, 150, "BEST 500"}, {0, 0, "BEST 0"}};
+    for (const Case& c : cases) {
+        values.bestScore->SetValue(c.bestBefore);
+        r.Restart({{0, 6, kSquare, 50}});
+        values.score->SetValue(c.score);  // the endless mode's best follows the score as it rises
+        over.Open();
+        r.Step(30);
+        const std::vector<std::string> texts = TextsUnder(over.Owner());
+        EXPECT_TRUE(Holds(texts, "SCORE " + std::to_string(c.score))) << c.score;
+        EXPECT_TRUE(Holds(texts, c.bestLine)) << c.bestLine;
+        over.Close();
+        r.Step(30);
+    }
+}
+
+}  // namespace
