@@ -38,10 +38,12 @@ def target_random_rate(level):
 
 
 def target_aim_rate(level):
-    """The aim bot (straight at the lowest block) wins nearly all early levels, under 40 % at the end."""
-    if level <= 10:
-        return 1.0
-    return 0.95 - 0.6 * (level - 10) / 190
+    """The aim bot (straight at the lowest block) wins nearly all early levels, under 40 % past 100."""
+    points = [(1, 1.0), (10, 1.0), (100, 0.35), (200, 0.25)]
+    for (a, ra), (b, rb) in zip(points, points[1:]):
+        if level <= b:
+            return ra + (rb - ra) * (level - a) / (b - a)
+    return points[-1][1]
 
 
 def rates(text):
