@@ -216,7 +216,7 @@ TEST_F(ShippedBoards, EveryBoardReadsWithDefinedKindsWithinTheRowsInSight) {
     }
 }
 
-TEST(GameMapStores, EachModeTakesItsOwnStoreAndTheBoardsAreShuffled) {
+TEST(GameMapStores, EachModeTakesItsOwnStoreAndABoardByIndexIsAlwaysThatBoard) {
     BrickVolley::GameAssets assets{BrickVolley::GameAssets::DefaultFolder()};
     using Tolvaris::GameComponents::MapGenerator::GameMode;
     ASSERT_EQ(assets.MapsFor(GameMode::Normal), &assets.Maps());
@@ -227,19 +227,12 @@ TEST(GameMapStores, EachModeTakesItsOwnStoreAndTheBoardsAreShuffled) {
     EXPECT_GE(assets.Maps().MapCount(), 100);
     EXPECT_GE(assets.Ball100Maps().MapCount(), 20);
 
-    // A board drawn for a game is one of the shipped boards, whatever index is asked for, and the
-    // draws go round all of them.
-    std::vector<std::vector<BlockData>> boards;
-    for (int board = 0; board < assets.Ball100Maps().MapCount(); ++board)
-        boards.push_back(assets.Ball100Maps().MapAt(board).Map()->blockData);
-    std::set<size_t> drawn;
-    Platform::Random::Seed(11);
-    for (int i = 0; i < 300; ++i) {
-        const MapReadResult result = assets.Ball100Maps().GetMapData(0);
-        ASSERT_TRUE(result.HasMap());
-        const auto found = std::find(boards.begin(), boards.end(), result.Map()->blockData);
-        ASSERT_NE(found, boards.end());
-        drawn.insert(static_cast<size_t>(found - boards.begin()));
+    // Unshuffled, a board asked for by index is that board every time, so a retry replays it.
+    for (int board : {0, 7, assets.Ball100Maps().MapCount() - 1}) {
+        const MapReadResult first = assets.Ball100Maps().GetMapData(board);
+        const MapReadResult again = assets.Ball100Maps().GetMapData(board);
+        ASSERT_TRUE(first.HasMap() && again.HasMap());
+        EXPECT_EQ(first.Map()->blockData, assets.Ball100Maps().MapAt(board).Map()->blockData);
+        EXPECT_EQ(first.Map()->blockData, again.Map()->blockData);
     }
-    EXPECT_EQ(drawn.size(), boards.size());
 }
