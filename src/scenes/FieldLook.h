@@ -26,15 +26,17 @@ struct FieldLook {
         kBoardOrder = -20,
         kLineOrder = -10,
         kBlockOrder = 0,
-        kHitOrder = 1,  // over the face, under its number
-        kNumberOrder = 2,
-        kBurstOrder = 3,
-        kLaserOrder = 4,
-        kDotOrder = 5,
+        kHitOrder = 1,     // over the face, under its number
+        kDotOrder = 2,     // the aim line never hides a block's number
+        kNumberOrder = 3,
+        kBurstOrder = 4,
+        kLaserOrder = 5,
         kBorderHitOrder = 6,
         kBallOrder = 7,
         kCannonOrder = 8,
         kMarkerOrder = 9,
+        kCountOrder = 10,  // the ball count's patch of board, over the aim line and the balls coming home
+        kCountTextOrder = 11,
         kWarningOrder = 30,
     };
 

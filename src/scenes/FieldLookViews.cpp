@@ -132,6 +132,8 @@ void BallCountLabel::SetCount(int count) {
     if (!label) return;
     label->SetContent("x" + std::to_string(count));
     _halfWidth = TextWidth(label->Content(), label->FontSize()) / 2;
+    if (Platform::SpriteRenderer* patch = back.Get())
+        patch->SetSize({2 * (_halfWidth + padding), patch->Size().y});
     Place();
 }
 
@@ -141,10 +143,19 @@ void BallCountLabel::Place() {
     Platform::TextMesh* label = text.Get();
     if (!label) return;
     const float x = cannon ? cannon->GetTransform().Position().x : 0;
-    const float side = x > limitX ? -1.0f : 1.0f;
-    Platform::Transform& transform = label->GetTransform();
-    const Vector3 local = transform.LocalPosition();
-    transform.SetLocalPosition({side * (gap + _halfWidth), local.y, local.z});
+    // A small dead zone: aiming about straight up leaves the label where it was.
+    constexpr float kTurn = 0.05f;
+    const float aim = aimX ? aimX() : 0;
+    if (aim > kTurn) _side = -1;
+    else if (aim < -kTurn) _side = 1;
+    if (x > limitX) _side = -1;
+    else if (x < -limitX) _side = 1;
+    const float at = _side * (gap + _halfWidth);
+    for (Platform::Transform* transform : {&label->GetTransform(), back ? &back->GetTransform() : nullptr}) {
+        if (!transform) continue;
+        const Vector3 local = transform->LocalPosition();
+        transform->SetLocalPosition({at, local.y, local.z});
+    }
 }
 
 void CameraFitView::OnEnable() {

@@ -2,6 +2,8 @@
 // the ball colour, the ball count label, the camera fit on resize and the screen-wide tint.
 #pragma once
 
+#include <functional>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -112,21 +114,26 @@ private:
     size_t _tinted = 0;                         // pooled balls already given the colour and picture
 };
 
-// "x42" beside the cannon, on the side that has room.
+// "x42" beside the cannon on a patch of board, on the side away from the aim where there is room:
+// the aim line and the balls coming home pass under it.
 class BallCountLabel : public Platform::Component {
 public:
     void SetCount(int count);
     void LateUpdate() override;
 
     Platform::ObjectPtr<Platform::TextMesh> text;
+    Platform::ObjectPtr<Platform::SpriteRenderer> back;  // the patch under the text
     Platform::ObjectPtr<Platform::SceneObject> cannon;
+    std::function<float()> aimX;  // the aim's sideways share (right positive); none keeps the right side
     float gap = 0.25f;      // between the cannon's ball and the text
-    float limitX = 3.3f;    // beyond this the label moves to the cannon's other side
+    float limitX = 3.3f;    // beyond this (either way) the label stays on the cannon's inner side
+    float padding = 0.08f;  // of the patch beside the text (its height is the builder's)
 
 private:
     void Place();
 
     float _halfWidth = 0;  // of the text, world units
+    float _side = 1;       // right of the cannon (1) or left (-1)
 };
 
 // Fits the camera again whenever the screen's shape changes, from the reference it was given

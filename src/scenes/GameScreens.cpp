@@ -21,9 +21,11 @@
 #include "scenes/ProceduralSprites.h"
 #include "scenes/UiBuilders.h"
 #include "screens/ActionByWinCount.h"
+#include "screens/BannerPlace.h"
 #include "screens/EndGamePopups.h"
 #include "screens/FastForward.h"
 #include "screens/GameResultView.h"
+#include "screens/PlayAreaView.h"
 #include "screens/PlayKeyboard.h"
 #include "screens/PopupInGame.h"
 #include "screens/RayCastPadView.h"
@@ -131,6 +133,38 @@ Platform::Button& IconButton(SceneObject& parent, const std::string& name, Shape
     return button;
 }
 
+// A banner: a band across the board over its empty stretch, popping in and hiding on its own.
+// Built hidden.
+SceneObject& Banner(SceneObject& root, const std::string& name, float height, PlayScene& play, GameAssets& assets,
+                    ScreenAssets& screens) {
+    const BannerLayout& banners = screens.Layout().banners;
+    SceneObject& object = SceneObject::Create(name, &root);
+    Ui::Place(object, {{0, 0}, {1, 0}, {0, 0}, {0, height}});
+    object.AddComponent<Platform::CanvasGroup>().SetBlocksRaycasts(false);
+    Color band = screens.Ui().Style().palette.background;
+    band.a = banners.bandAlpha;
+    Ui::MakePanel(object, "Band", Ui::Box::Fill(), band, 0).SetRaycastTarget(false);
+    auto& place = object.AddComponent<Screens::BannerPlace>();
+    place.camera = play.camera;
+    place.mapGenerator = play.field.mapGenerator;
+    place.bottomLine = play.field.bottomLine;
+    place.topLine = play.field.topLine;
+    place.cellSize = assets.Layout().cellSize;
+    place.cannonClear = banners.cannonClear;
+    place.blockClear = banners.blockClear;
+    object.AddComponent<Platform::Animator>().SetController(&screens.Banner());
+    object.AddComponent<TimedHide>().seconds = screens.BannerSeconds();
+    object.SetActive(false);
+    return object;
+}
+
+// A title on one line, shrunk to fit when it is long.
+void FitOneLine(Platform::Text& text, float minSize) {
+    text.SetWrap(false);
+    text.SetBestFit(true);
+    text.SetMinFontSize(minSize);
+}
+
 // The aiming pad: a wide slider whose handle is the aim, straight up in the middle.
 Platform::Slider& BuildPad(SceneObject& parent, GameAssets& assets, const UiPalette& palette, const BottomBarLayout& bar) {
     SceneObject& object = Ui::MakePanel(parent, "Pad", {{0, 0}, {1, 0}, {0, bar.padY}, {-bar.padInset, bar.padHeight}},
@@ -171,6 +205,11 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
     Packs::DataManager::SavedDataIntObject* levelIndex = LevelIndexOf(mode, assets);
     auto& root = SceneObject::Create("PopupInGame", &managerObject);
     Ui::Place(root, Ui::Box::Fill());
+    // The bars take the board's width and sit on its edges, whatever the window's shape.
+    auto& area = root.AddComponent<Screens::PlayAreaView>();
+    area.camera = play.camera;
+    area.worldArea = play.viewArea;
+    area.maxWidth = screens.Layout().playArea.maxWidth;
     auto& display = root.AddComponent<Popups::PopupInGame::PopupInGame>();
     display.takesKeys = false;  // the play keys are the game's while it is up
 
@@ -213,7 +252,7 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
     } else {
         // The score bar with its star marks, and the score beside it.
         SceneObject& scoreBar =
-            Ui::MakePanel(top.Owner(), "ScoreBar", Ui::Box::At({0.5f, 0}, {0, bar.scoreBarY}, bar.scoreBarSize), palette.line,
+            Ui::MakePanel(top.Owner(), "ScoreBar", Ui::Box::At({0.5f, 0}, {bar.scoreBarX, bar.scoreBarY}, bar.scoreBarSize), palette.line,
                           bar.scoreBarSize.y / 2)
                 .Owner();
         Platform::Image& fill = Ui::MakePanel(scoreBar, "Fill", Ui::Box::Fill(), palette.primary, bar.scoreBarSize.y / 2);
@@ -229,12 +268,15 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
                                                       {{0, 0.5f}, {0, 0.5f}, {0, 0}, {bar.starSize, bar.starSize}}, palette);
             }
         }
-        Platform::Text& score = Ui::MakeLabel(top.Owner(), {"0", bar.scoreTextSize, true, palette.muted, Platform::TextAlign::Right},
+        // The score beside the bar, named: "SCORE 120".
+        Platform::Text& score = Ui::MakeLabel(top.Owner(), {"", bar.scoreTextSize, true, palette.muted, Platform::TextAlign::Right},
                                               Ui::Box::At({1, 0}, {-bar.sideInset, bar.scoreBarY}, bar.scoreSize));
+        score.Owner().SetName("Score");
         score.Owner().GetComponent<Platform::RectTransform>()->SetPivot({1, 0.5f});
+        auto& scoreText = Ui::Localize(score, "play.score", ui);
         auto& scoreView = score.Owner().AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
         scoreView.targets = {values.score};
-        scoreView.updateFirstStringCallBack.Bind([&score](const std::string& s) { score.SetContent(s); });
+        scoreView.updateFirstStringCallBack.Bind([&scoreText](const std::string& s) { scoreText.SetArguments({s}); });
     }
 
     if (auto* diamonds = assets.Registry().Find<Packs::DataManager::MoneyStoreObject>("Diamonds")) {
@@ -292,10 +334,10 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
     });
 
     // The start banner: the level's title, fading out on its own.
-    SceneObject& start = SceneObject::Create("StartAnim", &root);
-    Ui::Place(start, Ui::Box::At({0.5f, 0.5f}, {0, banners.y}, banners.size));
-    start.AddComponent<Platform::CanvasGroup>().SetBlocksRaycasts(false);
-    Platform::Text& banner = Ui::MakeLabel(start, {"", banners.textSize, true, palette.text});
+    SceneObject& start = Banner(root, "StartAnim", banners.height, play, assets, screens);
+    Platform::Text& banner = Ui::MakeLabel(start, {"", banners.textSize, true, palette.text},
+                                           {{0, 0}, {1, 1}, {0, 0}, {-2 * banners.textInset, 0}});
+    FitOneLine(banner, banners.minTextSize);
     if (!mode.levelTitleKey.empty() && levelIndex) {
         auto& bannerText = Ui::Localize(banner, mode.levelTitleKey, ui);
         auto& view = start.AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
@@ -305,23 +347,14 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
     } else {
         Ui::Localize(banner, mode.titleKey, ui);
     }
-    start.AddComponent<Platform::Animator>().SetController(&screens.Banner());
-    start.AddComponent<TimedHide>().seconds = screens.BannerSeconds();
-    auto& startAnim = start.AddComponent<Popups::PopupInGame::StartAnim::StartAnimView>();
-    display.startAnim = &startAnim;
-    start.SetActive(false);
+    display.startAnim = &start.AddComponent<Popups::PopupInGame::StartAnim::StartAnimView>();
 
     // The speed-up banner, shown by the ball speed control.
-    SceneObject& speed = SceneObject::Create("SpeedUp", &root);
-    Ui::Place(speed, Ui::Box::At({0.5f, 0}, {0, bottomBar.height + banners.speedGap}, banners.speedSize));
-    speed.AddComponent<Platform::CanvasGroup>().SetBlocksRaycasts(false);
-    Ui::MakePanel(speed, "Back", Ui::Box::Fill(), palette.panel, banners.speedSize.y / 2).SetRaycastTarget(false);
-    Ui::MakeTextLabel(speed, "play.speedUp", {"", banners.speedTextSize, true, palette.accent}, ui);
-    speed.AddComponent<Platform::Animator>().SetController(&screens.Banner());
-    speed.AddComponent<TimedHide>().seconds = screens.BannerSeconds();
-    auto& speedAnim = speed.AddComponent<Popups::PopupInGame::SpeedUpAnim::SpeedUpAnim>();
-    display.speedUpAnim = &speedAnim;
-    speed.SetActive(false);
+    SceneObject& speed = Banner(root, "SpeedUp", banners.speedHeight, play, assets, screens);
+    FitOneLine(Ui::MakeTextLabel(speed, "play.speedUp", {"", banners.speedTextSize, true, palette.accent}, ui,
+                                 {{0, 0}, {1, 1}, {0, 0}, {-2 * banners.textInset, 0}}),
+               banners.minTextSize);
+    display.speedUpAnim = &speed.AddComponent<Popups::PopupInGame::SpeedUpAnim::SpeedUpAnim>();
     if (play.speedControl) play.speedControl->onTriggerIncrease.Bind([&display] { display.ShowSpeedUpAnim(); });
 
     root.SetActive(false);

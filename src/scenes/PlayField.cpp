@@ -202,9 +202,15 @@ void BuildCannonLook(PlayField& field, const FieldLayout& layout, const FieldVal
 
     SceneObject& countObject = *cannon.ballNumberView;
     countObject.GetTransform().SetLocalPosition({0, y, 0});
-    auto& text = Words(countObject, "Text", "", {0, 0}, look.countSize, look.palette.muted, FieldLook::kCannonOrder);
+    // The patch reaches from the bottom line (left whole) to a little above the text.
+    const float patchBottom = look.lineWidth / 2 - y;
+    const float patchTop = look.countSize * 0.75f;
+    auto& patch = Picture(countObject, "Back", FieldSprites::Plain(), {0, (patchBottom + patchTop) / 2},
+                          {look.countSize, patchTop - patchBottom}, look.palette.board, FieldLook::kCountOrder);
+    auto& text = Words(countObject, "Text", "", {0, 0}, look.countSize, look.palette.muted, FieldLook::kCountTextOrder);
     auto& label = countObject.AddComponent<BallCountLabel>();
     label.text = &text;
+    label.back = &patch;
     label.cannon = &cannonObject;
     label.gap = look.cannonSize / 2 + 0.12f;
     label.limitX = layout.HalfWidth() - 1.3f;

@@ -50,6 +50,8 @@ void AddCamera(PlayScene& play, Platform::Scene& scene, const FieldLayout& layou
     object.SetActive(true);
     play.cameraFit = &fit;
     play.cameraController = &controller;
+    const Platform::Vector2 view = fit.referenceTarget;
+    play.viewArea = {-view.x / 2, -layout.minSpaceBot, view.x, view.y};
 }
 
 // The danger warning: a pulsing tint over the screen, stronger just above the bottom line.
@@ -187,6 +189,7 @@ PlayScene BuildPlayScene(Platform::Scene& scene, GameAssets& assets, const GameM
     game.winChecker = assets.WinChecker(mode.winChecker);
     game.looseChecker = assets.LooseChecker(mode.looseChecker);
     play.gameView = &game;
+    if (BallCountLabel* count = play.field.ballCount) count->aimX = [&game] { return game.RayCastDirectionClamped().x; };
     // Blocks placed since the last glide keep whatever visibility they had; before the player
     // aims, every block above the top line is hidden again and every block below it shown.
     game.onReadyShoot.Bind([&mover] { mover.OnMapMove(); });

@@ -4,6 +4,7 @@
 #include "board/MapMover.h"
 #include "board/WarningEffectView.h"
 #include "platform/render/Camera.h"
+#include "platform/widgets/RectTransform.h"
 #include "play/GameScoreProcess.h"
 #include "play/GameView.h"
 #include "screens/ScoreProgressView.h"
@@ -23,6 +24,7 @@ struct PlayScene {
     Tolvaris::GameComponents::BallMoveSpeedController::BallMoveSpeedController* speedControl = nullptr;
     Tolvaris::GameComponents::GameView::GameView* gameView = nullptr;
     Platform::Camera* camera = nullptr;
+    Platform::Rect viewArea;  // world units: what the camera keeps in view, the board with its bars' room
     Packs::CameraFixAspect* cameraFit = nullptr;
     Tolvaris::GameComponents::CameraController::CameraController* cameraController = nullptr;
     // The danger tint, shown while the game warns.

@@ -29,6 +29,7 @@ std::optional<ScreenLayout> ScreenLayout::Load(const std::filesystem::path& file
         .Number("titleY", t.titleY, 0, 600)
         .Point("titleSize", t.titleSize, 1, kWide)
         .Number("titleTextSize", t.titleTextSize, kMinText, kMaxText)
+        .Number("scoreBarX", t.scoreBarX, -kWide / 2, kWide / 2)
         .Number("scoreBarY", t.scoreBarY, 0, 600)
         .Point("scoreBarSize", t.scoreBarSize, 1, kWide)
         .Number("starSize", t.starSize, 8, 300)
@@ -66,13 +67,17 @@ std::optional<ScreenLayout> ScreenLayout::Load(const std::filesystem::path& file
         .Number("handleIconSize", b.handleIconSize, 8, 300);
     BannerLayout& n = l.banners;
     ConfigReader(root, "banners", problem)
-        .Number("y", n.y, -kTall / 2, kTall / 2)
-        .Point("size", n.size, 1, kWide)
+        .Number("height", n.height, 60, 600)
         .Number("textSize", n.textSize, kMinText, 300)
+        .Number("minTextSize", n.minTextSize, kMinText, 300)
+        .Number("textInset", n.textInset, 0, kWide / 4)
+        .Number("bandAlpha", n.bandAlpha, 0.3f, 1)
         .Number("seconds", n.seconds, 0.6f, 10)
-        .Number("speedGap", n.speedGap, 0, kTall / 2)
-        .Point("speedSize", n.speedSize, 1, kWide)
-        .Number("speedTextSize", n.speedTextSize, kMinText, kMaxText);
+        .Number("speedHeight", n.speedHeight, 40, 600)
+        .Number("speedTextSize", n.speedTextSize, kMinText, kMaxText)
+        .Number("cannonClear", n.cannonClear, 0, kTall / 4)
+        .Number("blockClear", n.blockClear, 0, kTall / 4);
+    ConfigReader(root, "playArea", problem).Number("maxWidth", l.playArea.maxWidth, 600, 4000);
     PopupContentLayout& p = l.popups;
     ConfigReader(root, "popups", problem)
         .Number("pauseHeight", p.pauseHeight, 0, kTall / 2)

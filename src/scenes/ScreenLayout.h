@@ -18,6 +18,7 @@ struct TopBarLayout {
     float titleY = 44;              // the title's middle below the bar's top
     Platform::Vector2 titleSize{520, 64};
     float titleTextSize = 44;
+    float scoreBarX = -90;          // the score bar's middle from the bar's middle: room for the score right of it
     float scoreBarY = 44;           // the score bar's middle above the bar's bottom
     Platform::Vector2 scoreBarSize{520, 22};
     float starSize = 52;
@@ -57,13 +58,22 @@ struct BottomBarLayout {
 };
 
 struct BannerLayout {
-    float y = 200;                  // the start banner's middle above the screen's middle
-    Platform::Vector2 size{900, 200};
+    // Each banner is a band across the board over its empty stretch between the lowest block and
+    // the cannon line; its title is one line, shrunk to fit the band when long.
+    float height = 170;             // the start banner's band
     float textSize = 96;
+    float minTextSize = 48;         // a long title shrinks down to this
+    float textInset = 40;           // the title's room from the band's ends
+    float bandAlpha = 0.88f;        // of the background colour: what lies under it dims
     float seconds = 1.6f;           // on screen, popping in and fading out
-    float speedGap = 90;            // the speed-up banner's middle above the bottom bar
-    Platform::Vector2 speedSize{600, 90};
-    float speedTextSize = 40;
+    float speedHeight = 100;        // the speed-up banner's band
+    float speedTextSize = 48;
+    float cannonClear = 60;         // kept free above the cannon line: the cannon and its ball count
+    float blockClear = 16;          // kept free under the lowest block
+};
+
+struct PlayAreaLayout {
+    float maxWidth = 1100;          // the bars are the board's width on the screen, at most this
 };
 
 struct PopupContentLayout {
@@ -90,6 +100,7 @@ public:
     TopBarLayout topBar;
     BottomBarLayout bottomBar;
     BannerLayout banners;
+    PlayAreaLayout playArea;
     PopupContentLayout popups;
     int winsBetweenReports = 5;     // every this many won games the win count is reported (the rating offer)
 

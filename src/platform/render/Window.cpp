@@ -10,6 +10,7 @@
 #include "platform/core/Application.h"
 #include "platform/device/Screen.h"
 #include "platform/input/Input.h"
+#include "platform/render/WindowManagerProbe.h"
 
 namespace Platform {
 
@@ -109,8 +110,29 @@ Vector2 Window::ToPixels(float x, float y) const { return {x * _pixelRatio, y * 
 
 void Window::SetFullScreen(bool on) {
     if (!_window || on == _fullScreen) return;
-    if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) _fullScreen = on;
+    if (on) _coversDisplay = !HasWindowManager(_window);
+    if (_coversDisplay) CoverDisplay(on);
+    else if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) _fullScreen = on;
     Screen::SetFullScreen(_fullScreen);
+}
+
+// With nobody to carry out a full-screen request, the window itself takes the display's bounds,
+// and gets its place and size back after.
+void Window::CoverDisplay(bool on) {
+    if (on) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(_window)), &bounds) != 0) return;
+        SDL_GetWindowPosition(_window, &_windowed.x, &_windowed.y);
+        SDL_GetWindowSize(_window, &_windowed.w, &_windowed.h);
+        SDL_SetWindowBordered(_window, SDL_FALSE);
+        SDL_SetWindowPosition(_window, bounds.x, bounds.y);
+        SDL_SetWindowSize(_window, bounds.w, bounds.h);
+    } else {
+        SDL_SetWindowBordered(_window, SDL_TRUE);
+        SDL_SetWindowSize(_window, _windowed.w, _windowed.h);
+        SDL_SetWindowPosition(_window, _windowed.x, _windowed.y);
+    }
+    _fullScreen = on;
 }
 
 void Window::HandleWindowEvent(int kind) {

@@ -39,12 +39,15 @@ public:
     void Poll() override;
 
     bool IsFullScreen() const { return _fullScreen; }
+    // The desktop's full screen through the window manager; without one (a bare X server) the
+    // window takes the display's bounds itself, so that the layout and the window agree.
     void SetFullScreen(bool on);
     bool HasFocus() const { return _focused; }
     bool IsMinimized() const { return _minimized; }
 
 private:
     void HandleWindowEvent(int kind);
+    void CoverDisplay(bool on);
     Vector2 ToPixels(float x, float y) const;
     void UpdatePixelRatio();
 
@@ -54,6 +57,8 @@ private:
     bool _minimized = false;
     bool _paused = false;                   // focus lost or minimised, as last told to Application
     bool _fullScreen = false;
+    bool _coversDisplay = false;            // full screen by taking the display's bounds: no window manager
+    struct { int x = 0, y = 0, w = 0, h = 0; } _windowed;  // place and size before covering the display
     bool _neverSleep = false;
     long long _primaryFinger = -1;          // the touch that acts as the pointer, -1 for none
     float _pixelRatio = 1;                  // drawable pixels per window point
