@@ -90,35 +90,72 @@ std::optional<int> WaitFor(pid_t pid, std::chrono::seconds bound) {
     return std::nullopt;
 }
 
-TEST(DesktopRun, AnXServerThatGoesAwayEndsTheGameAfterASave) {
-    TestSupport::TempFolder folder;
-    const int display = 300 + ::getpid() % 600;
-    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-    const pid_t server = Spawn({"Xvfb", ":" + std::to_string(display), "-screen", "0", "800x1000x24", "-nolisten", "tcp"}, {},
-                               (folder.Path() / "xvfb.log").string());
-    ASSERT_GT(server, 0) << "Xvfb is part of scripts/setup";
-    for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(std::filesystem::exists(socket));
+// What a shell command prints, standard error too.
+std::string Capture(const std::string& command) {
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    std::string text;
+    char buffer[1024];
+    while (pipe && fgets(buffer, sizeof buffer, pipe)) text += buffer;
+    if (pipe) pclose(pipe);
+    return text;
+}
 
-    const auto data = folder.Path() / "data";
+// A bare X server of the given size (no window manager) on a display of its own.
+struct XServer {
+    XServer(const std::filesystem::path& folder, const std::string& size) {
+        // A display nobody holds: tests run side by side, and servers of others may be up.
+        display = 300 + ::getpid() % 600;
+        while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(display))) ++display;
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
+        pid = Spawn({"Xvfb", ":" + std::to_string(display), "-screen", "0", size + "x24", "-nolisten", "tcp"}, {},
+                    (folder / "xvfb.log").string());
+        for (int i = 0; i < 100 && pid > 0 && !std::filesystem::exists(socket); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ready = pid > 0 && std::filesystem::exists(socket);
+    }
+    ~XServer() { Stop(); }
+    void Stop() {
+        if (pid <= 0) return;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    // A shell command run on this display.
+    std::string Run(const std::string& command) const {
+        return Capture("DISPLAY=:" + std::to_string(display) + " sh -c '" + command + "'");
+    }
+    std::string Environment() const { return "DISPLAY=:" + std::to_string(display); }
+
+    int display = 0;
+    pid_t pid = -1;
+    bool ready = false;
+};
+
+// Starts the game on the server and waits until its window is up.
+pid_t StartGameOn(const XServer& server, const std::filesystem::path& folder) {
+    const auto data = folder / "data";
     // The desktop's session bus library keeps a buffer to the end; that is not the game's leak.
-    const pid_t game = Spawn({BV_BINARY, "--data-dir", data.string()},
-                             {"DISPLAY=:" + std::to_string(display), "ASAN_OPTIONS=detect_leaks=0"},
-                             (folder.Path() / "game.log").string());
-    ASSERT_GT(game, 0);
-    for (int i = 0; i < 200 && !std::filesystem::exists(data / "settings.json"); ++i)
+    const pid_t game = Spawn({BV_BINARY, "--data-dir", data.string()}, {server.Environment(), "ASAN_OPTIONS=detect_leaks=0"},
+                             (folder / "game.log").string());
+    for (int i = 0; game > 0 && i < 200 && !std::filesystem::exists(data / "settings.json"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return game;
+}
+
+constexpr const char* kGameWindow = "$(xdotool search --name \"Brick Volley\" | head -n 1)";
+
+TEST(DesktopRun, AnXServerThatGoesAwayEndsTheGameAfterASave) {
+    TestSupport::TempFolder folder;
+    XServer x(folder.Path(), "800x1000");
+    ASSERT_TRUE(x.ready) << "Xvfb is part of scripts/setup";
+    const auto data = folder.Path() / "data";
+    const pid_t game = StartGameOn(x, folder.Path());
+    ASSERT_GT(game, 0);
     // The window manager is told the least size the layout takes.
-    FILE* hints = popen(("DISPLAY=:" + std::to_string(display) +
-                         " sh -c 'xprop -id $(xdotool search --name \"Brick Volley\" | head -n 1) WM_NORMAL_HINTS' 2>&1").c_str(), "r");
-    std::string hintText;
-    char buffer[1024];
-    while (hints && fgets(buffer, sizeof buffer, hints)) hintText += buffer;
-    if (hints) pclose(hints);
+    const std::string hintText = x.Run(std::string("xprop -id ") + kGameWindow + " WM_NORMAL_HINTS");
     EXPECT_NE(hintText.find("program specified minimum size: 180 by 320"), std::string::npos) << hintText;
-    ::kill(server, SIGKILL);
-    ::waitpid(server, nullptr, 0);
+    x.Stop();
 
     const std::optional<int> status = WaitFor(game, std::chrono::seconds(30));
     if (!status) ::kill(game, SIGKILL);
@@ -128,6 +165,47 @@ TEST(DesktopRun, AnXServerThatGoesAwayEndsTheGameAfterASave) {
     // The preferences are written only at quit: they are there, so the quit's saves ran.
     EXPECT_TRUE(std::filesystem::exists(data / "prefs.json"));
     EXPECT_TRUE(std::filesystem::exists(data / "brickvolley.dat"));
+}
+
+// The window's size as the X server has it.
+std::string WindowSize(const XServer& x) {
+    const std::string info = x.Run(std::string("xwininfo -id ") + kGameWindow);
+    auto field = [&info](const std::string& name) {
+        const size_t at = info.find(name);
+        return at == std::string::npos ? std::string("?") : std::to_string(std::atoi(info.c_str() + at + name.size()));
+    };
+    return field("Width: ") + "x" + field("Height: ");
+}
+
+TEST(DesktopRun, FullScreenWithoutAWindowManagerCoversTheDisplayAndComesBack) {
+    TestSupport::TempFolder folder;
+    XServer x(folder.Path(), "800x1000");
+    ASSERT_TRUE(x.ready) << "Xvfb is part of scripts/setup";
+    const pid_t game = StartGameOn(x, folder.Path());
+    ASSERT_GT(game, 0);
+    const std::string windowed = WindowSize(x);
+    EXPECT_EQ(windowed, "540x960");
+    const std::string f11 = std::string("xdotool key --window ") + kGameWindow + " F11";
+    auto sizeAfterF11 = [&] {
+        x.Run(f11);
+        std::string size;
+        for (int i = 0; i < 40; ++i) {  // the window follows within a few frames
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            size = WindowSize(x);
+            if (size != windowed) break;
+        }
+        return size;
+    };
+    EXPECT_EQ(sizeAfterF11(), "800x1000") << "the window itself, not only the layout, takes the screen";
+    x.Run(f11);
+    std::string back;
+    for (int i = 0; i < 40 && back != windowed; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        back = WindowSize(x);
+    }
+    EXPECT_EQ(back, windowed);
+    ::kill(game, SIGKILL);
+    ::waitpid(game, nullptr, 0);
 }
 
 }  // namespace

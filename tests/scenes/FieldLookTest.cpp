@@ -19,6 +19,7 @@
 #include "platform/widgets/Canvas.h"
 #include "scenes/FieldLookViews.h"
 #include "scenes/HeadlessGame.h"
+#include "shooting/DotView.h"
 #include "support/TestWorld.h"
 
 using namespace BrickVolley;
@@ -282,6 +283,39 @@ TEST_F(FieldLookTest, BallsAndTheCannonWearTheSavedBallColourAndTheCountFollowsT
     // A colour without alpha would hide every ball: they show white instead.
     ballColor->SetValue(std::make_shared<Packs::DataManager::SerializedColor>(Color{0.2f, 0.3f, 0.4f, 0}));
     EXPECT_EQ(Scene().field.ballTint->CurrentColor(), (Color{1, 1, 1, 1}));
+}
+
+TEST_F(FieldLookTest, TheAimLinePassesUnderTheNumbersAndTheBallCountStaysOnTopAwayFromTheAim) {
+    Open({{4, 6, kSquare, 50}});
+    auto& cannon = *Scene().field.canonView;
+    Scene().rayCastView->Show(cannon.ShootPoint(), Vector2{0.2f, 1}.Normalized());
+    const auto dots = game->Engine().FindAllActive<Tolvaris::GameComponents::RayCastView::DotView>();
+    ASSERT_FALSE(dots.empty());
+    const int dot = dots.front()->GetComponent<Platform::SpriteRenderer>()->SortingOrder();
+    const int number = BlockAt(4, 6)->Owner().GetComponentInChildren<Platform::TextMesh>()->SortingOrder();
+    EXPECT_LT(dot, number) << "the dots run under a block's number";
+    const BallCountLabel& count = *Scene().field.ballCount;
+    for (int under : {dot, int{FieldLook::kBallOrder}, int{FieldLook::kMarkerOrder}}) {
+        EXPECT_GT(count.back->SortingOrder(), under);
+        EXPECT_GT(count.text->SortingOrder(), count.back->SortingOrder());
+    }
+
+    // The count sits on the side away from the aim, and on the inner side by a wall.
+    struct Case {
+        float cannonX;
+        float aimPercent;
+        bool left;
+    };
+    for (const Case& c : {Case{0, 0.85f, true}, Case{0, 0.15f, false}, Case{4.2f, 0.15f, true}, Case{-4.2f, 0.85f, false}}) {
+        cannon.Owner().GetTransform().SetPosition({c.cannonX, 0, 0});
+        Scene().gameView->SetUiCastAnglePercent(c.aimPercent);
+        game->Step();
+        const float aimX = Scene().gameView->RayCastDirectionClamped().x;
+        ASSERT_EQ(aimX > 0, c.aimPercent > 0.5f) << "the aim turned the other way";
+        const float textX = count.text->GetTransform().Position().x;
+        EXPECT_EQ(textX < c.cannonX, c.left) << "cannon at " << c.cannonX << ", aim " << aimX;
+        EXPECT_NEAR(count.back->GetTransform().Position().x, textX, 1e-4f) << "the patch under the text";
+    }
 }
 
 TEST_F(FieldLookTest, AnEatenAddBallFliesAsPlusOneAndLandingsFlyAsBalls) {

@@ -26,12 +26,15 @@
 #include "platform/widgets/UiLayoutSystem.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/UiTree.h"
+#include "scenes/FieldLookViews.h"
 #include "scenes/GameAssets.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/ScreenAssets.h"
 #include "screens/EndGamePopups.h"
 #include "screens/GameController.h"
+#include "screens/PlayAreaView.h"
 #include "screens/PlayKeyboard.h"
+#include "screens/PopupInGame.h"
 #include "screens/RayCastPadView.h"
 #include "services/localize/CurrentLanguage.h"
 #include "services/localize/TextLocalize.h"
@@ -188,10 +191,13 @@ TEST_F(PlayScreens, AnOpenScreenRelabelsAtOnceWhenTheLanguageChanges) {
     EXPECT_EQ(label(pauseTitle), "PAUSED");
     EXPECT_EQ(label(resume), "RESUME");
     EXPECT_EQ(label(levelTitle), "LEVEL 1");
+    const std::string score = "PopupManager/PopupInGame/TopBar/Score";
+    EXPECT_EQ(label(score), "SCORE 0") << "the score in the top bar says what it is";
     CurrentLanguage::SetSelectedLanguage(Language::Vietnamese);
     EXPECT_EQ(label(pauseTitle), "TẠM DỪNG");
     EXPECT_EQ(label(resume), "TIẾP TỤC");
     EXPECT_EQ(label(levelTitle), "MÀN 1");
+    EXPECT_EQ(label(score), "ĐIỂM 0");
     CurrentLanguage::SetSelectedLanguage(Language::German);
     EXPECT_EQ(label(pauseTitle), "PAUSE");
     EXPECT_EQ(label(resume), "WEITER");
@@ -245,6 +251,121 @@ TEST_F(PlayScreens, EveryScreenAndPopupIsInTheLanguageAndFitsItsBoxes) {
         }
     }
     CurrentLanguage::SetSelectedLanguage(Language::English);
+}
+
+bool Overlaps(const Platform::Rect& a, const Platform::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// The canvas rectangle of a world rectangle as the camera shows it now.
+Platform::Rect CanvasOfWorld(Vector2 low, Vector2 high) {
+    const Platform::Camera& camera = *Platform::Camera::Main();
+    const Vector2 a = Screens::WorldToCanvas(camera, {low.x, low.y, 0});
+    const Vector2 b = Screens::WorldToCanvas(camera, {high.x, high.y, 0});
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+Platform::Rect CanvasRectOf(GameRun& r, const std::string& path) {
+    SceneObject* object = r.FindPath(path);
+    return object ? object->GetComponent<Platform::RectTransform>()->CanvasRect() : Platform::Rect{};
+}
+
+// A banner shown now: on one line inside its band, and, unless blocks crowd the cannon line, clear
+// of every block; never over the cannon, its ball count or the line.
+void ExpectBannerClear(GameRun& r, const std::string& name, bool blocksClear, const std::string& where) {
+    SceneObject* banner = r.FindPath("PopupManager/PopupInGame/" + name);
+    ASSERT_TRUE(banner && banner->ActiveInHierarchy()) << where << " " << name;
+    const Platform::Rect band = banner->GetComponent<Platform::RectTransform>()->CanvasRect();
+    const FieldLayout& field = r.assets.Layout();
+    const BallCountLabel& count = *r.Find<BallCountLabel>();
+    const float cannonTop = std::max(field.shootPointHeight + field.look.cannonSize / 2,
+                                     count.back->GetTransform().Position().y + count.back->Size().y / 2);
+    const float half = field.HalfWidth();
+    EXPECT_FALSE(Overlaps(band, CanvasOfWorld({-half, -field.look.lineWidth}, {half, cannonTop})))
+        << where << " " << name << " covers the cannon line";
+    if (blocksClear) {
+        for (MapGenerator::BlockView* block : r.Generator().ActiveBlocks()) {
+            if (!block->IsVisible()) continue;
+            const Platform::Vector3 at = block->WorldPosition();
+            const float side = field.cellSize * field.look.blockFill / 2;
+            EXPECT_FALSE(Overlaps(band, CanvasOfWorld({at.x - side, at.y - side}, {at.x + side, at.y + side})))
+                << where << " " << name << " covers the block at " << block->GridPosition().x << ", " << block->GridPosition().y;
+        }
+    }
+    const auto* text = banner->GetComponentInChildren<Platform::Text>();
+    ASSERT_NE(text, nullptr);
+    const Platform::Rect box = text->Owner().GetComponent<Platform::RectTransform>()->CanvasRect();
+    const Platform::Text::Layout lines = text->LayOut(1, box.width, box.height);
+    EXPECT_EQ(lines.lines.size(), 1u) << where << " '" << text->Content() << "'";
+    for (int w : lines.widths) EXPECT_LE(w, box.width + 1) << where << " '" << text->Content() << "'";
+}
+
+TEST_F(PlayScreens, BannersLieOnABandOverTheEmptyBoardAwayFromTheBlocksAndTheCannonLine) {
+    using Packs::TextLocalize::CurrentLanguage;
+    using Packs::TextLocalize::Language;
+    for (Language language : {Language::English, Language::Vietnamese, Language::Spanish, Language::French,
+                              Language::German, Language::Portuguese}) {
+        for (const char* scene : {"NormalGamePlay", "ClassicGamePlay", "Ball100GamePlay"}) {
+            const std::string where = Platform::SystemLanguageName(language) + " " + scene;
+            GameRun& r = Start(scene);
+            CurrentLanguage::SetSelectedLanguage(language);
+            auto& display = *r.Find<Popups::PopupInGame::PopupInGame>();
+            display.ShowStartAnim();
+            r.Step(30);
+            ExpectBannerClear(r, "StartAnim", true, where);
+            display.ShowSpeedUpAnim();
+            r.Step(30);
+            ExpectBannerClear(r, "SpeedUp", true, where);
+        }
+    }
+    CurrentLanguage::SetSelectedLanguage(Language::English);
+
+    // Blocks down to two rows above the cannon line: no stretch is free, the band keeps off the line.
+    GameRun& r = Start();
+    std::vector<BlockData> crowded;
+    for (int row = 2; row < 12; ++row) crowded.push_back({row % 9, row, kSquare, 9});
+    r.Restart(crowded);
+    auto& display = *r.Find<Popups::PopupInGame::PopupInGame>();
+    display.ShowStartAnim();
+    display.ShowSpeedUpAnim();
+    r.Step(30);
+    ExpectBannerClear(r, "StartAnim", false, "crowded");
+    ExpectBannerClear(r, "SpeedUp", false, "crowded");
+}
+
+TEST_F(PlayScreens, TheBarsTakeTheBoardsWidthAndKeepToItsEdgesOnEveryWindowShape) {
+    GameRun& r = Start();
+    const FieldLayout& field = r.assets.Layout();
+    const float maxWidth = r.screens.Layout().playArea.maxWidth;
+    struct Shape {
+        int width;
+        int height;
+    };
+    for (const Shape& s : {Shape{540, 960}, Shape{1600, 900}, Shape{2560, 1080}, Shape{540, 1400}, Shape{400, 1000},
+                           Shape{1080, 1920}}) {
+        Platform::Screen::SetSize(s.width, s.height);
+        r.Step(2);
+        const std::string what = std::to_string(s.width) + "x" + std::to_string(s.height);
+        const float wall = field.HalfWidth() + field.look.lineWidth;
+        const Platform::Rect board = CanvasOfWorld({-wall, -field.look.lineWidth}, {wall, field.TopY() + field.look.lineWidth});
+        const Platform::Rect top = CanvasRectOf(r, "PopupManager/PopupInGame/TopBar");
+        const Platform::Rect bottom = CanvasRectOf(r, "PopupManager/PopupInGame/BottomBar");
+        const Platform::Rect pad = CanvasRectOf(r, "PopupManager/PopupInGame/BottomBar/Ready/Pad");
+        const Vector2 canvas = Platform::RectTransform::CanvasSize();
+        for (const Platform::Rect& bar : {top, bottom}) {
+            EXPECT_GE(bar.width, board.width - 1) << what;
+            EXPECT_LE(bar.width, std::min(maxWidth, board.width * 1.1f)) << what << ": wider than the board";
+            EXPECT_NEAR(bar.Center().x, board.Center().x, 1) << what;
+            EXPECT_GE(bar.x, -1) << what;
+            EXPECT_LE(bar.x + bar.width, canvas.x + 1) << what;
+        }
+        EXPECT_LE(pad.width, bottom.width) << what;
+        // On the board's edges: the bars never cover it, and no band of nothing lies between.
+        EXPECT_GE(top.y, board.y + board.height - 1) << what;
+        EXPECT_LE(top.y - (board.y + board.height), 40) << what << ": a band between the top bar and the board";
+        EXPECT_LE(bottom.y + bottom.height, board.y + 1) << what;
+        EXPECT_LE(board.y - (bottom.y + bottom.height), 60) << what << ": a band between the board and the bottom bar";
+    }
 }
 
 TEST_F(PlayScreens, ADragAndReleaseOnTheFieldFiresAlongTheAim) {
