@@ -29,6 +29,8 @@ TEST(ScreenLayout, BadValuesAreRefusedWithWhatIsWrong) {
         {R"({"topBar": {"titleSize": [520]}})", "screens.json: topBar.titleSize is not an [x, y] point"},
         {R"({"bottomBar": {"padHeight": 5000}})", "screens.json: bottomBar.padHeight is 5000, outside 40 to 400"},
         {R"({"banners": {"seconds": 0.2}})", "screens.json: banners.seconds is 0.2, outside 0.6 to 10"},
+        {R"({"banners": {"minTextSize": 20}})", "screens.json: banners.minTextSize is 20, outside 28 to 300"},
+        {R"({"playArea": {"maxWidth": 100}})", "screens.json: playArea.maxWidth is 100, outside 600 to 4000"},
         {R"({"popups": {"fireworks": []}})", "screens.json: popups.fireworks needs at least one [x, y] point"},
         {R"({"popups": {"fireworks": [[0, 5000]]}})", "screens.json: popups.fireworks has [0,5000], outside -960 to 960"},
         {R"({"winCount": {"reportEvery": 2.5}})", "screens.json: winCount.reportEvery is not a whole number"},
