@@ -130,13 +130,14 @@ void BuildPaidActions(SceneObject& displayRoot, PlayScene& play, GameAssets& ass
         auto* diamonds = Ui::Diamonds(assets);
         auto spent = std::make_shared<int>(0);
         ButtonDiamond::ButtonDiamond* pay = paid.pay;
-        paid.button->onClick.Bind([pay, allowed, diamonds, spent] {
+        // Init-captures: clang before 16 cannot capture a structured binding by name.
+        paid.button->onClick.Bind([pay, allowed = allowed, diamonds, spent] {
             if (!allowed()) return;
             *spent = diamonds ? diamonds->Value() : 0;
             pay->TriggerClick();
         });
         SceneObject& buttonObject = paid.button->Owner();
-        pay->callBackBought.Bind([action, diamonds, spent, &buttonObject, counter, &screens, &assets] {
+        pay->callBackBought.Bind([action = action, diamonds, spent, &buttonObject, counter, &screens, &assets] {
             action();
             assets.Progression().Count(Packs::Mission::MissionType::use_item);
             Packs::DataManager::DataManager::RequestCheckpoint();
