@@ -63,6 +63,26 @@ def step(gap):
     return factor if gap > 0 else 1 / factor
 
 
+def correction(level, found, band_aim):
+    """The factor a level's healths move by. The search bot must win; past the first ten levels the
+    two targets are ceilings: a deterministic aim bot losing a level is no reason to ease a level the
+    random bot wins too often, so only a random bot far under its target eases one. The aim bot wins
+    or loses a level outright, so its rate is taken over the level's ten, and only the levels it won
+    move for it."""
+    if found.get("search", 1) == 0:
+        return 1 / 1.3
+    random_gap = found.get("random", 0) - target_random_rate(level)
+    aim_gap = band_aim - target_aim_rate(level) if found.get("aim", 0) > 0 else 0.0
+    if level <= 10:
+        own_aim_gap = found.get("aim", 0) - target_aim_rate(level)
+        return step(RANDOM_WEIGHT * random_gap + (1 - RANDOM_WEIGHT) * own_aim_gap)
+    if random_gap > 0.05 or aim_gap > 0.1:
+        return step(max(random_gap, aim_gap))
+    if random_gap < -0.25:
+        return step(random_gap)
+    return 1.0
+
+
 def run(binary, args):
     out = subprocess.run([binary, *args], capture_output=True, text=True, check=False)
     return out.stdout
@@ -79,12 +99,8 @@ def one_round(binary, seeds, jobs, report):
         measured.setdefault(level, {}).update(found)
     moved = 0
     for level, found in sorted(measured.items()):
-        if found.get("search", 1) == 0:
-            factor = 1 / 1.3
-        else:
-            gap = RANDOM_WEIGHT * (found.get("random", 0) - target_random_rate(level))
-            gap += (1 - RANDOM_WEIGHT) * (found.get("aim", 0) - target_aim_rate(level))
-            factor = step(gap)
+        band = [m.get("aim", 0) for n, m in measured.items() if (n - 1) // 10 == (level - 1) // 10]
+        factor = correction(level, found, sum(band) / len(band))
         if factor != 1.0:
             moved += 1
             key = str(level)
