@@ -5,6 +5,7 @@
 
 #include "data/SavedDataObjects.h"
 #include "platform/core/Asset.h"
+#include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "progression/RewardData.h"
 #include "ui/Popup.h"
@@ -16,13 +17,25 @@ public:
     using Popup::Open;
     // Opens, then shows the amount on offer.
     void Open() override;
-    // Adds the amount on offer to the diamonds (one write) and closes; refused while not shown.
+    // Adds the amount on offer to the diamonds (one write), clears the offer and closes; refused
+    // while not shown.
     void TriggerGetDiamond();
+    // An amount waits to be taken.
+    bool HasOffer() const { return diamondInPopupGetDiamond && diamondInPopupGetDiamond->Value() > 0; }
 
     Platform::BoundEvent<const std::string&> actionSetString;                    // shows the amount
     Packs::DataManager::SavedDataIntObject* diamondInPopupGetDiamond = nullptr;  // the amount on offer
     Packs::DataManager::SavedDataIntObject* currentDiamond = nullptr;            // the player's diamonds
     Platform::BoundEvent<int> onTaken;                                           // the amount just added
+};
+
+// Shows the popup again at its scene's first frame when the game was closed on an offer that the
+// player had not taken yet.
+class DiamondRewardResume : public Platform::Component {
+public:
+    void Start() override;
+
+    Platform::ObjectPtr<PopupGetDiamondReward> popup;
 };
 
 }  // namespace Tolvaris::GameComponents::Popups::PopupGetDiamondReward

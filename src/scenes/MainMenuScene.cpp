@@ -121,13 +121,16 @@ void BuildRewardBar(SceneObject& column, GameAssets& assets, ScreenAssets& scree
     view.onGotReward.Bind([&helper](const RewardProgressView::RewardData& reward) { helper.TriggerReceiveDiamond(reward); });
 }
 
-// The missions and the ball shop: their popups, and their two buttons under the modes.
+// The missions and the ball shop: their popups, and their two buttons under the modes. A claimed
+// mission's diamonds are paid through the diamond reward popup, like the reward bar's.
 void AddMissionsAndShop(MenuContext& menu, SceneObject& column, float y) {
     GameAssets& assets = menu.game;
     UiAssets& ui = menu.screens.Ui();
     Packs::Mission::MissionManager& missions = AddMissionManager(menu.scene, assets, ui);
     ProgressionScreenHooks hooks;
     hooks.checkpoint = [] { Packs::DataManager::DataManager::RequestCheckpoint(); };
+    auto& helper = menu.screens.Rewards().DiamondReward();
+    hooks.payReward = [&helper](int diamonds) { helper.TriggerReceiveDiamond(diamonds); };
     Packs::Mission::PopupMission& missionPopup = BuildMissionPopup(menu.popupManagerObject, assets, ui, hooks);
     auto& shop = BuildShopPopup(menu.popupManagerObject, assets, ui, hooks);
     SceneObject& row = SceneObject::Create("Progression", &column);
@@ -224,7 +227,7 @@ void BuildMainMenu(Platform::Scene& scene, GameAssets& assets, ScreenAssets& scr
     MenuContext menu{scene, canvas, managerObject, row, assets, screens};
     MenuPopups popups = BuildMenuPopups(menu);
     SceneObject* gem = diamonds.FindChild("Diamond");
-    Ui::MakeRewardPopups(managerObject, assets, screens, gem);
+    Ui::RewardPopups rewards = Ui::MakeRewardPopups(managerObject, assets, screens, gem);
     AddMenuRowButton(menu, "Settings", ShapeKind::Settings, "settings.button")
         .button->onClick.Bind([settings = popups.settings] { settings->Open(); });
     AddMenuRowButton(menu, "Help", ShapeKind::Info, "help.button")
@@ -258,6 +261,10 @@ void BuildMainMenu(Platform::Scene& scene, GameAssets& assets, ScreenAssets& scr
         });
     }
     bonusObject.SetActive(true);
+    // A reward the game was closed on before the player took it.
+    SceneObject::CreateIn(scene, "DiamondRewardResume")
+        .AddComponent<Popups::PopupGetDiamondReward::DiamondRewardResume>()
+        .popup = rewards.diamond;
     if (SceneObject* bar = column.FindChild("RewardBar")) bar->SetActive(true);
 }
 

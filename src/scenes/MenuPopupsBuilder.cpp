@@ -39,8 +39,8 @@ Ui::ButtonParts ContentButton(SceneObject& content, const std::string& name, con
 
 float ContentHeight(int rows, UiAssets& ui) { return rows * ui.Style().secondaryHeight + (rows - 1) * kRowGap; }
 
-// A switch row: its caption says the switch's state, in the player's language.
-// Returns what brings the caption up to date.
+// A switch row: its caption says the switch's state, in the player's language; a change is saved
+// at once. Returns what brings the caption up to date.
 std::function<void()> SwitchRow(SceneObject& content, const std::string& name, const std::string& key, int row,
                                 Packs::DataManager::SavedDataBoolObject* value, Packs::Popup::Popup& popup, UiAssets& ui) {
     Ui::ButtonParts button = ContentButton(content, name, key, row, ui);
@@ -55,6 +55,7 @@ std::function<void()> SwitchRow(SceneObject& content, const std::string& name, c
     popup.onOpen.Bind(refresh);
     button.button->onClick.Bind([value, refresh] {
         value->InvertValue();
+        Packs::DataManager::DataManager::RequestCheckpoint();
         refresh();
     });
     return refresh;
@@ -229,9 +230,9 @@ MenuPopups BuildMenuPopups(MenuContext& menu) {
                                 ui);
 
     // Settings: switches, language, and the ways to the other popups. The rating row shows only
-    // while the rating popup has its link.
+    // while the rating popup has its link. With usage data off nothing is recorded.
     const bool canRate = rateParts.buttons.front().button->Owner().ActiveSelf();
-    const int rows = canRate ? 6 : 5;
+    const int rows = canRate ? 7 : 6;
     Ui::PopupParts settingsParts;
     auto& settings = Ui::MakePopup<Popups::PopupSetting::PopupSetting>(
         managerObject, {"PopupSetting", "settings.title", "", ContentHeight(rows, ui) + 50,
@@ -242,12 +243,14 @@ MenuPopups BuildMenuPopups(MenuContext& menu) {
     auto& registry = game.Registry();
     std::vector<std::function<void()>> switches{
         SwitchRow(content, "Music", "settings.music", 0, registry.Find<Packs::DataManager::SavedDataBoolObject>("MusicOn"), settings, ui),
-        SwitchRow(content, "Sound", "settings.sound", 1, registry.Find<Packs::DataManager::SavedDataBoolObject>("SoundOn"), settings, ui)};
-    LanguageRow(content, 2, menu.screens.Menu().Layout().languages, settings, ui, switches);
-    ContentButton(content, "Help", "settings.help", 3, ui).button->onClick.Bind([&settings] { settings.TriggerHelp(); });
+        SwitchRow(content, "Sound", "settings.sound", 1, registry.Find<Packs::DataManager::SavedDataBoolObject>("SoundOn"), settings, ui),
+        SwitchRow(content, "Analytics", "settings.analytics", 2,
+                  registry.Find<Packs::DataManager::SavedDataBoolObject>("AnalyticsOn"), settings, ui)};
+    LanguageRow(content, 3, menu.screens.Menu().Layout().languages, settings, ui, switches);
+    ContentButton(content, "Help", "settings.help", 4, ui).button->onClick.Bind([&settings] { settings.TriggerHelp(); });
     settings.actionHelp.Bind([&help] { help.Open(); });
     if (canRate) {
-        ContentButton(content, "Rate", "settings.rate", 4, ui).button->onClick.Bind([&settings] { settings.TriggerReview(); });
+        ContentButton(content, "Rate", "settings.rate", 5, ui).button->onClick.Bind([&settings] { settings.TriggerReview(); });
         settings.actionReview.Bind([&rate] { rate.Open(); });
     }
     ContentButton(content, "Reset", "settings.reset", rows - 1, ui).button->onClick.Bind([&settings, &reset] {

@@ -1,8 +1,11 @@
-// The missions and the ball shop as a player meets them in the menu, with scripted clicks: a
-// claim pays once, even across a restart; a bought theme is on the balls of every mode and stays.
+// The missions, the ball shop and the usage-data switch as a player meets them in the menu, with
+// scripted clicks: a claim pays once through the reward popup, even across a restart; a bought theme
+// is on the balls of every mode and stays; with usage data off nothing is recorded.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "platform/core/Application.h"
@@ -10,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/device/AnalyticsService.h"
 #include "platform/device/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
@@ -19,12 +23,15 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/widgets/UiLayoutSystem.h"
 #include "platform/widgets/UiTree.h"
+#include "platform/widgets/Text.h"
 #include "progression/BallPackShopItem.h"
+#include "progression/PopupGetDiamondReward.h"
 #include "progression/PopupMission.h"
 #include "progression/PopupShopping.h"
 #include "scenes/GameAssets.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/ScreenAssets.h"
+#include "services/AnalyticsInitialization.h"
 #include "shooting/CanonView.h"
 #include "support/TestWorld.h"
 
@@ -93,6 +100,15 @@ public:
     Packs::DataManager::SavedDataIntObject* Value(const std::string& name) {
         return assets.Registry().Find<Packs::DataManager::SavedDataIntObject>(name);
     }
+    bool RewardOffered() {
+        auto* popup = engine->FindObjectOfType<Tolvaris::GameComponents::Popups::PopupGetDiamondReward::PopupGetDiamondReward>();
+        return popup && popup->Showing();
+    }
+    // The analytics start-up answers now, as it would a few frames later.
+    void WaitForAnalytics() {
+        if (auto* init = engine->FindObjectOfType<Packs::Analytics::AnalyticsInitialization>()) init->WaitForCheck();
+        Step();
+    }
 
     GameAssets assets;
     ScreenAssets screens;
@@ -109,9 +125,11 @@ struct ProgressionScreens : ::testing::Test {
         run.reset();
         Platform::Log::SetEnabled(true);
     }
-    MenuRun& Start() {
+    // release: analytics take the release path from the start, as in a release build.
+    MenuRun& Start(bool release = false) {
         run.reset();
         run = std::make_unique<MenuRun>(data.Path());
+        run->assets.Progression().Analytics().debugBuild = !release && Packs::Analytics::AnalyticController::kDebugBuild;
         run->Open("Main");
         return *run;
     }
@@ -121,30 +139,67 @@ struct ProgressionScreens : ::testing::Test {
 
 constexpr const char* kLevelsRow = "PopupManager/PopupMission/Panel/Content/DailyQuestPage/Mission1";
 
-TEST_F(ProgressionScreens, ACompleteDailyMissionPaysOnceEvenAcrossARestart) {
-    MenuRun& r = Start();
-    const int before = r.Diamonds();
+constexpr const char* kTake = "PopupManager/PopupGetDiamondReward/Panel/Buttons/Take";
+
+// Five levels started, then the menu again and the missions opened at the daily page.
+void CompleteTheLevelsMission(MenuRun& r) {
     for (int i = 0; i < 5; ++i) r.assets.Progression().Count(Packs::Mission::MissionType::enter_the_state);
     ASSERT_EQ(r.Value("MissionDailyLevels")->Value(), 5);
     r.Open("Main");  // the menu again, after the games
     EXPECT_TRUE(r.FindPath("Column/Progression/Missions/Badge")->ActiveSelf());
     r.Click("Column/Progression/Missions");
     ASSERT_TRUE(r.engine->FindObjectOfType<Packs::Mission::PopupMission>()->Showing());
+}
+
+TEST_F(ProgressionScreens, ACompleteDailyMissionPaysOnceThroughTheRewardPopupEvenAcrossARestart) {
+    MenuRun& r = Start();
+    const int before = r.Diamonds();
+    CompleteTheLevelsMission(r);
     SceneObject* claim = r.FindPath(std::string(kLevelsRow) + "/Complete/Claim");
     ASSERT_NE(claim, nullptr);
     ASSERT_TRUE(claim->ActiveInHierarchy());
     r.Click(claim);
-    r.Click(claim);  // a second click lands on the claimed mark
+    r.Click(claim);  // a second click lands on the reward popup's backdrop
+    ASSERT_TRUE(r.RewardOffered());
+    EXPECT_EQ(r.Diamonds(), before);  // not before the player takes them
+    EXPECT_EQ(r.Value("DiamondInPopup")->Value(), 40);
+    r.Click(kTake);
+    r.Click(kTake);  // the popup is closing: nothing more
+    r.Step(30);
+    EXPECT_FALSE(r.RewardOffered());
     EXPECT_EQ(r.Diamonds(), before + 40);
     EXPECT_TRUE(r.FindPath(std::string(kLevelsRow) + "/Claimed")->ActiveSelf());
     EXPECT_FALSE(r.FindPath("Column/Progression/Missions/Badge")->ActiveSelf());
 
     MenuRun& again = Start();  // a new run: everything read back from the disk
     EXPECT_EQ(again.Diamonds(), before + 40);
+    EXPECT_FALSE(again.RewardOffered());
     again.Click("Column/Progression/Missions");
     EXPECT_TRUE(again.FindPath(std::string(kLevelsRow) + "/Claimed")->ActiveSelf());
     again.Click(std::string(kLevelsRow) + "/Complete/Claim");
+    EXPECT_FALSE(again.RewardOffered());
     EXPECT_EQ(again.Diamonds(), before + 40);
+}
+
+TEST_F(ProgressionScreens, ARewardLeftUntakenIsOfferedAgainAtTheNextStartAndPaysOnce) {
+    MenuRun& r = Start();
+    const int before = r.Diamonds();
+    CompleteTheLevelsMission(r);
+    r.Click(std::string(kLevelsRow) + "/Complete/Claim");
+    ASSERT_TRUE(r.RewardOffered());
+
+    MenuRun& again = Start();  // closed with the reward on screen
+    EXPECT_EQ(again.Diamonds(), before);
+    ASSERT_TRUE(again.RewardOffered());
+    again.Click(kTake);
+    EXPECT_EQ(again.Diamonds(), before + 40);
+    again.Step(30);
+    again.Click("Column/Progression/Missions");
+    EXPECT_TRUE(again.FindPath(std::string(kLevelsRow) + "/Claimed")->ActiveSelf());
+
+    MenuRun& third = Start();
+    EXPECT_FALSE(third.RewardOffered());
+    EXPECT_EQ(third.Diamonds(), before + 40);
 }
 
 TEST_F(ProgressionScreens, ABoughtThemeIsOnEveryModesBallsAndStays) {
@@ -180,4 +235,67 @@ TEST_F(ProgressionScreens, ABoughtThemeIsOnEveryModesBallsAndStays) {
     }
 }
 
+// What the analytics file holds, event names in order; empty when there is no file.
+std::vector<std::string> RecordedEvents(const std::filesystem::path& data) {
+    Platform::AnalyticsService::Flush();
+    std::vector<std::string> events;
+    std::ifstream in(data / Platform::AnalyticsService::kFileName);
+    for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line).value("event", ""));
+    return events;
+}
+
+struct UsageData : ProgressionScreens {
+    // A start on the release path, its analytics ready.
+    MenuRun& StartRecording() {
+        MenuRun& r = Start(true);
+        r.WaitForAnalytics();
+        return r;
+    }
+    // Buys the theme of the shop's cell with enough diamonds; returns its analytics name.
+    static std::string BuyTheme(MenuRun& r, size_t cell) {
+        r.Value("Diamonds")->SetValue(100000);
+        r.Click("Column/Progression/Shop");
+        SceneObject* grid = r.FindPath("PopupManager/PopupShopping/Panel/Content/BallPage/Grid");
+        const auto& themes = r.assets.Progression().Themes().GetListBallThemes();
+        auto* item = grid->Child(grid->ChildCount() - themes.size() + cell).GetComponent<BallPackShopItem>();
+        r.Click(&item->btnUseUnSelect.Get()->Owner());
+        EXPECT_EQ(r.assets.Progression().Themes().CurrentBallThemeId(), themes[cell]->Id());
+        r.engine->FindObjectOfType<Tolvaris::GameComponents::Popups::PopupShopping::PopupShopping>()->Close();
+        r.Step(30);
+        const auto& theme = *themes[cell];
+        return "LogBallThemeClick_$" + theme.label + "_$" + std::to_string(theme.OldPrice()) + "_$" + std::to_string(theme.CurrentPrice());
+    }
+    static std::string SwitchCaption(MenuRun& r) {
+        return r.FindPath(std::string(kSwitch) + "/Label")->GetComponent<Platform::Text>()->Content();
+    }
+    static constexpr const char* kSwitch = "PopupManager/PopupSetting/Panel/Content/Analytics";
+};
+
+TEST_F(UsageData, APurchaseIsRecordedWhileTheSwitchIsOnAndNothingOnceItIsOff) {
+    MenuRun& r = StartRecording();
+    const std::string purchase = BuyTheme(r, 1);
+    std::vector<std::string> events = RecordedEvents(data.Path());
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), Platform::AnalyticsService::kAppOpenEvent);
+    EXPECT_EQ(events.back(), purchase);
+
+    r.Click("Column/ButtonRow/SettingsSlot/Settings");
+    EXPECT_EQ(SwitchCaption(r), "USAGE DATA: ON");
+    r.Click(kSwitch);
+    EXPECT_EQ(SwitchCaption(r), "USAGE DATA: OFF");
+    EXPECT_FALSE(r.assets.Registry().Find<Packs::DataManager::SavedDataBoolObject>("AnalyticsOn")->Value());
+    std::filesystem::remove(data.Path() / Platform::AnalyticsService::kFileName);
+
+    MenuRun& again = StartRecording();  // the switch is read back from the disk
+    BuyTheme(again, 2);
+    EXPECT_FALSE(std::filesystem::exists(data.Path() / Platform::AnalyticsService::kFileName));
+    again.Click("Column/ButtonRow/SettingsSlot/Settings");
+    EXPECT_EQ(SwitchCaption(again), "USAGE DATA: OFF");
+    again.Click(kSwitch);  // and on again: the next purchase is recorded
+    again.Click("PopupManager/PopupSetting/Panel/Buttons/Close");
+    again.Step(30);
+    EXPECT_EQ(RecordedEvents(data.Path()), std::vector<std::string>{BuyTheme(again, 3)});
+}
+
 }  // namespace
+
