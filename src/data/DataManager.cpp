@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/io/BackgroundWriter.h"
+#include "platform/io/Prefs.h"
 
 namespace Packs::DataManager {
 
@@ -64,6 +65,9 @@ void DataManager::OnApplicationPause(bool paused) {
 
 void DataManager::Checkpoint() {
     callBackBeforeSaveData.Invoke();
+    // The day's keys (the daily missions' reset, the per-day counters) live in the preferences:
+    // a kill must not bring back a reset that already ran.
+    Platform::Prefs::SaveSoon();
     for (const auto& source : dataSources) {
         IDataStorage* storage = source.Value();
         if (!storage) return;

@@ -1,11 +1,12 @@
-// Checkpoints: progress reaches the disk at the end of the frame it was asked in; turn
-// checkpoints at most once per interval, and the last one is never dropped.
+// Checkpoints: progress and the preferences reach the disk at the end of the frame it was asked
+// in; turn checkpoints at most once per interval, and the last one is never dropped.
 #include <gtest/gtest.h>
 
 #include "data/DataManager.h"
 #include "data/JsonDataStorage.h"
 #include "data/SavedDataObjects.h"
 #include "platform/io/BackgroundWriter.h"
+#include "platform/io/Prefs.h"
 #include "support/TestWorld.h"
 
 using namespace Packs::DataManager;
@@ -72,6 +73,20 @@ TEST_F(CheckpointFixture, TurnCheckpointsAreSpacedAndTheLastOneIsKept) {
     DataManager::RequestCheckpoint();
     world.Step();
     EXPECT_EQ(OnDisk(), 3);
+}
+
+TEST_F(CheckpointFixture, TheFrameOfARequestAlsoWritesThePreferences) {
+    Platform::Prefs::Open(world.DataFolder());
+    Platform::Prefs::SetInt("12/24/2026", 1);
+    DataManager::RequestCheckpoint();
+    world.Step();
+    Platform::BackgroundWriter::Flush();
+    Platform::Prefs::Close();  // no save of its own: a killed run
+    Platform::Prefs::DeleteAll();
+    Platform::Prefs::Open(world.DataFolder());
+    EXPECT_EQ(Platform::Prefs::GetInt("12/24/2026"), 1);
+    Platform::Prefs::Close();
+    Platform::Prefs::DeleteAll();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/io/BackgroundWriter.h"
 #include "platform/io/Prefs.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/SpriteRenderer.h"
@@ -60,7 +61,7 @@ public:
         RegisterScenes(*engine, assets, screens);
     }
     ~MenuRun() {
-        Platform::Application::OnQuit().Invoke();
+        if (quits) Platform::Application::OnQuit().Invoke();
         engine.reset();
         Platform::Prefs::Close();
         Platform::Input::Reset();
@@ -110,6 +111,7 @@ public:
         Step();
     }
 
+    bool quits = true;  // false: the run is killed, only what its checkpoints wrote stays
     GameAssets assets;
     ScreenAssets screens;
     std::unique_ptr<Platform::Engine> engine;
@@ -132,6 +134,12 @@ struct ProgressionScreens : ::testing::Test {
         run->assets.Progression().Analytics().debugBuild = !release && Packs::Analytics::AnalyticController::kDebugBuild;
         run->Open("Main");
         return *run;
+    }
+    // The process is killed once its checkpoints' writes are on the disk.
+    void Kill() {
+        Platform::BackgroundWriter::Flush();
+        run->quits = false;
+        run.reset();
     }
     TestSupport::TempFolder data;
     std::unique_ptr<MenuRun> run;
@@ -181,14 +189,15 @@ TEST_F(ProgressionScreens, ACompleteDailyMissionPaysOnceThroughTheRewardPopupEve
     EXPECT_EQ(again.Diamonds(), before + 40);
 }
 
-TEST_F(ProgressionScreens, ARewardLeftUntakenIsOfferedAgainAtTheNextStartAndPaysOnce) {
+TEST_F(ProgressionScreens, ARewardLeftUntakenIsOfferedAgainAfterAKillAndPaysOnce) {
     MenuRun& r = Start();
     const int before = r.Diamonds();
     CompleteTheLevelsMission(r);
     r.Click(std::string(kLevelsRow) + "/Complete/Claim");
     ASSERT_TRUE(r.RewardOffered());
 
-    MenuRun& again = Start();  // closed with the reward on screen
+    Kill();  // with the reward on screen
+    MenuRun& again = Start();
     EXPECT_EQ(again.Diamonds(), before);
     ASSERT_TRUE(again.RewardOffered());
     again.Click(kTake);

@@ -1,11 +1,14 @@
 // Preferences kept as one JSON object; each value keeps its kind (integer, float, string).
 #include "platform/io/Prefs.h"
 
+#include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/io/BackgroundWriter.h"
 #include "platform/io/Files.h"
 #include "platform/io/JsonFile.h"
 
@@ -16,6 +19,12 @@ namespace {
 constexpr uint64_t kMaxPrefsBytes = uint64_t{1} << 20;
 constexpr int kMaxPrefsDepth = 8;
 
+// What a background write left for the main thread to report.
+struct BackgroundFailure {
+    std::mutex mutex;
+    std::string error;
+};
+
 struct PrefsState {
     nlohmann::json values = nlohmann::json::object();
     std::filesystem::path file;
@@ -23,11 +32,19 @@ struct PrefsState {
     EventToken quitToken = 0;
     bool open = false;
     bool savingOff = false;  // the file exists but could not be read: it is never overwritten
+    std::shared_ptr<BackgroundFailure> background = std::make_shared<BackgroundFailure>();
 };
 
 PrefsState& State() {
     static PrefsState state;
     return state;
+}
+
+void ReportBackgroundFailure(BackgroundFailure& failure) {
+    std::lock_guard lock(failure.mutex);
+    if (failure.error.empty()) return;
+    Log::Error("Cannot save the preferences: " + failure.error);
+    failure.error.clear();
 }
 
 void KeepDamagedAside(const std::filesystem::path& file) {
@@ -105,12 +122,27 @@ void Prefs::DeleteAll() { State().values = nlohmann::json::object(); }
 bool Prefs::Save() {
     PrefsState& state = State();
     if (state.file.empty() || state.savingOff) return false;
+    // A handed-over write must not land after this newer one.
+    BackgroundWriter::Flush();
+    ReportBackgroundFailure(*state.background);
     std::string error;
     if (!WriteFileAtomic(state.file, state.values.dump(2), &error)) {
         Log::Error("Cannot save the preferences: " + error);
         return false;
     }
     return true;
+}
+
+void Prefs::SaveSoon() {
+    PrefsState& state = State();
+    if (state.file.empty() || state.savingOff) return;
+    ReportBackgroundFailure(*state.background);
+    BackgroundWriter::Post(state.file.string(), [file = state.file, bytes = state.values.dump(2), failure = state.background] {
+        std::string error;
+        if (WriteFileAtomic(file, bytes, &error)) return;
+        std::lock_guard lock(failure->mutex);
+        failure->error = error;
+    });
 }
 
 }  // namespace Platform

@@ -13,7 +13,7 @@ public:
     // Loads the store from the data folder (a damaged or too deeply nested file is kept aside as
     // prefs.json.damaged-SECONDS and the store starts empty; a file that exists but cannot be read
     // is left alone and never saved over in this run) and saves it whenever the application
-    // pauses or quits.
+    // pauses or quits; the game's checkpoints save it too (SaveSoon).
     static void Open(const std::filesystem::path& folder);
     static void Close();
 
@@ -27,8 +27,12 @@ public:
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
-    // Writes the file now (atomically); false when it could not be written.
+    // Writes the file now (atomically), after any write SaveSoon handed over; false when it could
+    // not be written.
     static bool Save();
+    // Hands the file's present content to the background writer, so that a checkpoint does not
+    // hold up its frame; a failure there is logged by the next save.
+    static void SaveSoon();
 };
 
 }  // namespace Platform
