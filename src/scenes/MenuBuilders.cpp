@@ -140,12 +140,15 @@ RewardPopups MakeRewardPopups(SceneObject& managerObject, GameAssets& game, Scre
     for (int diamonds : economy.specialGift) AddPrize(gift, *giftParts.content, GiftMapStore::GiftType::Special, diamonds, screens);
     made.gift = &gift;
 
+    // Escape takes the diamonds too: the popup is never put away with its offer standing.
     PopupParts diamondParts;
     auto& diamond = MakePopup<Popups::PopupGetDiamondReward::PopupGetDiamondReward>(
         managerObject, {"PopupGetDiamondReward", "reward.title", "reward.message", 220,
-                        {{"Take", "reward.take", ButtonRole::Primary, [](Packs::Popup::Popup& p) {
+                        {{"Take", "reward.take", ButtonRole::Primary,
+                          [](Packs::Popup::Popup& p) {
                               static_cast<Popups::PopupGetDiamondReward::PopupGetDiamondReward&>(p).TriggerGetDiamond();
-                          }}}},
+                          },
+                          true}}},
         ui, &diamondParts);
     Platform::Image& gem = MakeIcon(*diamondParts.content, "Diamond", ShapeKind::Diamond,
                                     Box::At({0.5f, 0.5f}, {-120, 0}, {140, 140}), palette.primary);

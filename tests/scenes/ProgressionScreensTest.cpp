@@ -200,7 +200,8 @@ TEST_F(ProgressionScreens, ARewardLeftUntakenIsOfferedAgainAfterAKillAndPaysOnce
     MenuRun& again = Start();
     EXPECT_EQ(again.Diamonds(), before);
     ASSERT_TRUE(again.RewardOffered());
-    again.Click(kTake);
+    again.script.Press(Platform::Time::FrameCount() + 1, Platform::Key::Escape);  // Escape takes them too
+    again.Step(3);
     EXPECT_EQ(again.Diamonds(), before + 40);
     again.Step(30);
     again.Click("Column/Progression/Missions");
