@@ -96,7 +96,9 @@ SceneObject* EventSystem::Raycast(Vector2 screenPoint) const {
     return hits.empty() ? nullptr : hits.front().object;
 }
 
-bool EventSystem::IsPointerOverUi() const { return Raycast(Input::PointerPosition()) != nullptr; }
+bool EventSystem::IsPointerOverUi() const {
+    return _uiPressFrame == Time::FrameCount() || Raycast(Input::PointerPosition()) != nullptr;
+}
 
 bool EventSystem::PointerOverUi() {
     const EventSystem* current = Current();
@@ -134,6 +136,7 @@ void EventSystem::Press(Vector2 position) {
     _data.dragging = false;
     SceneObject* hit = Raycast(position);
     _data.pointerCurrentRaycast = hit;
+    if (hit) _uiPressFrame = Time::FrameCount();
     SceneObject* down = FindListener<IPointerDownHandler>(hit);
     SceneObject* press = down ? down : FindListener<IPointerClickHandler>(hit);
     const double now = Time::RealTime();

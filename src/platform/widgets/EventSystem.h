@@ -6,6 +6,7 @@
 // frame already sees the UI's reaction.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -37,7 +38,9 @@ public:
     std::vector<RaycastResult> RaycastAll(Vector2 screenPoint) const;
     // The topmost object under a screen point, or null.
     SceneObject* Raycast(Vector2 screenPoint) const;
-    // Whether a UI element is under the pointer now (the game's press test).
+    // Whether a UI element is under the pointer now (the game's press test). A press that a UI
+    // element took this frame counts as over the UI for the rest of the frame, even when its
+    // click removed that element (a quick tap on a close button does not reach the field).
     bool IsPointerOverUi() const;
     // Whether any event system is current and the pointer is over its UI.
     static bool PointerOverUi();
@@ -62,6 +65,7 @@ private:
 
     PointerEventData _data;                       // the one pointer's state
     bool _pressing = false;                       // between a pointer down and up
+    uint64_t _uiPressFrame = 0;                   // the last frame a press landed on the UI
     float _dragThreshold = 10;                    // screen pixels
     std::vector<ObjectPtr<SceneObject>> _hovered; // the hit and its ancestors, as entered
 };
