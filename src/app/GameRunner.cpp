@@ -76,10 +76,11 @@ std::atomic<bool> g_stopSignal{false};
 
 void OnStopSignal(int) { g_stopSignal = true; }
 
-// An interrupt or a terminate ends the run like a quit, so that the quit's saves happen.
+// An interrupt or a terminate ends the run like a quit, so that the quit's saves happen. This
+// takes over from the window's own handlers; a signal the caller ignores (nohup) stays ignored.
 void CatchStopSignals() {
     for (int signal : {SIGINT, SIGTERM}) {
-        if (std::signal(signal, OnStopSignal) != SIG_DFL) std::signal(signal, SIG_DFL);
+        if (std::signal(signal, OnStopSignal) == SIG_IGN) std::signal(signal, SIG_IGN);
     }
 }
 

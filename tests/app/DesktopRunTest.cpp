@@ -1,6 +1,6 @@
 // The game as a desktop program: its version, a quiet standard error, usage errors for levels
 // that do not exist, a minimum window size the window manager sees, and an X server that goes
-// away ending the game after a save.
+// away or a terminate ending the game after a save.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <fcntl.h>
@@ -165,6 +165,27 @@ TEST(DesktopRun, AnXServerThatGoesAwayEndsTheGameAfterASave) {
     // The preferences are written only at quit: they are there, so the quit's saves ran.
     EXPECT_TRUE(std::filesystem::exists(data / "prefs.json"));
     EXPECT_TRUE(std::filesystem::exists(data / "brickvolley.dat"));
+}
+
+TEST(DesktopRun, ATerminateEndsAWindowedGameLikeAQuitAndItsRemindersAreScheduled) {
+    TestSupport::TempFolder folder;
+    XServer x(folder.Path(), "800x1000");
+    ASSERT_TRUE(x.ready) << "Xvfb is part of scripts/setup";
+    const auto data = folder.Path() / "data";
+    const pid_t game = StartGameOn(x, folder.Path());
+    ASSERT_GT(game, 0);
+    ::kill(game, SIGTERM);
+    const std::optional<int> status = WaitFor(game, std::chrono::seconds(30));
+    if (!status) ::kill(game, SIGKILL);
+    ASSERT_TRUE(status) << "the game went on after a terminate";
+    EXPECT_EQ(*status, 0) << Platform::ReadFile(folder.Path() / "game.log").value_or("");
+    EXPECT_TRUE(std::filesystem::exists(data / "prefs.json"));
+    // The quit is the desktop game's way to the background: this run's period is learnt and
+    // the day's two reminders are booked, at the default times nobody has played over yet.
+    std::string listed;
+    EXPECT_EQ(TestSupport::RunBrickVolley("reminders --data-dir " + data.string(), &listed), 0);
+    EXPECT_NE(listed.find(" 12:30:00  daily  #"), std::string::npos) << listed;
+    EXPECT_NE(listed.find(" 20:30:00  daily  #"), std::string::npos) << listed;
 }
 
 // The window's size as the X server has it.
