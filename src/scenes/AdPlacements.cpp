@@ -5,6 +5,7 @@
 
 #include "data/SavedDataObjects.h"
 #include "play/GameView.h"
+#include "progression/PopupGetDiamondReward.h"
 #include "scenes/GameAssets.h"
 #include "platform/core/Scene.h"
 #include "scenes/ServiceAssets.h"
@@ -74,6 +75,17 @@ void BuildAddBallOffer(Platform::SceneObject& readyBar, Platform::SceneObject& h
     // The offer is used by the click, whatever the video then does.
     offer.button->OnClick.Subscribe([&helper] { helper.TriggerTurnOffBecauseClicked(); });
     readyBar.SetActive(true);
+}
+
+void MakeDoubleRewardButton(UiBuild::ButtonParts& parts,
+                            Tolvaris::GameComponents::Popups::PopupGetDiamondReward::PopupGetDiamondReward& popup,
+                            ServiceAssets& services, UiAssets& ui) {
+    MakeRewardedButton(parts, services, {"ads.doubleDiamonds", "ads.noAd"}, ui, [&popup] {
+        // Paid once: the take that follows closes the offer.
+        if (!popup.Showing() || popup.Closing()) return;
+        if (Packs::DataManager::SavedDataIntObject* offer = popup.diamondInPopupGetDiamond) offer->SetValue(offer->Value() * 2);
+        popup.TriggerGetDiamond();
+    });
 }
 
 void AddMenuBanner(Platform::Scene& scene, ServiceAssets& services) {

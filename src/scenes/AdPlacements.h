@@ -1,5 +1,5 @@
-// Where the game offers rewarded videos: the revive popup's continue and the add-ball offer of
-// the ready-to-shoot bar.
+// Where the game offers rewarded videos: the revive popup's continue, the add-ball offer of the
+// ready-to-shoot bar and the doubled diamond reward.
 #pragma once
 
 #include <functional>
@@ -14,6 +14,10 @@ class Scene;
 
 namespace Tolvaris::GameComponents::GameView {
 class GameView;
+}
+
+namespace Tolvaris::GameComponents::Popups::PopupGetDiamondReward {
+class PopupGetDiamondReward;
 }
 
 namespace BrickVolley {
@@ -38,6 +42,12 @@ Packs::AdsManager::ButtonReward& MakeRewardedButton(UiBuild::ButtonParts& parts,
 void BuildAddBallOffer(Platform::SceneObject& readyBar, Platform::SceneObject& hint,
                        Tolvaris::GameComponents::GameView::GameView& game, GameAssets& assets, ServiceAssets& services,
                        UiAssets& ui);
+
+// The diamond reward popup's second button: a video watched to its end doubles the amount on
+// offer and takes it at once; closed early, the amount stays as it was for the take button.
+void MakeDoubleRewardButton(UiBuild::ButtonParts& parts,
+                            Tolvaris::GameComponents::Popups::PopupGetDiamondReward::PopupGetDiamondReward& popup,
+                            ServiceAssets& services, UiAssets& ui);
 
 // The menu shows the banner and keeps the bottom of its canvas clear for it; play scenes hide it,
 // so the field and the ready-to-shoot bar keep the whole screen.

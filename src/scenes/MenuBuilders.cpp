@@ -5,6 +5,7 @@
 #include "data/MoneyStoreObject.h"
 #include "data/SavedObjectViews.h"
 #include "platform/widgets/CanvasGroup.h"
+#include "scenes/AdPlacements.h"
 #include "ui/IconFlyCaller.h"
 #include "ui/IconFlyGeneratorHelper.h"
 #include "ui/IconFlyView.h"
@@ -148,8 +149,10 @@ RewardPopups MakeRewardPopups(SceneObject& managerObject, GameAssets& game, Scre
                           [](Packs::Popup::Popup& p) {
                               static_cast<Popups::PopupGetDiamondReward::PopupGetDiamondReward&>(p).TriggerGetDiamond();
                           },
-                          true}}},
+                          true},
+                         {"Double", "ads.doubleDiamonds", ButtonRole::Secondary, [](Packs::Popup::Popup&) {}}}},
         ui, &diamondParts);
+    MakeDoubleRewardButton(diamondParts.buttons[1], diamond, screens.Services(), ui);
     Platform::Image& gem = MakeIcon(*diamondParts.content, "Diamond", ShapeKind::Diamond,
                                     Box::At({0.5f, 0.5f}, {-120, 0}, {140, 140}), palette.primary);
     diamond.onTaken.Bind([](int) { Packs::DataManager::DataManager::RequestCheckpoint(); });

@@ -23,6 +23,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/io/Prefs.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/widgets/Button.h"
 #include "platform/widgets/UiLayoutSystem.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/UiTree.h"
@@ -30,6 +31,7 @@
 #include "scenes/GameAssets.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/ScreenAssets.h"
+#include "progression/PopupGetDiamondReward.h"
 #include "screens/EndGamePopups.h"
 #include "screens/GameController.h"
 #include "screens/PlayAreaView.h"
@@ -680,6 +682,56 @@ TEST_F(PlayScreens, TheAddBallOfferPaysOnceForAVideoWatchedToItsEnd) {
     EXPECT_EQ(r.Canon().BallCountRemain(), before + r.screens.Services().Placements().addBallCount);
     r.Step(300);
     EXPECT_FALSE(r.FindPath(offerPath)->ActiveSelf()) << "once per game";
+}
+
+int Diamonds(GameRun& r) { return r.assets.Registry().Find<Packs::DataManager::SavedDataIntObject>("Diamonds")->Value(); }
+
+// The diamond reward popup with an offer of 40, as the reward bar or a gift hands it over.
+Popups::PopupGetDiamondReward::PopupGetDiamondReward& OfferDiamonds(GameRun& r) {
+    r.screens.Rewards().DiamondReward().TriggerReceiveDiamond(40);
+    r.Step(30);
+    return *r.Find<Packs::Popup::PopupManager>()->GetPopup<Popups::PopupGetDiamondReward::PopupGetDiamondReward>();
+}
+
+TEST_F(PlayScreens, AVideoWatchedToItsEndDoublesADiamondRewardOnce) {
+    GameRun& r = Start();
+    StartQuickAds(r, 1);
+    auto& popup = OfferDiamonds(r);
+    ASSERT_TRUE(popup.Showing());
+    const int before = Diamonds(r);
+    r.Click("PopupManager/PopupGetDiamondReward/Panel/Buttons/Double");
+    Platform::Ads::AdScreen* ad = Platform::Ads::AdScreen::Showing();
+    ASSERT_NE(ad, nullptr) << "the double shows a video";
+    r.Step(75);
+    EXPECT_EQ(Diamonds(r), before) << "nothing is paid before the video closes";
+    ad->Close();
+    WaitForAdsThread(r, [&r, before] { return Diamonds(r) != before; });
+    r.Step(30);
+    EXPECT_EQ(Diamonds(r), before + 80);
+    EXPECT_FALSE(popup.Showing());
+}
+
+TEST_F(PlayScreens, WithoutAnAdTheDoubleSaysSoAndTheTakePaysTheOffer) {
+    GameRun& r = Start();
+    StartQuickAds(r, 1);
+    auto& popup = OfferDiamonds(r);
+    const int before = Diamonds(r);
+    // Closed early: no double, and the next video finds no fill.
+    r.Click("PopupManager/PopupGetDiamondReward/Panel/Buttons/Double");
+    ASSERT_NE(Platform::Ads::AdScreen::Showing(), nullptr);
+    r.screens.Services().AdsService().SetFillRate(0);
+    Platform::Ads::AdScreen::Showing()->Close();
+    SceneObject* button = r.FindPath("PopupManager/PopupGetDiamondReward/Panel/Buttons/Double");
+    ASSERT_NE(button, nullptr);
+    Platform::Text* caption = button->GetComponentInChildren<Platform::Text>();
+    const std::string noAd = r.screens.Ui().Texts().Text("ads.noAd");
+    WaitForAdsThread(r, [caption, &noAd] { return caption->Content() == noAd; });
+    EXPECT_EQ(caption->Content(), noAd);
+    EXPECT_FALSE(button->GetComponent<Platform::Button>()->Interactable());
+    EXPECT_TRUE(popup.Showing());
+    EXPECT_EQ(Diamonds(r), before);
+    r.Click("PopupManager/PopupGetDiamondReward/Panel/Buttons/Take");
+    EXPECT_EQ(Diamonds(r), before + 40);
 }
 
 TEST_F(PlayScreens, ClosingInTheMiddleOfALevelResumesItsLastReadyToShoot) {
