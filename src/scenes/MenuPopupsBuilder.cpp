@@ -208,13 +208,13 @@ MenuPopups BuildMenuPopups(MenuContext& menu) {
     help.currPageText = &Ui::MakeLabel(*helpParts.content, {"", 36, true, palette.muted}, Ui::Box::At({0.5f, 0}, {0, 44}, {200, 60}));
     made.help = &help;
 
-    // Rating: its link goes through the system browser once the game has a safe link opener.
+    // Rating: the store page opens in the system browser (http and https links only).
     Ui::PopupParts rateParts;
     auto& rate = Ui::MakePopup<Popups::PopupRate::PopupRate>(
         managerObject, {"PopupRate", "rate.title", "rate.message", 0,
                         {{"RateNow", "rate.now", Ui::ButtonRole::Primary, {}}, {"Later", "rate.later", Ui::ButtonRole::Secondary, {}}}},
         ui, &rateParts);
-    rateParts.buttons.front().button->Owner().SetActive(false);
+    rateParts.buttons.front().button->onClick.Bind([&rateConfig = menu.screens.Services().Rate()] { rateConfig.OpenRateLink(); });
     made.rate = &rate;
 
     // Reset: asked once more, since it cannot be undone.

@@ -1,6 +1,7 @@
 // The menu scene as a new player meets it, with scripted pointer input: the daily bonus paid once
 // and shown, the level list (recycled, opened at the level to play, locks and stars), starting a
-// level, the one resume at start-up, Escape's quit question, and a gift level's gift.
+// level, the one resume at start-up, Escape's quit question, rating through the browser, and a
+// gift level's gift.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/device/LinkOpener.h"
 #include "platform/device/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
@@ -230,6 +232,30 @@ TEST_F(MenuScene, EscapeAsksToQuitAndClosesThePopupOnTop) {
     r.Step(30);
     EXPECT_FALSE(r.Showing<Popups::PopupQuitGame::PopupQuitGame>());
     EXPECT_FALSE(Platform::Application::IsQuitRequested());
+}
+
+TEST_F(MenuScene, RatingFromTheSettingsOpensTheStorePageInTheBrowser) {
+    GameRun& r = Start();
+    std::vector<std::string> opened;
+    Platform::LinkOpener::SetOpener([&opened](const std::string& link) {
+        opened.push_back(link);
+        return 0;
+    });
+    r.Click("PopupManager/PopupDailyBonus/Panel/Buttons/Collect");
+    r.Step(30);
+    r.Click("Column/ButtonRow/SettingsSlot/Settings");
+    r.Step(30);
+    r.Click("PopupManager/PopupSetting/Panel/Content/Rate");
+    r.Step(30);
+    ASSERT_TRUE(r.Showing<Popups::PopupRate::PopupRate>());
+    r.Click("PopupManager/PopupRate/Panel/Buttons/RateNow");
+    r.Step(30);
+    Platform::LinkOpener::SetOpener({});
+    EXPECT_EQ(opened, std::vector<std::string>{r.screens.Services().Rate().GetLink()});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].starts_with("https://")) << opened[0];
+    EXPECT_TRUE(opened[0].ends_with("&referrer=utm_source=in_app_share")) << opened[0];
+    EXPECT_FALSE(r.Showing<Popups::PopupRate::PopupRate>());
 }
 
 TEST_F(MenuScene, WinningTheTenthLevelOpensTheGiftWhichPays) {
