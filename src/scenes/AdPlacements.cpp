@@ -7,7 +7,9 @@
 #include "play/GameView.h"
 #include "progression/PopupGetDiamondReward.h"
 #include "scenes/GameAssets.h"
+#include "platform/core/Component.h"
 #include "platform/core/Scene.h"
+#include "platform/widgets/RectTransform.h"
 #include "scenes/ServiceAssets.h"
 #include "services/localize/TextLocalize.h"
 #include "services/BannerSizeViewUI.h"
@@ -88,16 +90,39 @@ void MakeDoubleRewardButton(UiBuild::ButtonParts& parts,
     });
 }
 
+namespace {
+// Keeps the bottom edge of a rectangle on the top of the banner area (a sibling under the same
+// canvas), so that nothing of it lies under the banner.
+class StayAboveBannerArea : public Platform::Component {
+public:
+    void LateUpdate() override {
+        Platform::RectTransform* below = area.Get();
+        Platform::RectTransform* above = content.Get();
+        if (!below || !above) return;
+        const float bottom = below->GetRect().height;
+        if (above->OffsetMin().y != bottom) above->SetOffsetMin({above->OffsetMin().x, bottom});
+    }
+
+    Platform::ObjectPtr<Platform::RectTransform> area;     // the banner's strip
+    Platform::ObjectPtr<Platform::RectTransform> content;  // what must stay clear of it
+};
+}  // namespace
+
 void AddMenuBanner(Platform::Scene& scene, ServiceAssets& services) {
     Platform::SceneObject* canvas = scene.FindRoot("Canvas");
     if (!canvas) return;
-    // An empty strip at the bottom as high as the banner: nothing is laid out over it.
+    // An empty strip at the bottom as high as the banner: the menu's column stands on it.
     auto& area = Platform::SceneObject::Create("BannerArea", canvas);
     area.SetActive(false);
     Platform::RectTransform& rect = UiBuild::Place(area, {{0, 0}, {1, 0}, {0, 0}, {0, 0}, {0.5f, 0}});
     auto& view = area.AddComponent<Packs::AdsManager::BannerSizeViewUI>();
     view.adsManager = &services.Ads();
     view.bannerRect = &rect;
+    if (Platform::SceneObject* column = canvas->FindChild("Column")) {
+        auto& clear = area.AddComponent<StayAboveBannerArea>();
+        clear.area = &rect;
+        clear.content = column->GetComponent<Platform::RectTransform>();
+    }
     area.SetActive(true);
     services.Ads().ShowBanner();
 }
