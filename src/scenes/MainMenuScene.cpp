@@ -232,6 +232,9 @@ void BuildMainMenu(Platform::Scene& scene, GameAssets& assets, ScreenAssets& scr
         .button->onClick.Bind([settings = popups.settings] { settings->Open(); });
     AddMenuRowButton(menu, "Help", ShapeKind::Info, "help.button")
         .button->onClick.Bind([help = popups.help] { help->Open(); });
+    // The store link to the clipboard, this frame as a picture beside it.
+    AddMenuRowButton(menu, "Share", ShapeKind::Share, "share.button")
+        .button->onClick.Bind([&share = screens.Services().Share()] { share.ShareWithScreenShoot(); });
     AddMissionsAndShop(menu, column, -modesY + 124);
     for (const MenuExtension& extension : screens.Menu().Extensions()) extension(menu);
 

@@ -56,7 +56,7 @@ PlayScene BuildGameScene(Platform::Scene& scene, GameAssets& assets,
 }
 
 void RegisterScenes(Platform::Engine& engine, GameAssets& assets, ScreenAssets& screens) {
-    WireServiceEvents(assets, screens.Services());
+    WireServiceEvents(assets, screens.Services(), screens.Ui());
     engine.RegisterScene(kMainSceneName, [&assets, &screens](Platform::Scene& scene) {
         AddDataManager(scene, assets);
         AddAnalytics(scene, assets);

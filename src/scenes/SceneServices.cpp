@@ -8,6 +8,7 @@
 #include "scenes/GameAssets.h"
 #include "scenes/ProgressionAssets.h"
 #include "scenes/ServiceAssets.h"
+#include "scenes/UiAssets.h"
 #include "services/NotificationController.h"
 #include "services/NotificationDailySchedule.h"
 
@@ -37,9 +38,12 @@ void AddSceneServices(Platform::Scene& scene, GameAssets& assets, ServiceAssets&
     if (startAds) services.StartAds();
 }
 
-void WireServiceEvents(GameAssets& assets, ServiceAssets& services) {
+void WireServiceEvents(GameAssets& assets, ServiceAssets& services, UiAssets& ui) {
     Packs::Analytics::AnalyticController* analytics = &assets.Progression().Analytics();
     services.Share().onShared.Bind([analytics] { analytics->LogShare(); });
+    services.Share().onShared.Bind([&ui] {
+        if (const Packs::TextLocalize::TextLocalizeData* done = ui.Texts().Find("share.done")) ui.Toasts().InvokeEventShowToast(*done);
+    });
     services.Rate().onOpenRateLink.Bind([analytics] { analytics->LogOpenRateLink(); });
 }
 

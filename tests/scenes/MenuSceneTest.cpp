@@ -1,10 +1,12 @@
 // The menu scene as a new player meets it, with scripted pointer input: the daily bonus paid once
 // and shown, the level list (recycled, opened at the level to play, locks and stars), starting a
-// level, the one resume at start-up, Escape's quit question, rating through the browser, and a
-// gift level's gift.
+// level, the one resume at start-up, Escape's quit question, rating through the browser, sharing,
+// the banner kept clear of the menu, and a gift level's gift.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <optional>
 
 #include "platform/core/Application.h"
@@ -19,6 +21,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/io/Prefs.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/widgets/RectTransform.h"
 #include "platform/widgets/ScrollRect.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/UiLayoutSystem.h"
@@ -256,6 +259,36 @@ TEST_F(MenuScene, RatingFromTheSettingsOpensTheStorePageInTheBrowser) {
     EXPECT_TRUE(opened[0].starts_with("https://")) << opened[0];
     EXPECT_TRUE(opened[0].ends_with("&referrer=utm_source=in_app_share")) << opened[0];
     EXPECT_FALSE(r.Showing<Popups::PopupRate::PopupRate>());
+}
+
+TEST_F(MenuScene, SharingCopiesTheLinkAndTellsThePlayer) {
+    GameRun& r = Start();
+    std::vector<std::string> toasts;
+    const Platform::ScopedConnection told =
+        Platform::Connect(r.screens.Ui().Toasts().EventShowToast, [&toasts](const std::string& text) { toasts.push_back(text); });
+    r.Click("PopupManager/PopupDailyBonus/Panel/Buttons/Collect");
+    r.Step(30);
+    r.Click("Column/ButtonRow/ShareSlot/Share");
+    EXPECT_EQ(toasts, std::vector<std::string>{r.screens.Ui().Texts().Text("share.done")});
+}
+
+TEST_F(MenuScene, TheMenuStandsOnTheBannerSoItsButtonsStayClear) {
+    run = std::make_unique<GameRun>(data.Path());
+    ServiceAssets& services = run->screens.Services();
+    services.AdsService().Settings().loadSeconds = 0;
+    services.AllowDeviceServices(true);
+    run->Open();
+    // The banner is asked for a second after start; its answer comes from the ads thread.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!services.Ads().BannerShowing() && std::chrono::steady_clock::now() < until) {
+        run->Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(services.Ads().BannerShowing());
+    run->Step(5);
+    const float banner = run->FindPath("BannerArea")->GetComponent<Platform::RectTransform>()->GetRect().height;
+    EXPECT_GT(banner, 100) << "a banner about 8 % of the screen high";
+    EXPECT_FLOAT_EQ(run->FindPath("Column")->GetComponent<Platform::RectTransform>()->OffsetMin().y, banner);
 }
 
 TEST_F(MenuScene, WinningTheTenthLevelOpensTheGiftWhichPays) {
