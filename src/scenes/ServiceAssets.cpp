@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/device/LinkOpener.h"
 #include "platform/io/JsonFile.h"
 #include "services/localize/CurrentLanguage.h"
 
@@ -174,7 +175,11 @@ void ServiceAssets::Load(const std::filesystem::path& file) {
 
     Reader share(root, "share", _errors);
     share.Text("subject", _share.subject);
-    share.Text("storeDetailsAddress", _share.storeDetailsAddress);
+    std::string store = _share.storeDetailsAddress;
+    share.Text("storeDetailsAddress", store);
+    // The share and rate links open in the browser, which takes web addresses only.
+    if (Platform::LinkOpener::IsWebLink(store)) _share.storeDetailsAddress = store;
+    else share.Fail("storeDetailsAddress", "is not an http or https address: the share and rate links cannot open");
     _rate.storeDetailsAddress = _share.storeDetailsAddress;
 }
 
