@@ -17,6 +17,7 @@
 #include "platform/widgets/Text.h"
 #include "play/Checkers.h"
 #include "scenes/AdPlacements.h"
+#include "scenes/MenuPopupsBuilder.h"
 #include "scenes/PlayRewards.h"
 #include "scenes/ProceduralSprites.h"
 #include "scenes/UiBuilders.h"
@@ -30,6 +31,7 @@
 #include "screens/PopupInGame.h"
 #include "screens/RayCastPadView.h"
 #include "screens/TimedHide.h"
+#include "services/DelayInvoke.h"
 #include "ui/UIProgressBar.h"
 
 namespace BrickVolley {
@@ -548,6 +550,7 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     game.OnGameStart.Subscribe([&revive] { revive.ResetForNewGame(); });
 
     BuildPlayRewards(canvas, managerObject, play, assets, screens, mode, win, display);
+    auto& rate = MakeRatePopup(managerObject, screens);  // asked after some wins, below
     Ui::MakeToastLayer(canvas, ui);
     managerObject.SetActive(true);
 
@@ -559,13 +562,17 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     keys.pad = display.rayCastPad.Get();
     keys.fastForward = managerObject.GetComponentInChildren<Screens::FastForward>(true);
 
-    // Every won game counts; every few wins (screens.json) a rating request would be offered.
+    // Every won game counts; every few wins (screens.json) a rating is asked, a moment after the win popup.
     auto& controllerObject = SceneObject::CreateIn(scene, "GameController");
     if (auto* wins = assets.Registry().Find<Packs::DataManager::SavedDataIntObject>("WinCount")) {
         game.actionOnWin.Bind([wins] { wins->AddInt(1); });
         auto& report = controllerObject.AddComponent<::GameComponents::AutoReportWinCount::ActionByWinCount>();
         report.winCount = wins;
         report.levelsWinThenShowRate = screens.Layout().winsBetweenReports;
+        auto& ask = controllerObject.AddComponent<::GameComponents::ShowRateCaller::DelayInvoke>();
+        ask.delay = screens.Layout().rateAskSeconds;
+        ask.action.Bind([&rate] { rate.Open(); });
+        report.actionReport.Bind([&ask](int) { ask.TriggerShow(); });
     }
     auto& controller = controllerObject.AddComponent<GameController::GameController>();
     controller.mapStore = assets.MapsFor(mode.mode);

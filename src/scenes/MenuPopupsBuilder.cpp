@@ -181,6 +181,18 @@ void PaintPages(Popups::PopupHelps::PopupHelp& help, SceneObject& area, const Ui
 
 }  // namespace
 
+Popups::PopupRate::PopupRate& MakeRatePopup(SceneObject& managerObject, ScreenAssets& screens, Ui::PopupParts* parts) {
+    Ui::PopupParts made;
+    auto& rate = Ui::MakePopup<Popups::PopupRate::PopupRate>(
+        managerObject, {"PopupRate", "rate.title", "rate.message", 0,
+                        {{"RateNow", "rate.now", Ui::ButtonRole::Primary, {}}, {"Later", "rate.later", Ui::ButtonRole::Secondary, {}}}},
+        screens.Ui(), &made);
+    // The store page opens in the system browser (http and https links only).
+    made.buttons.front().button->onClick.Bind([&rateConfig = screens.Services().Rate()] { rateConfig.OpenRateLink(); });
+    if (parts) *parts = made;
+    return rate;
+}
+
 MenuPopups BuildMenuPopups(MenuContext& menu) {
     UiAssets& ui = menu.screens.Ui();
     const UiPalette& palette = ui.Style().palette;
@@ -208,13 +220,8 @@ MenuPopups BuildMenuPopups(MenuContext& menu) {
     help.currPageText = &Ui::MakeLabel(*helpParts.content, {"", 36, true, palette.muted}, Ui::Box::At({0.5f, 0}, {0, 44}, {200, 60}));
     made.help = &help;
 
-    // Rating: the store page opens in the system browser (http and https links only).
     Ui::PopupParts rateParts;
-    auto& rate = Ui::MakePopup<Popups::PopupRate::PopupRate>(
-        managerObject, {"PopupRate", "rate.title", "rate.message", 0,
-                        {{"RateNow", "rate.now", Ui::ButtonRole::Primary, {}}, {"Later", "rate.later", Ui::ButtonRole::Secondary, {}}}},
-        ui, &rateParts);
-    rateParts.buttons.front().button->onClick.Bind([&rateConfig = menu.screens.Services().Rate()] { rateConfig.OpenRateLink(); });
+    auto& rate = MakeRatePopup(managerObject, menu.screens, &rateParts);
     made.rate = &rate;
 
     // Reset: asked once more, since it cannot be undone.

@@ -95,7 +95,9 @@ std::optional<ScreenLayout> ScreenLayout::Load(const std::filesystem::path& file
         .Points("fireworks", p.fireworks, -kTall / 2, kTall / 2)
         .Number("fireworkSize", p.fireworkSize, 8, 600)
         .Number("fireworkSizeStep", p.fireworkSizeStep, 0, 200);
-    ConfigReader(root, "winCount", problem).Whole("reportEvery", l.winsBetweenReports, 0, 1000);
+    ConfigReader(root, "winCount", problem)
+        .Whole("reportEvery", l.winsBetweenReports, 0, 1000)
+        .Number("rateAskSeconds", l.rateAskSeconds, 0, 60);
     if (!problem.empty()) {
         error = file.filename().string() + ": " + problem;
         return std::nullopt;

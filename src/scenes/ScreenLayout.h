@@ -103,6 +103,7 @@ public:
     PlayAreaLayout playArea;
     PopupContentLayout popups;
     int winsBetweenReports = 5;     // every this many won games the win count is reported (the rating offer)
+    float rateAskSeconds = 1.5f;    // the rating question comes this long after the report
 
     // Nothing, with the reason, when the file cannot be read or a value is missing its kind or
     // out of range; absent values keep the defaults above.

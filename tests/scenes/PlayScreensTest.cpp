@@ -17,6 +17,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/device/AdScreen.h"
+#include "platform/device/LinkOpener.h"
 #include "platform/device/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
@@ -34,6 +35,7 @@
 #include "progression/PopupGetDiamondReward.h"
 #include "screens/EndGamePopups.h"
 #include "screens/GameController.h"
+#include "screens/MenuPopups.h"
 #include "screens/PlayAreaView.h"
 #include "screens/PlayKeyboard.h"
 #include "screens/PopupInGame.h"
@@ -568,6 +570,36 @@ TEST_F(PlayScreens, AWonLevelShowsItsStarsAndKeepsItsResult) {
     r.Click("PopupManager/PopupWin/Panel/Buttons/Next");
     EXPECT_EQ(r.assets.Game().levelIndex->Value(), 1);
     EXPECT_FALSE(r.Generator().ActiveBlocks().empty()) << "level 2 is on the board";
+}
+
+TEST_F(PlayScreens, EveryFifthWinAsksForARatingAMomentAfterTheWinPopup) {
+    GameRun& r = Start();
+    auto* wins = r.assets.Registry().Find<Packs::DataManager::SavedDataIntObject>("WinCount");
+    ASSERT_NE(wins, nullptr);
+    wins->SetValue(3);
+    std::vector<std::string> opened;
+    Platform::LinkOpener::SetOpener([&opened](const std::string& link) {
+        opened.push_back(link);
+        return 0;
+    });
+    // Wins number four and five: only the fifth asks.
+    for (int win = 4; win <= 5; ++win) {
+        r.Restart({{4, 0, kSquare, 1}});
+        r.Game().SetUiCastAnglePercent(0.5f);
+        r.Game().TriggerShoot();
+        r.StepUntilTurnEnds();
+        ASSERT_TRUE(Showing<Popups::PopupWin::PopupWin>());
+        r.Step(100);  // past the ask's delay
+        EXPECT_EQ(Showing<Popups::PopupRate::PopupRate>(), win == 5) << "win " << win;
+        if (win == 4) r.Find<Packs::Popup::PopupManager>()->GetPopup<Popups::PopupWin::PopupWin>()->Close();
+        r.Step(30);
+    }
+    EXPECT_EQ(wins->Value(), 5);
+    r.Click("PopupManager/PopupRate/Panel/Buttons/RateNow");
+    Platform::LinkOpener::SetOpener({});
+    EXPECT_EQ(opened, std::vector<std::string>{r.screens.Services().Rate().GetLink()});
+    r.Step(30);
+    EXPECT_FALSE(Showing<Popups::PopupRate::PopupRate>());
 }
 
 // Steps until done holds, giving the ads thread time; at most 20 s of the clock.
