@@ -1,5 +1,5 @@
 // The desktop stand-in of the ads service: fill rate, events from its own thread, and the
-// full-screen ad that pays only when watched to its end.
+// full-screen ad that pays only when watched to its end and keeps the keys from the game behind it.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,6 +12,7 @@
 #include "platform/device/AdsDispatcher.h"
 #include "platform/device/AdsWorker.h"
 #include "platform/device/StandInAds.h"
+#include "platform/input/Input.h"
 #include "platform/widgets/Button.h"
 #include "support/TestWorld.h"
 
@@ -119,6 +120,30 @@ TEST(StandInAds, AVideoClosedEarlyPaysNothing) {
     ASSERT_TRUE(StepUntil(world, [&] { return events.closed == 1; }));
     world.StepSeconds(2);
     EXPECT_EQ(events.earned, 0);
+}
+
+TEST(StandInAds, AShowingAdHoldsTheKeysAndEscapeClosesIt) {
+    TestSupport::TestWorld world;
+    Platform::Input::Reset();
+    StandInAds service(Quick(1));
+    RewardedEvents events;
+    auto video = service.CreateRewarded("unit");
+    video->SetHandlers(events.Handlers());
+    video->Load({});
+    ASSERT_TRUE(StepUntil(world, [&] { return video->IsLoaded(); }));
+    video->Show();
+    world.Step();
+    // What the game behind the ad reads this frame: nothing.
+    Platform::Input::QueueKey(Platform::Key::Left, true);
+    Platform::Input::QueueKey(Platform::Key::Escape, true);
+    Platform::Input::BeginFrame();
+    EXPECT_FALSE(Platform::Input::KeyDown(Platform::Key::Escape));
+    EXPECT_FALSE(Platform::Input::KeyHeld(Platform::Key::Left));
+    world.Step();
+    EXPECT_EQ(AdScreen::Showing(), nullptr) << "Escape is the ad's close button";
+    ASSERT_TRUE(StepUntil(world, [&] { return events.closed == 1; }));
+    EXPECT_TRUE(Platform::Input::KeyHeld(Platform::Key::Left)) << "the keys are the game's again";
+    Platform::Input::Reset();
 }
 
 TEST(StandInAds, AnInterstitialClosesOnlyAfterItsCountdown) {

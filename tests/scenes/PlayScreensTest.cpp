@@ -694,6 +694,21 @@ TEST_F(PlayScreens, AVideoClosedEarlyLeavesTheRevivePopupAndNoAdMeansNoContinue)
     EXPECT_TRUE(Showing<Popups::PopupGameOver::PopupGameOver>());
 }
 
+TEST_F(PlayScreens, EscapeDuringTheVideoClosesTheAdAndNotThePopupBehindIt) {
+    GameRun& r = Start();
+    StartQuickAds(r, 1);
+    LoseNextTurn(r);
+    ASSERT_TRUE(Showing<Popups::PopupRevive::PopupRevive>());
+    r.Click("PopupManager/PopupRevive/Panel/Buttons/Continue");
+    ASSERT_NE(Platform::Ads::AdScreen::Showing(), nullptr);
+    r.script.Press(Platform::Time::FrameCount() + 1, Platform::Key::Escape);
+    r.Step(3);
+    EXPECT_EQ(Platform::Ads::AdScreen::Showing(), nullptr) << "Escape closes the ad";
+    r.Step(30);
+    EXPECT_TRUE(Showing<Popups::PopupRevive::PopupRevive>()) << "and does not give up behind it";
+    EXPECT_FALSE(Showing<Popups::PopupGameOver::PopupGameOver>());
+}
+
 TEST_F(PlayScreens, TheAddBallOfferPaysOnceForAVideoWatchedToItsEnd) {
     GameRun& r = Start();
     const char* offerPath = "PopupManager/PopupInGame/BottomBar/Ready/AddBallOffer";

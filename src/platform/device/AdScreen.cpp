@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Image.h"
@@ -105,7 +106,15 @@ AdScreen& AdScreen::Open(Options options) {
 
 AdScreen* AdScreen::Showing() { return g_showing.Get(); }
 
+void AdScreen::OnEnable() { Input::HoldKeys(this); }
+
+void AdScreen::OnDisable() { Input::ReleaseKeys(this); }
+
 void AdScreen::Update() {
+    if (Input::KeyDownFor(this, Key::Escape) || Input::KeyDownFor(this, Key::Enter) || Input::KeyDownFor(this, Key::Space)) {
+        Close();
+        return;
+    }
     if (_finished) return;
     // Real time: an ad opened over a paused game still runs.
     _secondsLeft = std::max(0.0f, _secondsLeft - Time::UnscaledDeltaTime());

@@ -37,6 +37,10 @@ public:
     // The screen showing now, or null.
     static AdScreen* Showing();
 
+    // The screen holds the keys while it shows, so nothing behind it acts on them; Escape, Enter
+    // and Space are its close button.
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     // What the close button does; refused while it cannot be closed yet.
     void Close();

@@ -37,6 +37,7 @@ struct InputState {
     std::array<bool, kKeyCount> upNow{};
     Vector2 wheel;
     std::string text;
+    const void* keyHolder = nullptr;  // see HoldKeys
 };
 
 InputState& State() {
@@ -84,9 +85,19 @@ Vector2 Input::PointerCanvasPosition() {
     return {screen.x * canvas.x / w, (h - screen.y) * canvas.y / h};
 }
 
-bool Input::KeyDown(Key key) { return State().downNow[Index(key)]; }
-bool Input::KeyUp(Key key) { return State().upNow[Index(key)]; }
-bool Input::KeyHeld(Key key) { return State().held[Index(key)]; }
+bool Input::KeyDown(Key key) { return !State().keyHolder && State().downNow[Index(key)]; }
+bool Input::KeyUp(Key key) { return !State().keyHolder && State().upNow[Index(key)]; }
+bool Input::KeyHeld(Key key) { return !State().keyHolder && State().held[Index(key)]; }
+
+void Input::HoldKeys(const void* holder) { State().keyHolder = holder; }
+
+void Input::ReleaseKeys(const void* holder) {
+    if (State().keyHolder == holder) State().keyHolder = nullptr;
+}
+
+bool Input::KeyDownFor(const void* holder, Key key) {
+    return holder && State().keyHolder == holder && State().downNow[Index(key)];
+}
 Vector2 Input::Wheel() { return State().wheel; }
 const std::string& Input::TypedText() { return State().text; }
 

@@ -55,6 +55,13 @@ public:
     static bool KeyDown(Key key);
     static bool KeyUp(Key key);
     static bool KeyHeld(Key key);
+    // A layer over everything (a full-screen ad) may hold the keys: while it does, KeyDown, KeyUp
+    // and KeyHeld answer false to the rest of the game, and only the holder reads them, through
+    // KeyDownFor. A newer holder takes over; releasing by anyone else changes nothing.
+    static void HoldKeys(const void* holder);
+    static void ReleaseKeys(const void* holder);
+    static bool KeyDownFor(const void* holder, Key key);
+
     // Wheel notches of this frame; y > 0 is away from the user.
     static Vector2 Wheel();
     // Text typed this frame (UTF-8).
