@@ -562,7 +562,8 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     keys.pad = display.rayCastPad.Get();
     keys.fastForward = managerObject.GetComponentInChildren<Screens::FastForward>(true);
 
-    // Every won game counts; every few wins (screens.json) a rating is asked, a moment after the win popup.
+    // Every won game counts; every few wins (screens.json) a rating is asked, a moment after the win
+    // popup, until the player has gone to the store page.
     auto& controllerObject = SceneObject::CreateIn(scene, "GameController");
     if (auto* wins = assets.Registry().Find<Packs::DataManager::SavedDataIntObject>("WinCount")) {
         game.actionOnWin.Bind([wins] { wins->AddInt(1); });
@@ -571,7 +572,9 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
         report.levelsWinThenShowRate = screens.Layout().winsBetweenReports;
         auto& ask = controllerObject.AddComponent<::GameComponents::ShowRateCaller::DelayInvoke>();
         ask.delay = screens.Layout().rateAskSeconds;
-        ask.action.Bind([&rate] { rate.Open(); });
+        ask.action.Bind([&rate, &rateConfig = screens.Services().Rate()] {
+            if (!rateConfig.IosShowedRateAsk()) rate.Open();
+        });
         report.actionReport.Bind([&ask](int) { ask.TriggerShow(); });
     }
     auto& controller = controllerObject.AddComponent<GameController::GameController>();

@@ -187,8 +187,12 @@ Popups::PopupRate::PopupRate& MakeRatePopup(SceneObject& managerObject, ScreenAs
         managerObject, {"PopupRate", "rate.title", "rate.message", 0,
                         {{"RateNow", "rate.now", Ui::ButtonRole::Primary, {}}, {"Later", "rate.later", Ui::ButtonRole::Secondary, {}}}},
         screens.Ui(), &made);
-    // The store page opens in the system browser (http and https links only).
-    made.buttons.front().button->onClick.Bind([&rateConfig = screens.Services().Rate()] { rateConfig.OpenRateLink(); });
+    // The store page opens in the system browser (http and https links only); a player who went
+    // there is not asked again after wins.
+    made.buttons.front().button->onClick.Bind([&rateConfig = screens.Services().Rate()] {
+        rateConfig.OpenRateLink();
+        rateConfig.SetIosShowedRateAsk(true);
+    });
     if (parts) *parts = made;
     return rate;
 }

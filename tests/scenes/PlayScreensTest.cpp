@@ -572,7 +572,7 @@ TEST_F(PlayScreens, AWonLevelShowsItsStarsAndKeepsItsResult) {
     EXPECT_FALSE(r.Generator().ActiveBlocks().empty()) << "level 2 is on the board";
 }
 
-TEST_F(PlayScreens, EveryFifthWinAsksForARatingAMomentAfterTheWinPopup) {
+TEST_F(PlayScreens, EveryFifthWinAsksForARatingAMomentAfterTheWinPopupUntilThePlayerRated) {
     GameRun& r = Start();
     auto* wins = r.assets.Registry().Find<Packs::DataManager::SavedDataIntObject>("WinCount");
     ASSERT_NE(wins, nullptr);
@@ -599,6 +599,17 @@ TEST_F(PlayScreens, EveryFifthWinAsksForARatingAMomentAfterTheWinPopup) {
     Platform::LinkOpener::SetOpener({});
     EXPECT_EQ(opened, std::vector<std::string>{r.screens.Services().Rate().GetLink()});
     r.Step(30);
+    EXPECT_FALSE(Showing<Popups::PopupRate::PopupRate>());
+    // Gone to the store page once: the tenth win does not ask.
+    r.Find<Packs::Popup::PopupManager>()->GetPopup<Popups::PopupWin::PopupWin>()->Close();
+    wins->SetValue(9);
+    r.Restart({{4, 0, kSquare, 1}});
+    r.Game().SetUiCastAnglePercent(0.5f);
+    r.Game().TriggerShoot();
+    r.StepUntilTurnEnds();
+    ASSERT_TRUE(Showing<Popups::PopupWin::PopupWin>());
+    r.Step(100);
+    EXPECT_EQ(wins->Value(), 10);
     EXPECT_FALSE(Showing<Popups::PopupRate::PopupRate>());
 }
 
