@@ -167,9 +167,12 @@ void FitOneLine(Platform::Text& text, float minSize) {
     text.SetMinFontSize(minSize);
 }
 
-// The aiming pad: a wide slider whose handle is the aim, straight up in the middle.
-Platform::Slider& BuildPad(SceneObject& parent, GameAssets& assets, const UiPalette& palette, const BottomBarLayout& bar) {
-    SceneObject& object = Ui::MakePanel(parent, "Pad", {{0, 0}, {1, 0}, {0, bar.padY}, {-bar.padInset, bar.padHeight}},
+// The aiming pad: a wide slider whose handle is the aim, straight up in the middle. It keeps
+// leftRoom and rightRoom of the bar free at its ends.
+Platform::Slider& BuildPad(SceneObject& parent, GameAssets& assets, const UiPalette& palette, const BottomBarLayout& bar,
+                           float leftRoom, float rightRoom) {
+    SceneObject& object = Ui::MakePanel(parent, "Pad",
+                                        {{0, 0}, {1, 0}, {(leftRoom - rightRoom) / 2, bar.padY}, {-(leftRoom + rightRoom), bar.padHeight}},
                                         palette.board, bar.padCornerRadius)
                               .Owner();
     Ui::MakePanel(object, "Track", {{0, 0.5f}, {1, 0.5f}, {0, 0}, {-bar.trackInset, bar.trackHeight}}, palette.line,
@@ -315,7 +318,11 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
     Platform::Text& hint = Ui::MakeTextLabel(readyLook, mode.hintKey, {"", bottomBar.hintTextSize, false, palette.muted}, ui,
                                              {{0, 1}, {1, 1}, {0, -bottomBar.hintY}, {0, bottomBar.hintHeight}});
     if (mode.offersAddBalls) BuildAddBallOffer(readyLook, hint.Owner(), *play.gameView, assets, screens.Services(), ui);
-    Platform::Slider& pad = BuildPad(readyLook, assets, palette, bottomBar);
+    // Where paid actions are sold their buttons flank the pad, which narrows to the room between.
+    const PaidActionsLayout& paid = screens.Layout().paidActions;
+    const float leftRoom = mode.offersPaidActions ? paid.LeftRoom() : bottomBar.padInset / 2;
+    const float rightRoom = mode.offersPaidActions ? paid.RightRoom() : bottomBar.padInset / 2;
+    Platform::Slider& pad = BuildPad(readyLook, assets, palette, bottomBar, leftRoom, rightRoom);
     display.rayCastPad = &pad;
     auto& animator = bottom.AddComponent<Platform::Animator>();
     animator.SetController(&screens.ModeSwitch());

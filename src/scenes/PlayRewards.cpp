@@ -21,9 +21,6 @@ using MapGenerator::GameModeRecord;
 
 namespace {
 
-constexpr float kBottomBar = 200;
-constexpr float kPaidButton = 104;
-
 // The attack: a flash over the field, then every block is weakened.
 Popups::PopupInGame::AttackBallAnim::AttackBlocksAnim& BuildAttackAnim(SceneObject& displayRoot, GameAssets& assets,
                                                                         ScreenAssets& screens) {
@@ -49,27 +46,48 @@ struct PaidButton {
     Platform::Button* button = nullptr;
 };
 
-// A round button with its price (or its free uses) under it.
-PaidButton MakePaidButton(SceneObject& parent, const std::string& name, ShapeKind icon, Platform::Vector2 anchor,
-                          Platform::Vector2 at, const PaidActionPrice& price, GameAssets& assets, UiAssets& ui) {
+// A rounded box with the action's icon (and a badge beside it when set) and, under it, its price
+// with a diamond or the word for free.
+PaidButton MakePaidButton(SceneObject& parent, const std::string& name, ShapeKind icon, const std::string& badge,
+                          const Ui::Box& box, const PaidActionPrice& price, GameAssets& assets, UiAssets& ui,
+                          const PaidActionsLayout& layout) {
     const UiPalette& palette = ui.Style().palette;
-    Ui::ButtonParts parts = Ui::MakeIconButton(parent, name, icon, Ui::Box::At(anchor, at, {kPaidButton, kPaidButton}), ui);
-    SceneObject& object = parts.button->Owner();
+    Platform::Image& back = Ui::MakePanel(parent, name, box, palette.panel, layout.cornerRadius);
+    back.SetOutlineWidth(2);
+    back.SetOutlineColor(palette.line);
+    SceneObject& object = back.Owner();
+    auto& button = object.AddComponent<Platform::Button>();
+    button.SetTargetGraphic(&back);
+    object.AddComponent<Packs::Popup::ButtonTemplateHelper::ButtonTemplateHelper>().elements = {&ui.PressSound(),
+                                                                                                  &ui.PressZoom()};
+    const float iconX = badge.empty() ? 0 : -layout.badgeShift;
+    Ui::MakeIcon(object, "Icon", icon, Ui::Box::At({0.5f, 0.5f}, {iconX, layout.iconY}, {layout.iconSize, layout.iconSize}),
+                 palette.text);
+    if (!badge.empty()) {
+        Ui::MakeLabel(object, {badge, layout.textSize, true, palette.accent},
+                      Ui::Box::At({0.5f, 0.5f}, {iconX + layout.iconSize / 2 + layout.badgeSize.x / 2, layout.iconY}, layout.badgeSize))
+            .Owner()
+            .SetName("Badge");
+    }
     auto& pay = object.AddComponent<ButtonDiamond::ButtonDiamond>();
     pay.currentDiamond = Ui::Diamonds(assets);
     pay.freeCount = price.freeUsesValue.empty() ? nullptr
                                                 : assets.Registry().Find<Packs::DataManager::SavedDataIntObject>(price.freeUsesValue);
     pay.cost = price.cost;
 
-    // Under the button: the price with a diamond, or the word for free.
-    SceneObject& chip = Ui::MakePanel(object, "Price", Ui::Box::At({0.5f, 0}, {0, -10}, {128, 44}), palette.board, 22).Owner();
-    chip.GetComponent<Platform::Image>()->SetRaycastTarget(false);
-    Platform::Text& cost = Ui::MakeLabel(chip, {"", 28, true, palette.text, Platform::TextAlign::Right},
-                                         {{0, 0}, {1, 1}, {-16, 0}, {-60, 0}});
-    Ui::MakeIcon(chip, "Diamond", ShapeKind::Diamond, Ui::Box::At({1, 0.5f}, {-26, 0}, {26, 26}), palette.primary);
-    SceneObject& freeChip = Ui::MakePanel(object, "Free", Ui::Box::At({0.5f, 0}, {0, -10}, {168, 44}), palette.accent, 22).Owner();
+    // The price ends just right of the middle, the diamond after it, so the pair looks centred.
+    const Ui::Box row = Ui::Box::At({0.5f, 0}, {0, layout.priceY}, layout.priceSize);
+    SceneObject& chip = SceneObject::Create("Price", &object);
+    Ui::Place(chip, row);
+    const float split = layout.diamondSize / 2;
+    Platform::Text& cost = Ui::MakeLabel(chip, {"", layout.textSize, true, palette.text, Platform::TextAlign::Right},
+                                         {{0, 0}, {0.5f, 1}, {split / 2, 0}, {split, 0}});
+    Ui::MakeIcon(chip, "Diamond", ShapeKind::Diamond,
+                 Ui::Box::At({0.5f, 0.5f}, {split + layout.diamondSize / 2 + 4, 0}, {layout.diamondSize, layout.diamondSize}),
+                 palette.primary);
+    SceneObject& freeChip = Ui::MakePanel(object, "Free", row, palette.accent, layout.priceSize.y / 2).Owner();
     freeChip.GetComponent<Platform::Image>()->SetRaycastTarget(false);
-    Ui::MakeTextLabel(freeChip, "paid.free", {"", 28, true, palette.board}, ui);
+    Ui::MakeTextLabel(freeChip, "paid.free", {"", layout.textSize, true, palette.board}, ui);
     pay.actionSetCostString.Bind([&cost](const std::string& text) { cost.SetContent(text); });
     pay.actionWhenHaveFreeCount.Bind([&chip, &freeChip] {
         chip.SetActive(false);
@@ -81,42 +99,42 @@ PaidButton MakePaidButton(SceneObject& parent, const std::string& name, ShapeKin
     });
     auto& toasts = ui.Toasts();
     pay.callBackFailedToBought.Bind([&toasts, &ui] { toasts.InvokeEventShowToast(ui.Texts().Text("paid.notEnough")); });
-    return {&pay, parts.button};
+    return {&pay, &button};
 }
 
 void BuildPaidActions(SceneObject& displayRoot, PlayScene& play, GameAssets& assets, ScreenAssets& screens,
                       Popups::PopupInGame::PopupInGame& display) {
     UiAssets& ui = screens.Ui();
     const EconomyConfig& economy = screens.Rewards().Economy();
+    const PaidActionsLayout& layout = screens.Layout().paidActions;
     GameView::GameView& game = *play.gameView;
-    SceneObject& group = SceneObject::Create("PaidActions", &displayRoot);
-    Ui::Place(group, Ui::Box::Fill());
-    auto& look = group.AddComponent<Platform::CanvasGroup>();
-    look.SetBlocksRaycasts(true);
-
     display.attackBlocksAnim = &BuildAttackAnim(displayRoot, assets, screens);
-    const float y = kBottomBar + kPaidButton / 2 + 40;
-    // By the field's bottom corners, which keep to the middle of a wide window.
-    PaidButton undo = MakePaidButton(group, "Undo", ShapeKind::Back, {0.5f, 0}, {-450, y}, economy.undo, assets, ui);
-    PaidButton triple =
-        MakePaidButton(group, "TripleBalls", ShapeKind::Ball, {0.5f, 0}, {-270, y}, economy.tripleBalls, assets, ui);
-    PaidButton attack = MakePaidButton(group, "Attack", ShapeKind::Lightning, {0.5f, 0}, {450, y}, economy.attack, assets, ui);
-    Ui::MakeLabel(triple.button->Owner(), {"x3", 28, true, ui.Style().palette.accent}, Ui::Box::At({1, 1}, {-8, -8}, {60, 36}));
+    // In the ready-to-shoot bar beside the pad, off the board: the cannon, its count and the
+    // returning balls stay in sight. The bar hides them while balls fly.
+    SceneObject* bar = displayRoot.FindChild("BottomBar");
+    SceneObject* ready = bar ? bar->FindChild("Ready") : nullptr;
+    if (!ready) return;
+    SceneObject& group = SceneObject::Create("PaidActions", ready);
+    Ui::Place(group, Ui::Box::Fill());
+
+    const Platform::Vector2 size = layout.buttonSize;
+    const float left = layout.edgeInset + size.x / 2;
+    PaidButton undo = MakePaidButton(group, "Undo", ShapeKind::Back, "", Ui::Box::At({0, 0}, {left, layout.y}, size),
+                                     economy.undo, assets, ui, layout);
+    PaidButton triple = MakePaidButton(group, "TripleBalls", ShapeKind::Ball, "x3",
+                                       Ui::Box::At({0, 0}, {left + size.x + layout.gap, layout.y}, size), economy.tripleBalls,
+                                       assets, ui, layout);
+    PaidButton attack = MakePaidButton(group, "Attack", ShapeKind::Lightning, "", Ui::Box::At({1, 0}, {-left, layout.y}, size),
+                                       economy.attack, assets, ui, layout);
 
     // What may be bought when: undo needs a shot to take back, and a shot is tripled once, before it flies.
     auto state = std::make_shared<std::pair<bool, bool>>(false, false);  // a shot this game, shooting now
     game.OnGameStart.Subscribe([state] { state->first = false; });
-    game.onShooting.Bind([state, &look] {
+    game.onShooting.Bind([state] {
         state->first = true;
         state->second = true;
-        look.SetAlpha(0.35f);
-        look.SetBlocksRaycasts(false);
     });
-    game.onReadyShoot.Bind([state, &look] {
-        state->second = false;
-        look.SetAlpha(1);
-        look.SetBlocksRaycasts(true);
-    });
+    game.onReadyShoot.Bind([state] { state->second = false; });
     auto* tripled = assets.Registry().Find<Packs::DataManager::SavedDataBoolObject>("EnableTripleBall");
     SceneObject* counter = nullptr;
     if (SceneObject* top = displayRoot.FindChild("TopBar")) counter = top->FindChild("Diamond");

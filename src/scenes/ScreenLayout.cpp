@@ -13,6 +13,23 @@ constexpr float kMinText = 28;   // nothing on screen smaller
 constexpr float kMaxText = 200;
 constexpr float kWide = 1080;    // the reference canvas
 constexpr float kTall = 1920;
+constexpr float kMinPadWidth = 320;  // narrower, the pad would aim in coarse steps
+
+// The paid actions' buttons must leave the pad room and stay in the bar, under the hint.
+std::string PaidActionsProblem(const ScreenLayout& l) {
+    const PaidActionsLayout& a = l.paidActions;
+    const BottomBarLayout& b = l.bottomBar;
+    const float pad = kWide - a.LeftRoom() - a.RightRoom();
+    if (pad < kMinPadWidth) {
+        return "paidActions leave the pad " + std::to_string(static_cast<int>(pad)) + " wide, under " +
+               std::to_string(static_cast<int>(kMinPadWidth));
+    }
+    const float hintBottom = b.height - b.hintY - b.hintHeight / 2;
+    if (a.y - a.buttonSize.y / 2 < 0 || a.y + a.buttonSize.y / 2 > hintBottom) {
+        return "paidActions buttons at y " + std::to_string(static_cast<int>(a.y)) + " leave the bottom bar or cover its hint";
+    }
+    return {};
+}
 }  // namespace
 
 std::optional<ScreenLayout> ScreenLayout::Load(const std::filesystem::path& file, std::string& error) {
@@ -65,6 +82,22 @@ std::optional<ScreenLayout> ScreenLayout::Load(const std::filesystem::path& file
         .Number("handleInset", b.handleInset, 0, 200)
         .Number("handleCornerRadius", b.handleCornerRadius, 0, 200)
         .Number("handleIconSize", b.handleIconSize, 8, 300);
+    PaidActionsLayout& a = l.paidActions;
+    ConfigReader(root, "paidActions", problem)
+        .Point("buttonSize", a.buttonSize, 88, 400)
+        .Number("cornerRadius", a.cornerRadius, 0, 200)
+        .Number("y", a.y, 0, 800)
+        .Number("edgeInset", a.edgeInset, 0, kWide / 4)
+        .Number("gap", a.gap, 0, kWide / 4)
+        .Number("padGap", a.padGap, 0, kWide / 4)
+        .Number("iconSize", a.iconSize, 8, 300)
+        .Number("iconY", a.iconY, -200, 200)
+        .Number("badgeShift", a.badgeShift, 0, 200)
+        .Point("badgeSize", a.badgeSize, kMinText, 400)
+        .Number("priceY", a.priceY, 0, 400)
+        .Point("priceSize", a.priceSize, kMinText, 400)
+        .Number("textSize", a.textSize, kMinText, kMaxText)
+        .Number("diamondSize", a.diamondSize, 8, 200);
     BannerLayout& n = l.banners;
     ConfigReader(root, "banners", problem)
         .Number("height", n.height, 60, 600)
@@ -98,6 +131,7 @@ std::optional<ScreenLayout> ScreenLayout::Load(const std::filesystem::path& file
     ConfigReader(root, "winCount", problem)
         .Whole("reportEvery", l.winsBetweenReports, 0, 1000)
         .Number("rateAskSeconds", l.rateAskSeconds, 0, 60);
+    if (problem.empty()) problem = PaidActionsProblem(l);
     if (!problem.empty()) {
         error = file.filename().string() + ": " + problem;
         return std::nullopt;

@@ -57,6 +57,29 @@ struct BottomBarLayout {
     float handleIconSize = 44;
 };
 
+struct PaidActionsLayout {
+    // The paid actions' buttons lie in the ready-to-shoot bar, two left of the pad and one right
+    // of it, each a rounded box with its icon and, under it, its price or the word for free.
+    Platform::Vector2 buttonSize{160, 112};
+    float cornerRadius = 28;
+    float y = 82;                   // the buttons' middle above the bar's bottom
+    float edgeInset = 20;           // the outer buttons' edge from the bar's edge
+    float gap = 12;                 // between the two left buttons
+    float padGap = 20;              // between the buttons and the pad
+    float iconSize = 48;
+    float iconY = 20;               // the icon's middle above the button's middle
+    float badgeShift = 26;          // a badge ("x3") pushes the icon left by this and sits right of it
+    Platform::Vector2 badgeSize{56, 36};
+    float priceY = 30;              // the price's middle above the button's bottom
+    Platform::Vector2 priceSize{148, 40};
+    float textSize = 28;
+    float diamondSize = 26;
+
+    // The bar's width the buttons and their gaps take beside the pad, left and right of it.
+    float LeftRoom() const { return edgeInset + 2 * buttonSize.x + gap + padGap; }
+    float RightRoom() const { return edgeInset + buttonSize.x + padGap; }
+};
+
 struct BannerLayout {
     // Each banner is a band across the board over its empty stretch between the lowest block and
     // the cannon line; its title is one line, shrunk to fit the band when long.
@@ -99,6 +122,7 @@ class ScreenLayout {
 public:
     TopBarLayout topBar;
     BottomBarLayout bottomBar;
+    PaidActionsLayout paidActions;
     BannerLayout banners;
     PlayAreaLayout playArea;
     PopupContentLayout popups;

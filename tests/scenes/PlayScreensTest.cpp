@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "board/BlockView.h"
+#include "data/SavedDataObjects.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -25,6 +26,7 @@
 #include "platform/io/Prefs.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/widgets/Button.h"
+#include "platform/widgets/Canvas.h"
 #include "platform/widgets/UiLayoutSystem.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/UiTree.h"
@@ -370,6 +372,76 @@ TEST_F(PlayScreens, TheBarsTakeTheBoardsWidthAndKeepToItsEdgesOnEveryWindowShape
         EXPECT_LE(bottom.y + bottom.height, board.y + 1) << what;
         EXPECT_LE(board.y - (bottom.y + bottom.height), 60) << what << ": a band between the board and the bottom bar";
     }
+}
+
+TEST_F(PlayScreens, ThePaidActionsLieInTheBottomBarOffTheBoardOnEveryWindowShape) {
+    const std::string ready = "PopupManager/PopupInGame/BottomBar/Ready/";
+    for (const char* scene : {"NormalGamePlay", "ClassicGamePlay"}) {
+        GameRun& r = Start(scene);
+        const FieldLayout& field = r.assets.Layout();
+        for (const Vector2 shape : {Vector2{540, 960}, Vector2{1600, 900}, Vector2{2560, 1080}, Vector2{540, 1400},
+                                    Vector2{400, 1000}, Vector2{1080, 1920}}) {
+            Platform::Screen::SetSize(static_cast<int>(shape.x), static_cast<int>(shape.y));
+            r.Step(2);
+            const std::string what = std::string(scene) + " " + std::to_string(static_cast<int>(shape.x)) + "x" +
+                                     std::to_string(static_cast<int>(shape.y));
+            const float wall = field.HalfWidth() + field.look.lineWidth;
+            const Platform::Rect board = CanvasOfWorld({-wall, -field.look.lineWidth}, {wall, field.TopY() + field.look.lineWidth});
+            const Platform::Rect bar = CanvasRectOf(r, "PopupManager/PopupInGame/BottomBar");
+            const Platform::Rect pad = CanvasRectOf(r, ready + "Pad");
+            for (const char* name : {"Undo", "TripleBalls", "Attack"}) {
+                SceneObject* button = r.FindPath(ready + "PaidActions/" + name);
+                ASSERT_TRUE(button && button->ActiveInHierarchy()) << what << " " << name;
+                // The button with its price and badge: everything drawn for it.
+                std::vector<Platform::Rect> parts{button->GetComponent<Platform::RectTransform>()->CanvasRect()};
+                for (const char* part : {"Price", "Free", "Badge"}) {
+                    if (SceneObject* child = button->FindChild(part); child && child->ActiveInHierarchy()) {
+                        parts.push_back(child->GetComponent<Platform::RectTransform>()->CanvasRect());
+                    }
+                }
+                for (const Platform::Rect& rect : parts) {
+                    EXPECT_FALSE(Overlaps(rect, board)) << what << " " << name << " lies on the board";
+                    EXPECT_FALSE(Overlaps(rect, pad)) << what << " " << name << " lies on the pad";
+                    EXPECT_GE(rect.x, bar.x - 1) << what << " " << name;
+                    EXPECT_LE(rect.x + rect.width, bar.x + bar.width + 1) << what << " " << name;
+                    EXPECT_GE(rect.y, bar.y - 1) << what << " " << name;
+                    EXPECT_LE(rect.y + rect.height, bar.y + bar.height + 1) << what << " " << name;
+                }
+                const float pixels = Platform::Canvas::ScaleFactor();
+                EXPECT_GE(parts.front().width * pixels, 48) << what << " " << name << " too small to click";
+                EXPECT_GE(parts.front().height * pixels, 40) << what << " " << name << " too small to click";
+            }
+            EXPECT_GE(pad.width, r.screens.Layout().paidActions.buttonSize.x * 2) << what << ": the pad left too narrow";
+        }
+    }
+    GameRun& r = Start("Ball100GamePlay");
+    EXPECT_EQ(r.FindPath(ready + "PaidActions"), nullptr) << "the hundred-ball mode sells nothing";
+}
+
+TEST_F(PlayScreens, ThePaidActionsAnswerClicksInTheBarAndKeepTheirRules) {
+    GameRun& r = Start();
+    r.Restart({{4, 8, kSquare, 50}});
+    auto& registry = r.assets.Registry();
+    auto count = [&registry](const char* name) {
+        return registry.Find<Packs::DataManager::SavedDataIntObject>(name)->Value();
+    };
+    const std::string paid = "PopupManager/PopupInGame/BottomBar/Ready/PaidActions/";
+    r.Click(paid + "Undo");
+    EXPECT_EQ(count("FreeUndoCount"), 1) << "nothing to take back before a shot";
+    r.Click(paid + "TripleBalls");
+    EXPECT_EQ(count("FreeTripleBallCount"), 0);
+    EXPECT_TRUE(registry.Find<Packs::DataManager::SavedDataBoolObject>("EnableTripleBall")->Value());
+    r.Click(paid + "Attack");
+    EXPECT_EQ(count("FreeAttackCount"), 0);
+    r.Step(90);
+    EXPECT_LT(r.Generator().ActiveBlocks().front()->Health(), 50) << "the attack weakened the block";
+
+    r.Game().TriggerShoot();
+    r.Step(3);
+    ASSERT_TRUE(r.Canon().Shooting() || r.Canon().Bouncing());
+    r.StepUntilTurnEnds();
+    r.Click(paid + "Undo");
+    EXPECT_EQ(count("FreeUndoCount"), 0) << "the shot was taken back";
 }
 
 TEST_F(PlayScreens, ADragAndReleaseOnTheFieldFiresAlongTheAim) {

@@ -36,6 +36,8 @@ TEST(ScreenLayout, BadValuesAreRefusedWithWhatIsWrong) {
         {R"({"winCount": {"reportEvery": 2.5}})", "screens.json: winCount.reportEvery is not a whole number"},
         {R"({"winCount": {"reportEvery": -1}})", "screens.json: winCount.reportEvery is -1, outside 0 to 1000"},
         {R"({"popups": 3})", "screens.json: popups is not an object"},
+        {R"({"paidActions": {"buttonSize": [300, 112]}})", "screens.json: paidActions leave the pad 88 wide, under 320"},
+        {R"({"paidActions": {"y": 140}})", "screens.json: paidActions buttons at y 140 leave the bottom bar or cover its hint"},
     };
     TestSupport::TempFolder folder;
     const auto file = folder.Path() / "screens.json";
