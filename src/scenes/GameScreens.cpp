@@ -539,6 +539,14 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
                over.Open();
            }}}},
         ui, &reviveParts);
+    // A result covers the field: the banners over it go at once instead of fading out under the backdrop.
+    for (Packs::Popup::Popup* result : {static_cast<Packs::Popup::Popup*>(&win), static_cast<Packs::Popup::Popup*>(&over),
+                                        static_cast<Packs::Popup::Popup*>(&revive)}) {
+        result->EventOnOpen.Subscribe([&display] {
+            if (display.startAnim) display.startAnim->Hide();
+            if (display.speedUpAnim) display.speedUpAnim->Hide();
+        });
+    }
     // Escape: back to the game from the pause, out of the result popups to the menu, no continue.
     pause.backButton = pause.primaryButton;
     win.backButton = winParts.buttons.back().button;

@@ -374,6 +374,24 @@ TEST_F(PlayScreens, TheBarsTakeTheBoardsWidthAndKeepToItsEdgesOnEveryWindowShape
     }
 }
 
+TEST_F(PlayScreens, AResultPopupTakesTheBannersOffTheFieldAtOnce) {
+    for (const char* popup : {"PopupWin", "PopupGameOver", "PopupRevive"}) {
+        GameRun& r = Start();
+        auto& display = *r.Find<Popups::PopupInGame::PopupInGame>();
+        display.ShowStartAnim();
+        display.ShowSpeedUpAnim();
+        r.Step();
+        SceneObject* result = r.FindPath(std::string("PopupManager/") + popup);
+        ASSERT_NE(result, nullptr) << popup;
+        result->GetComponent<Packs::Popup::Popup>()->Open();
+        r.Step();
+        for (const char* banner : {"StartAnim", "SpeedUp"}) {
+            EXPECT_FALSE(r.FindPath(std::string("PopupManager/PopupInGame/") + banner)->ActiveInHierarchy())
+                << banner << " under " << popup;
+        }
+    }
+}
+
 TEST_F(PlayScreens, ThePaidActionsLieInTheBottomBarOffTheBoardOnEveryWindowShape) {
     const std::string ready = "PopupManager/PopupInGame/BottomBar/Ready/";
     for (const char* scene : {"NormalGamePlay", "ClassicGamePlay"}) {
