@@ -1,6 +1,6 @@
 // The game as a desktop program: its version, a quiet standard error, usage errors for levels
-// that do not exist, a minimum window size the window manager sees, and an X server that goes
-// away or a terminate ending the game after a save.
+// that do not exist, a minimum window size the window manager sees, a window that fits the
+// screen with its frame, and an X server that goes away or a terminate ending the game after a save.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <fcntl.h>
@@ -8,7 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "app/BuildVersion.h"
@@ -227,6 +231,64 @@ TEST(DesktopRun, FullScreenWithoutAWindowManagerCoversTheDisplayAndComesBack) {
     EXPECT_EQ(back, windowed);
     ::kill(game, SIGKILL);
     ::waitpid(game, nullptr, 0);
+}
+
+// A number after name in text, or -1.
+int NumberAfter(const std::string& text, const std::string& name) {
+    const size_t at = text.find(name);
+    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + name.size());
+}
+
+TEST(DesktopRun, UnderAWindowManagerTheWindowAndItsFrameFitTheScreenInItsShape) {
+    struct Case {
+        int width;
+        int height;
+        bool shrinks;  // a 540 x 960 window and its frame do not fit
+    };
+    for (const Case& c : {Case{700, 980, true}, Case{1920, 1080, false}, Case{500, 1200, true}}) {
+        const std::string screen = std::to_string(c.width) + "x" + std::to_string(c.height);
+        TestSupport::TempFolder folder;
+        XServer x(folder.Path(), screen);
+        ASSERT_TRUE(x.ready) << "Xvfb is part of scripts/setup";
+        const pid_t manager = Spawn({"openbox"}, {x.Environment()}, (folder.Path() / "openbox.log").string());
+        ASSERT_GT(manager, 0) << "openbox is part of scripts/setup";
+        for (int i = 0; i < 100 && x.Run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const pid_t game = StartGameOn(x, folder.Path());
+        ASSERT_GT(game, 0);
+        // The window's inside and the frame the manager put around it.
+        int left = 0, top = 0, right = 0, bottom = 0, at = 0, below = 0, w = 0, h = 0;
+        for (int i = 0; i < 40; ++i) {
+            const std::string extents = x.Run(std::string("xprop -id ") + kGameWindow + " _NET_FRAME_EXTENTS");
+            const std::string info = x.Run(std::string("xwininfo -id ") + kGameWindow);
+            if (std::sscanf(extents.c_str() + std::min(extents.find('='), extents.size()), "= %d, %d, %d, %d", &left, &right, &top,
+                            &bottom) == 4) {
+                at = NumberAfter(info, "Absolute upper-left X: ");
+                below = NumberAfter(info, "Absolute upper-left Y: ");
+                w = NumberAfter(info, "Width: ");
+                h = NumberAfter(info, "Height: ");
+                if (below - top >= 0 && below + h + bottom <= c.height) break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_GT(top, 0) << screen << ": the window manager framed the window";
+        EXPECT_GE(at - left, 0) << screen;
+        EXPECT_GE(below - top, 0) << screen;
+        EXPECT_LE(at + w + right, c.width) << screen << ": the frame runs past the right edge";
+        EXPECT_LE(below + h + bottom, c.height) << screen << ": the frame runs past the bottom";
+        EXPECT_NEAR(static_cast<float>(w) / static_cast<float>(h), 540.0f / 960.0f, 0.01f) << screen << ": " << w << "x" << h;
+        if (c.shrinks) {
+            EXPECT_TRUE(h + top + bottom >= c.height - 2 || w + left + right >= c.width - 2)
+                << screen << ": shrunk more than the frame needs (" << w << "x" << h << ")";
+        } else {
+            EXPECT_EQ(w, 540) << screen;
+            EXPECT_EQ(h, 960) << screen;
+        }
+        ::kill(game, SIGKILL);
+        ::waitpid(game, nullptr, 0);
+        ::kill(manager, SIGKILL);
+        ::waitpid(manager, nullptr, 0);
+    }
 }
 
 }  // namespace

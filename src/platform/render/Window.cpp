@@ -44,6 +44,14 @@ void SetIcon(SDL_Window* window, const PixelImage& icon) {
 }
 }  // namespace
 
+Window::Size Window::FitInside(Size asked, int roomW, int roomH) {
+    if (roomW <= 0 || roomH <= 0) return asked;
+    const float scale = std::min({1.0f, static_cast<float>(roomW) / static_cast<float>(asked.w),
+                                  static_cast<float>(roomH) / static_cast<float>(asked.h)});
+    return {std::max(1, static_cast<int>(static_cast<float>(asked.w) * scale)),
+            std::max(1, static_cast<int>(static_cast<float>(asked.h) * scale))};
+}
+
 Window::Window() = default;
 
 // SDL's video stays started until the process ends: stopping it unloads system libraries
@@ -69,15 +77,12 @@ bool Window::Open(const Options& options, std::string* error) {
         if (error) *error = "the video driver '" + driver + "' has no screen";
         return false;
     }
-    int width = options.width;
-    int height = options.height;
+    _requested = {std::max(1, options.width), std::max(1, options.height)};
+    // Until the window manager tells its frame, room for a title bar is guessed.
+    Size size = _requested;
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && height > usable.h - 40) {
-        const float shrink = static_cast<float>(usable.h - 40) / static_cast<float>(height);
-        width = std::max(1, static_cast<int>(width * shrink));
-        height = std::max(1, static_cast<int>(height * shrink));
-    }
-    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) size = FitInside(_requested, usable.w, usable.h - kFrameGuess);
+    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) {
         if (error) *error = SDL_GetError();
@@ -93,6 +98,7 @@ bool Window::Open(const Options& options, std::string* error) {
     // After the renderer: making it may create the X window anew, and the new one would carry
     // no minimum size for the window manager.
     SDL_SetWindowMinimumSize(_window, 180, 320);
+    FitFrameToDisplay();
     UpdatePixelRatio();
     Screen::SetSize(_device->Width(), _device->Height());
     return true;
@@ -104,6 +110,26 @@ void Window::UpdatePixelRatio() {
     SDL_GetWindowSize(_window, &points, &unused);
     _pixelRatio = points > 0 ? static_cast<float>(_device->Width()) / static_cast<float>(points) : 1.0f;
     Screen::SetPixelRatio(_pixelRatio);
+}
+
+// The window and its frame inside the display's usable bounds, as large as the asked size allows,
+// in the middle; the frame's size is the window manager's (none without one).
+void Window::FitFrameToDisplay() {
+    Borders frame;
+    if (SDL_GetWindowBordersSize(_window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) frame = {};
+    _fittedFrame = frame;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(_window)), &usable) != 0) return;
+    const int roomW = usable.w - frame.left - frame.right;
+    const int roomH = usable.h - frame.top - frame.bottom;
+    if (roomW <= 0 || roomH <= 0) return;
+    const Size size = FitInside(_requested, roomW, roomH);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    if (w != size.w || h != size.h) SDL_SetWindowSize(_window, size.w, size.h);
+    // The position is the inside's: the frame then starts at the usable bounds' edge or inside.
+    SDL_SetWindowPosition(_window, usable.x + frame.left + (roomW - size.w) / 2, usable.y + frame.top + (roomH - size.h) / 2);
 }
 
 Vector2 Window::ToPixels(float x, float y) const { return {x * _pixelRatio, y * _pixelRatio}; }
@@ -154,6 +180,14 @@ void Window::HandleWindowEvent(int kind) {
 
 void Window::Poll() {
     if (!_window) return;
+    // A window manager may tell its frame only once the window is up: fitted again then.
+    if (_framePolls > 0) {
+        --_framePolls;
+        Borders frame;
+        if (!_fullScreen && SDL_GetWindowBordersSize(_window, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0 &&
+            frame != _fittedFrame)
+            FitFrameToDisplay();
+    }
     if (Screen::FullScreen() != _fullScreen) SetFullScreen(Screen::FullScreen());
     if (Screen::NeverSleep() != _neverSleep) {
         _neverSleep = Screen::NeverSleep();

@@ -46,6 +46,17 @@ public:
     bool IsMinimized() const { return _minimized; }
 
 private:
+    struct Size {
+        int w = 0, h = 0;
+    };
+    struct Borders {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        bool operator==(const Borders&) const = default;
+    };
+    static constexpr int kFrameGuess = 40;  // window points of frame allowed for before the window manager tells
+    // asked scaled down (never up) to fit room, keeping its shape.
+    static Size FitInside(Size asked, int roomW, int roomH);
+    void FitFrameToDisplay();
     void HandleWindowEvent(int kind);
     void CoverDisplay(bool on);
     Vector2 ToPixels(float x, float y) const;
@@ -59,6 +70,9 @@ private:
     bool _fullScreen = false;
     bool _coversDisplay = false;            // full screen by taking the display's bounds: no window manager
     struct { int x = 0, y = 0, w = 0, h = 0; } _windowed;  // place and size before covering the display
+    Size _requested;                        // the size asked for at open, before any fitting
+    Borders _fittedFrame;                   // the frame the window was last fitted with
+    int _framePolls = 120;                  // polls during which a late-told frame refits the window
     bool _neverSleep = false;
     long long _primaryFinger = -1;          // the touch that acts as the pointer, -1 for none
     float _pixelRatio = 1;                  // drawable pixels per window point
