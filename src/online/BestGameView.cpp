@@ -1,0 +1,40 @@
+// Rows of the more-games list from the pool.
+#include "online/BestGameView.h"
+
+#include "platform/core/SceneObject.h"
+
+namespace GameComponents::StoreGameManager::BestGame {
+
+void BestGameView::OnEnable() {
+    if (!storeGameManager) return;
+    if (!_checkDownloaded) {
+        _checkDownloaded = true;
+        storeGameManager->DownloadData();
+    }
+    // Listening on every enabling, so a list shown again still hears a fetch that ends later.
+    if (!_subscribed) _downloaded = storeGameManager->SubscribeOnDownloaded([this] { UpdateView(); });
+    _subscribed = true;
+    UpdateView();
+}
+
+void BestGameView::OnDisable() {
+    if (_subscribed && storeGameManager) storeGameManager->UnsubscribeOnDownloaded(_downloaded);
+    _subscribed = false;
+}
+
+void BestGameView::UpdateView() {
+    _pooler.InActiveAll();
+    ItemView* rowTemplate = itemViewTemplate.Get();
+    if (!rowTemplate || !storeGameManager) return;
+    rowTemplate->Owner().SetActive(false);
+    Platform::SceneObject* parent = rowTemplate->Owner().Parent();
+    for (const StoreGameData& game : storeGameManager->SavedStoreGameData()) {
+        ItemView* row = _pooler.GetObj(rowTemplate, parent);
+        if (!row) break;
+        row->GetTransform().SetLocalPosition({0, 0, 0});
+        row->GetTransform().SetLocalScale({1, 1, 1});
+        row->Setup(game);
+    }
+}
+
+}  // namespace GameComponents::StoreGameManager::BestGame

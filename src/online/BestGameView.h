@@ -1,0 +1,29 @@
+// The more-games list on screen: one banner row per stored game, refreshed after a fetch.
+#pragma once
+
+#include "online/ItemView.h"
+#include "online/StoreGameManager.h"
+#include "platform/core/Component.h"
+#include "ui/Pooler.h"
+
+namespace GameComponents::StoreGameManager::BestGame {
+
+class BestGameView : public Platform::Component {
+public:
+    // The first enabling asks for the list; every enabling listens for it and shows what is
+    // stored at once.
+    void OnEnable() override;
+    void OnDisable() override;
+    void UpdateView();
+
+    StoreGameManager* storeGameManager = nullptr;
+    Platform::ObjectPtr<ItemView> itemViewTemplate;  // the row standing in the scene
+
+private:
+    Packs::PoolerPack::Pooler _pooler;
+    bool _checkDownloaded = false;
+    Platform::EventToken _downloaded{};
+    bool _subscribed = false;
+};
+
+}  // namespace GameComponents::StoreGameManager::BestGame

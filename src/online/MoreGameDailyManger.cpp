@@ -1,0 +1,60 @@
+// The daily more-games popup.
+#include "online/MoreGameDailyManger.h"
+
+#include <ctime>
+
+#include "data/SavedRecord.h"
+#include "platform/core/Log.h"
+
+namespace GameComponents::StoreGameManager {
+
+void MoreGameDailyManger::RegisterSavedTypes() {
+    Packs::DataManager::SavedRecordTypes::Register<Packs::DataManager::SavedStringSet>();
+}
+
+void MoreGameDailyManger::Start() {
+    if (isNeedShowMoreAppPopup && !TodayAlreadyShowMoreGames()) StartRoutine(CheckForShowMoreGameToday());
+}
+
+Platform::FrameRoutine MoreGameDailyManger::CheckForShowMoreGameToday() {
+    co_await Platform::WaitSeconds(checkDelaySeconds);
+    if (TodayAlreadyShowMoreGames() || !isInternetConnected()) co_return;
+    PopupMoreApp* popup = popupMoreApp.Get();
+    if (!popup) co_return;
+    ListDateShowMoreGames().insert(ToDayKeyCheckShowMoreGames());
+    popup->Open();
+}
+
+bool MoreGameDailyManger::isInternetConnected() const {
+    const int reach = reachability ? reachability() : 0;
+    Platform::Log::Info("isInternetConnected: " + std::to_string(reach));
+    return reach != 0;
+}
+
+bool MoreGameDailyManger::TodayAlreadyShowMoreGames() {
+    return ListDateShowMoreGames().contains(ToDayKeyCheckShowMoreGames());
+}
+
+std::string MoreGameDailyManger::ToDayKeyCheckShowMoreGames() const {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d%c%02d%c%04d", local.tm_mon + 1, dateSeparator, local.tm_mday, dateSeparator,
+                  local.tm_year + 1900);
+    return text;
+}
+
+std::set<std::string>& MoreGameDailyManger::ListDateShowMoreGames() {
+    Packs::DataManager::IDataStorage* storage = dataStore.Value();
+    if (!storage) return _unstored;
+    using Set = Packs::DataManager::SavedStringSet;
+    auto set = storage->GetData<std::shared_ptr<Set>>(kDataKey, std::make_shared<Set>());
+    if (!set) {
+        set = std::make_shared<Set>();
+        storage->SetData(kDataKey, std::shared_ptr<Packs::DataManager::SavedRecord>(set));
+    }
+    return set->values;
+}
+
+}  // namespace GameComponents::StoreGameManager

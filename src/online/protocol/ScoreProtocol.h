@@ -1,0 +1,86 @@
+// The score server's protocol, shared by the game's client and brickvolley-server: paths, form
+// fields, JSON keys and the rules every input must meet.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace BrickVolley::ScoreProtocol {
+
+inline constexpr const char* kScorePath = "/score";
+inline constexpr const char* kNicknamePath = "/nickname";
+inline constexpr const char* kTopPath = "/top";
+inline constexpr const char* kMoreGamesPath = "/more-games";
+inline constexpr const char* kImagesPath = "/images/";
+inline constexpr const char* kHealthPath = "/health";
+
+// Form fields of the score submission and of the nickname change.
+inline constexpr const char* kFieldScore = "score";
+inline constexpr const char* kFieldGameName = "game_name";
+inline constexpr const char* kFieldDeviceId = "device_id";
+inline constexpr const char* kFieldNickname = "nickname";
+inline constexpr const char* kFieldNewNickname = "new_nickname";
+// Query parameters of the board fetch and of the more-games list.
+inline constexpr const char* kQueryGame = "game";
+inline constexpr const char* kQueryDevice = "device";
+
+inline constexpr size_t kDeviceIdLength = 32;
+inline constexpr size_t kNicknameMaxChars = 16;
+
+// The four boards, in the order of the answer.
+enum class Span { Today = 0, Week = 1, Month = 2, AllTime = 3 };
+inline constexpr size_t kSpanCount = 4;
+
+struct SpanKeys {
+    const char* board;      // the array of entries
+    const char* entryScore; // the score key inside each entry
+    const char* userRank;
+    const char* userScore;
+};
+// The JSON keys of one span; the all-time rank has its own key beside the all-time score.
+const SpanKeys& KeysOf(Span span);
+
+inline constexpr const char* kKeyData = "DATA";
+inline constexpr const char* kKeyNickname = "NICKNAME";
+inline constexpr const char* kKeyRank = "rank";
+inline constexpr const char* kKeyGames = "GAMES";
+inline constexpr const char* kKeyImage = "IMAGE";
+inline constexpr const char* kKeyAndroid = "ANDROID";
+inline constexpr const char* kKeyIos = "IOS";
+
+// 32 lowercase hexadecimal digits.
+bool IsDeviceId(std::string_view text);
+// A score as decimal digits only (no sign, no fraction, no spaces) within 0 .. 2^31-1.
+std::optional<int32_t> ParseScore(std::string_view text);
+// The nickname trimmed of surrounding white space when it is 1 to 16 printable characters of
+// valid UTF-8 with no control characters; otherwise nothing, with the reason.
+std::optional<std::string> NormalizeNickname(std::string_view raw, std::string* reason = nullptr);
+// Game names the server accepts in its configuration: they become part of store keys.
+bool IsGameName(std::string_view text);
+
+// One board as the server sends it.
+struct BoardEntry {
+    int32_t rank = 0;
+    int32_t score = 0;
+    std::string nickname;
+};
+struct SpanBoard {
+    std::vector<BoardEntry> entries;  // best first
+    int32_t userRank = 0;             // 0: the player has no score in the span
+    int32_t userScore = 0;
+};
+struct Leaderboard {
+    std::string nickname;
+    std::array<SpanBoard, kSpanCount> spans;
+};
+
+// The answer of the board fetch.
+nlohmann::json ToJson(const Leaderboard& board);
+
+}  // namespace BrickVolley::ScoreProtocol

@@ -1,0 +1,246 @@
+// Routes of the score server. A refusal is a 4xx with a short reason and changes nothing.
+#include "server/ScoreServer.h"
+
+#include <httplib.h>
+
+#include <ctime>
+#include <iostream>
+#include <thread>
+
+#include "online/protocol/ScoreProtocol.h"
+
+namespace BrickVolley::Server {
+
+namespace P = ScoreProtocol;
+
+namespace {
+constexpr uint64_t kDropEndedEvery = 1000;  // submissions between clean-ups of ended periods
+constexpr int kReadTimeoutSeconds = 5;
+constexpr size_t kKeepAliveRequests = 1000;
+
+void Refuse(httplib::Response& res, int status, const std::string& reason) {
+    res.status = status;
+    res.set_content(reason + "\n", "text/plain");
+}
+
+// A form field (multipart or URL-encoded) or a query parameter.
+std::optional<std::string> Field(const httplib::Request& req, const char* name) {
+    if (req.has_file(name)) return req.get_file_value(name).content;
+    if (req.has_param(name)) return req.get_param_value(name);
+    return std::nullopt;
+}
+
+std::string DefaultNickname(const std::string& device) { return "Player " + device.substr(0, 4); }
+
+std::string UtcStamp() {
+    const time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
+}
+
+bool IsHostHeader(const std::string& host) {
+    if (host.empty() || host.size() > 255) return false;
+    for (char c : host) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                        c == '-' || c == ':' || c == '[' || c == ']';
+        if (!ok) return false;
+    }
+    return true;
+}
+}  // namespace
+
+ScoreServer::ScoreServer(ServerConfig config, std::unique_ptr<IScoreStore> store, WallClock clock)
+    : _config(std::move(config)),
+      _store(std::move(store)),
+      _clock(std::move(clock)),
+      _moreGames(_config.moreGamesFolder),
+      _deviceRate(_config.devicePerMinute, _config.deviceBurst),
+      _addressRate(_config.addressPerMinute, _config.addressBurst),
+      _http(std::make_unique<httplib::Server>()),
+      _log([](const std::string& line) { std::cerr << line << std::endl; }) {
+    _store->DropEnded(SystemClock::to_time_t(_clock()));
+    Route();
+}
+
+ScoreServer::~ScoreServer() = default;
+
+bool ScoreServer::Bind(const std::string& host, int port, std::string& error) {
+    _host = host;
+    if (port == 0) {
+        _port = _http->bind_to_any_port(host);
+        if (_port > 0) return true;
+    } else if (_http->bind_to_port(host, port)) {
+        _port = port;
+        return true;
+    }
+    error = "cannot listen on " + host + ":" + std::to_string(port);
+    return false;
+}
+
+void ScoreServer::Run() {
+    if (_stopRequested) return;
+    _running = true;
+    _http->listen_after_bind();
+}
+
+void ScoreServer::Stop() {
+    _stopRequested = true;
+    if (!_running) return;
+    // Run may not have reached its accept loop yet; a stop before that would be lost.
+    for (int i = 0; i < 2000 && !_http->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    _http->stop();
+}
+
+void ScoreServer::Route() {
+    const int threads = std::max(1, _config.threads);
+    _http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    _http->set_payload_max_length(_config.maxBodyBytes);
+    _http->set_read_timeout(kReadTimeoutSeconds, 0);
+    _http->set_write_timeout(kReadTimeoutSeconds, 0);
+    _http->set_keep_alive_max_count(kKeepAliveRequests);
+    _http->set_logger([this](const httplib::Request& req, const httplib::Response& res) { LogRequest(req, res); });
+    _http->set_error_handler([](const httplib::Request&, httplib::Response& res) {
+        if (!res.body.empty()) return;
+        const char* reason = res.status == 413 ? "request too large" : res.status == 404 ? "not found" : "refused";
+        res.set_content(std::string(reason) + "\n", "text/plain");
+    });
+
+    _http->Post(P::kScorePath, [this](const auto& req, auto& res) { PostScore(req, res); });
+    _http->Post(P::kNicknamePath, [this](const auto& req, auto& res) { PostNickname(req, res); });
+    _http->Get(P::kTopPath, [this](const auto& req, auto& res) { GetTop(req, res); });
+    _http->Get(P::kMoreGamesPath, [this](const auto& req, auto& res) { GetMoreGames(req, res); });
+    _http->Get(std::string(P::kImagesPath) + "([^/]+)", [this](const auto& req, auto& res) { GetImage(req, res); });
+    _http->Get(P::kHealthPath, [this](const auto& req, auto& res) { GetHealth(req, res); });
+}
+
+bool ScoreServer::Admit(const httplib::Request& req, httplib::Response& res, const std::string& game,
+                        const std::string& device) {
+    const auto now = RateLimiter::Clock::now();
+    if (!_addressRate.Allow(req.remote_addr, now)) {
+        Refuse(res, 429, "too many requests from this address");
+        return false;
+    }
+    if (!_config.games.contains(game)) {
+        Refuse(res, 400, "unknown game");
+        return false;
+    }
+    if (!P::IsDeviceId(device)) {
+        Refuse(res, 400, "device_id must be 32 lowercase hexadecimal digits");
+        return false;
+    }
+    if (!_deviceRate.Allow(device, now)) {
+        Refuse(res, 429, "too many requests from this device");
+        return false;
+    }
+    return true;
+}
+
+void ScoreServer::PostScore(const httplib::Request& req, httplib::Response& res) {
+    const auto scoreText = Field(req, P::kFieldScore);
+    const auto game = Field(req, P::kFieldGameName);
+    const auto device = Field(req, P::kFieldDeviceId);
+    if (!scoreText || !game || !device) return Refuse(res, 400, "score, game_name and device_id are required");
+    if (!Admit(req, res, *game, *device)) return;
+    const auto score = P::ParseScore(*scoreText);
+    if (!score) return Refuse(res, 400, "score must be a whole number from 0 to 2147483647");
+    if (*score > _config.maxScore) return Refuse(res, 400, "score is above the ceiling");
+
+    std::string nickname = DefaultNickname(*device);
+    if (const auto given = Field(req, P::kFieldNickname); given && !given->empty()) {
+        std::string reason;
+        const auto normalized = P::NormalizeNickname(*given, &reason);
+        if (!normalized) return Refuse(res, 400, reason);
+        nickname = *normalized;
+    }
+    const auto now = _clock();
+    std::string error;
+    if (!_store->SubmitScore(*game, *device, *score, nickname, PeriodsAt(now, _config.localTime), error)) {
+        _log("store error: " + error);
+        return Refuse(res, 503, "store unavailable");
+    }
+    if (++_submissions % kDropEndedEvery == 0) _store->DropEnded(SystemClock::to_time_t(now));
+    res.set_content("ok\n", "text/plain");
+}
+
+void ScoreServer::PostNickname(const httplib::Request& req, httplib::Response& res) {
+    const auto game = Field(req, P::kFieldGameName);
+    const auto device = Field(req, P::kFieldDeviceId);
+    const auto given = Field(req, P::kFieldNewNickname);
+    if (!game || !device || !given) return Refuse(res, 400, "game_name, device_id and new_nickname are required");
+    if (!Admit(req, res, *game, *device)) return;
+    std::string reason;
+    const auto nickname = P::NormalizeNickname(*given, &reason);
+    if (!nickname) return Refuse(res, 400, reason);
+    std::string error;
+    if (!_store->SetNickname(*game, *device, *nickname, error)) {
+        _log("store error: " + error);
+        return Refuse(res, 503, "store unavailable");
+    }
+    res.set_content("ok\n", "text/plain");
+}
+
+void ScoreServer::GetTop(const httplib::Request& req, httplib::Response& res) {
+    const auto game = Field(req, P::kQueryGame);
+    const auto device = Field(req, P::kQueryDevice);
+    if (!game || !device) return Refuse(res, 400, "game and device are required");
+    if (!Admit(req, res, *game, *device)) return;
+    std::string error;
+    const auto board = _store->Fetch(*game, *device, PeriodsAt(_clock(), _config.localTime), _config.boardLength, error);
+    if (!board) {
+        _log("store error: " + error);
+        return Refuse(res, 503, "store unavailable");
+    }
+    res.set_content(P::ToJson(*board).dump(), "application/json");
+}
+
+void ScoreServer::GetMoreGames(const httplib::Request& req, httplib::Response& res) {
+    const auto game = Field(req, P::kQueryGame);
+    if (!game || !_config.games.contains(*game)) return Refuse(res, 400, "unknown game");
+    if (!_addressRate.Allow(req.remote_addr, RateLimiter::Clock::now())) {
+        return Refuse(res, 429, "too many requests from this address");
+    }
+    if (_config.moreGamesFolder.empty()) return Refuse(res, 404, "no more-games list on this server");
+    std::string error;
+    const auto list = _moreGames.ListFor(*game, BaseUrl(req), error);
+    if (!list) {
+        _log("more-games: " + error);
+        return Refuse(res, 404, "no more-games list on this server");
+    }
+    res.set_content(list->dump(), "application/json");
+}
+
+void ScoreServer::GetImage(const httplib::Request& req, httplib::Response& res) {
+    if (!_addressRate.Allow(req.remote_addr, RateLimiter::Clock::now())) {
+        return Refuse(res, 429, "too many requests from this address");
+    }
+    const auto image = _config.moreGamesFolder.empty() ? std::nullopt : _moreGames.Image(req.matches[1]);
+    if (!image) return Refuse(res, 404, "no such image");
+    res.set_content(image->first, image->second.c_str());
+}
+
+void ScoreServer::GetHealth(const httplib::Request&, httplib::Response& res) {
+    std::string error;
+    if (!_store->IsHealthy(error)) {
+        _log("store error: " + error);
+        res.status = 503;
+        res.set_content(nlohmann::json{{"status", "store unavailable"}, {"store", _store->Kind()}}.dump(), "application/json");
+        return;
+    }
+    res.set_content(nlohmann::json{{"status", "ok"}, {"store", _store->Kind()}}.dump(), "application/json");
+}
+
+std::string ScoreServer::BaseUrl(const httplib::Request& req) const {
+    const std::string host = req.get_header_value("Host");
+    if (IsHostHeader(host)) return "http://" + host;
+    return "http://" + _host + ":" + std::to_string(_port);
+}
+
+void ScoreServer::LogRequest(const httplib::Request& req, const httplib::Response& res) {
+    _log(UtcStamp() + " " + req.remote_addr + " " + req.method + " " + req.path + " " + std::to_string(res.status) + " " +
+         std::to_string(res.body.size()));
+}
+
+}  // namespace BrickVolley::Server

@@ -1,0 +1,26 @@
+// What one score server process serves and the limits it holds every request to.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace BrickVolley::Server {
+
+struct ServerConfig {
+    std::set<std::string> games{"brickvolley"};  // game names it keeps boards for
+    int boardLength = 50;                        // lines per board
+    int32_t maxScore = 100000000;                // the highest score believed
+    int devicePerMinute = 60;                    // requests per device, after its burst; 0 = no limit
+    int deviceBurst = 30;
+    int addressPerMinute = 3000;                 // requests per client address, after its burst
+    int addressBurst = 1000;
+    size_t maxBodyBytes = 16 * 1024;             // larger requests are refused before they are read
+    std::filesystem::path moreGamesFolder;       // empty: no more-games list
+    bool localTime = false;                      // periods in the TZ time zone instead of UTC
+    int threads = 8;                             // request threads
+};
+
+}  // namespace BrickVolley::Server

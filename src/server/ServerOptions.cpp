@@ -1,0 +1,117 @@
+// CLI11 definitions of the server's flags.
+#include "server/ServerOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "online/protocol/ScoreProtocol.h"
+
+namespace BrickVolley::Server {
+
+namespace {
+std::optional<int> ParsePort(const std::string& text) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    const int port = std::stoi(text);
+    if (port < 1 || port > 65535) return std::nullopt;
+    return port;
+}
+}  // namespace
+
+std::optional<StoreAddress> ParseStore(const std::string& text) {
+    StoreAddress address;
+    if (text.rfind("sqlite:", 0) == 0 && text.size() > 7) {
+        address.sqliteFile = text.substr(7);
+        return address;
+    }
+    static const std::string kRedis = "redis://";
+    if (text.rfind(kRedis, 0) != 0) return std::nullopt;
+    const std::string rest = text.substr(kRedis.size());
+    const size_t colon = rest.rfind(':');
+    address.redis = true;
+    address.host = rest.substr(0, colon);
+    if (colon != std::string::npos) {
+        const auto port = ParsePort(rest.substr(colon + 1));
+        if (!port) return std::nullopt;
+        address.port = *port;
+    }
+    if (address.host.empty()) return std::nullopt;
+    return address;
+}
+
+std::optional<std::pair<std::string, int>> ParseListen(const std::string& text) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return std::nullopt;
+    const auto port = ParsePort(text.substr(colon + 1));
+    if (!port) return std::nullopt;
+    return std::make_pair(text.substr(0, colon), *port);
+}
+
+std::string DefaultSqliteFile() {
+    std::filesystem::path base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        base = xdg;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        base = std::filesystem::path(home) / ".local" / "share";
+    } else {
+        base = ".";
+    }
+    return (base / "brickvolley-server" / "scores.sqlite").string();
+}
+
+std::optional<ServerOptions> ParseServerOptions(int argc, char** argv, int& exitCode) {
+    ServerOptions options;
+    CLI::App app{"brickvolley-server: the score server of Brick Volley (boards, nicknames, more-games list)"};
+    std::string listen = "127.0.0.1:8765";
+    std::string store;
+    std::vector<std::string> games;
+    std::string moreGames;
+    ServerConfig& config = options.config;
+    app.add_option("--listen", listen, "ADDR:PORT to listen on")->capture_default_str();
+    app.add_option("--store", store, "sqlite:FILE (default: " + DefaultSqliteFile() + ") or redis://HOST:PORT");
+    app.add_option("--game", games, "a game name to keep boards for (repeatable; default brickvolley)");
+    app.add_option("--more-games", moreGames, "folder with games.json and its banner images");
+    app.add_option("--timezone", options.timezone, "time zone of the day, week and month boundaries (default UTC)");
+    app.add_option("--board-length", config.boardLength, "lines per board")->capture_default_str()->check(CLI::Range(1, 1000));
+    app.add_option("--max-score", config.maxScore, "the highest score accepted")->capture_default_str()->check(CLI::Range(0, 2147483647));
+    app.add_option("--rate-device", config.devicePerMinute, "requests per minute per device after a burst; 0: no limit")
+        ->capture_default_str()->check(CLI::NonNegativeNumber);
+    app.add_option("--rate-address", config.addressPerMinute, "requests per minute per client address after a burst; 0: no limit")
+        ->capture_default_str()->check(CLI::NonNegativeNumber);
+    app.add_option("--threads", config.threads, "request threads")->capture_default_str()->check(CLI::Range(1, 256));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        exitCode = app.exit(e) == 0 ? 0 : 2;
+        return std::nullopt;
+    }
+    const auto address = ParseListen(listen);
+    if (!address) {
+        std::cerr << "--listen: expected ADDR:PORT, got " << listen << "\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
+    options.host = address->first;
+    options.port = address->second;
+    const auto storeAddress = ParseStore(store.empty() ? "sqlite:" + DefaultSqliteFile() : store);
+    if (!storeAddress) {
+        std::cerr << "--store: expected sqlite:FILE or redis://HOST:PORT, got " << store << "\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
+    options.store = *storeAddress;
+    if (!games.empty()) config.games = {games.begin(), games.end()};
+    for (const std::string& game : config.games) {
+        if (!ScoreProtocol::IsGameName(game)) {
+            std::cerr << "--game: a name of letters, digits, '.', '_' and '-' is expected, got " << game << "\n";
+            exitCode = 2;
+            return std::nullopt;
+        }
+    }
+    config.moreGamesFolder = moreGames;
+    config.localTime = !options.timezone.empty();
+    return options;
+}
+
+}  // namespace BrickVolley::Server

@@ -1,0 +1,70 @@
+// brickvolley-server: opens the store, serves until SIGTERM or SIGINT, then stops cleanly.
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <pthread.h>
+#include <thread>
+
+#include "server/RedisScoreStore.h"
+#include "server/ScoreServer.h"
+#include "server/ServerOptions.h"
+#include "server/SqliteScoreStore.h"
+
+using namespace BrickVolley::Server;
+
+namespace {
+std::unique_ptr<IScoreStore> OpenStore(const StoreAddress& address, std::string& error) {
+    if (address.redis) return RedisScoreStore::Connect(address.host, address.port, error);
+    const std::filesystem::path file = address.sqliteFile;
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    return SqliteScoreStore::Open(file, error);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    int exitCode = 0;
+    const auto options = ParseServerOptions(argc, argv, exitCode);
+    if (!options) return exitCode;
+    if (!options->timezone.empty()) {
+        setenv("TZ", options->timezone.c_str(), 1);
+        tzset();
+    }
+
+    // Signals are taken by one watcher thread, so the stop runs as ordinary code.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    std::string error;
+    auto store = OpenStore(options->store, error);
+    if (!store) {
+        std::cerr << "brickvolley-server: " << error << std::endl;
+        return 1;
+    }
+    const std::string kind = store->Kind();
+    ScoreServer server(options->config, std::move(store));
+    if (!server.Bind(options->host, options->port, error)) {
+        std::cerr << "brickvolley-server: " << error << std::endl;
+        return 1;
+    }
+    std::cerr << "brickvolley-server: listening on http://" << options->host << ":" << server.Port() << " ("
+              << kind << ")" << std::endl;
+
+    std::thread watcher([&] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        std::cerr << "brickvolley-server: stopping" << std::endl;
+        server.Stop();
+    });
+    server.Run();
+    // Run also ends when the server fails; wake the watcher so it can be joined.
+    kill(getpid(), SIGTERM);
+    watcher.join();
+    std::cerr << "brickvolley-server: stopped" << std::endl;
+    return 0;
+}
