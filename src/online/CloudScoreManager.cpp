@@ -95,7 +95,9 @@ void CloudScoreManager::ReportScore(Packs::DataManager::SavedDataIntObject& scor
     ReportScore(scoreSavedData.Value());
 }
 
-void CloudScoreManager::ReportScore(int score) { DownloadManagerHelper::Instance()->StartRoutine(IePostScore(score)); }
+void CloudScoreManager::ReportScore(int score, std::function<void(bool)> onDone) {
+    DownloadManagerHelper::Instance()->StartRoutine(IePostScore(score, std::move(onDone)));
+}
 
 void CloudScoreManager::UpdateName(const std::string& newName, std::function<void(bool)> onDone) {
     DownloadManagerHelper::Instance()->StartRoutine(IeUpdateNickName(newName, std::move(onDone)));
@@ -115,10 +117,13 @@ void CloudScoreManager::GetTopScore(GotTopScore onGotTopScoreData, Failed onFail
     DownloadManagerHelper::Instance()->StartRoutine(IeGetTopScore(deviceId, std::move(parse), std::move(onFailed)));
 }
 
-Platform::FrameRoutine CloudScoreManager::IePostScore(int score) {
+Platform::FrameRoutine CloudScoreManager::IePostScore(int score, std::function<void(bool)> onDone) {
     const int posted = postedScore ? postedScore->Value() : 0;
     Log::Info(Format("IePostScore: {0} | {1}", {std::to_string(posted), std::to_string(score)}));
-    if (posted >= score) co_return;
+    if (posted >= score) {
+        if (onDone) onDone(false);
+        co_return;
+    }
     const std::string nickname = playerName ? playerName->Value() : std::string();
     const std::string deviceId = DeviceId();
 
@@ -135,11 +140,13 @@ Platform::FrameRoutine CloudScoreManager::IePostScore(int score) {
     co_await Platform::WaitFor(operation);
     if (!operation->Result().ok) {
         Log::Info(operation->Result().error);
+        if (onDone) onDone(false);
         co_return;
     }
     Log::Info("Score Form upload complete!");
     if (postedScore) postedScore->SetValue(std::max(postedScore->Value(), score));
     Log::Info(Format("Posted Score: {0} of DeviceID:{1}; Name:{2}", {std::to_string(score), deviceId, nickname}));
+    if (onDone) onDone(true);
 }
 
 Platform::FrameRoutine CloudScoreManager::IeUpdateNickName(std::string newName, std::function<void(bool)> onDone) {

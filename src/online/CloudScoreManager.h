@@ -22,13 +22,14 @@ public:
     std::string DeviceId() const;
 
     void ReportScore(Packs::DataManager::SavedDataIntObject& scoreSavedData);
-    void ReportScore(int score);
+    // onDone (optional) learns whether the server took a new best score.
+    void ReportScore(int score, std::function<void(bool)> onDone = {});
     // onDone (optional) learns whether the server took the name.
     void UpdateName(const std::string& newName, std::function<void(bool)> onDone = {});
     // Callbacks run on the main thread, at most once each; unset ones are skipped.
     void GetTopScore(GotTopScore onGotTopScoreData, Failed onFailed);
 
-    Platform::FrameRoutine IePostScore(int score);
+    Platform::FrameRoutine IePostScore(int score, std::function<void(bool)> onDone = {});
     Platform::FrameRoutine IeGetTopScore(std::string deviceId, GotJson onGotJson, Failed onFailed);
     Platform::FrameRoutine IeUpdateNickName(std::string newName, std::function<void(bool)> onDone = {});
 

@@ -108,10 +108,13 @@ void PopupLeaderBoard::ChangeNickname(const std::string& typed) {
         PopupLeaderBoard* popup = self.Get();
         if (!popup) return;
         popup->showToast(sent ? popup->texts.nicknameSent : popup->texts.nicknameFailed);
-        if (!sent) return;
-        popup->DownloadedData.reset();
-        if (popup->Showing()) popup->UpdateView(popup->_shownSpan);
+        if (sent) popup->Refresh();
     });
+}
+
+void PopupLeaderBoard::Refresh() {
+    DownloadedData.reset();
+    if (Showing()) UpdateView(_shownSpan);
 }
 
 }  // namespace Harnoth::GameComponents::LeaderBoard

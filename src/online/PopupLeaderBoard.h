@@ -45,6 +45,9 @@ public:
     // Null while nothing is held; a value outside the enumeration throws std::invalid_argument.
     const CloudScoreManager::TopScoreData* GetTopScore(ScoreTimeSpan timeSpan) const;
     void ClearChilds();
+    // Forgets the boards held and, while shown, fetches the board on screen again (after the
+    // player's own score or name changed on the server).
+    void Refresh();
 
     // Checks the nickname rules; a refusal is a toast with the reason and sends nothing. After the
     // server took it, the boards are fetched again so that every line shows the new name.

@@ -36,7 +36,9 @@ T* GameAssets::Value(const char* name) {
 GameAssets::GameAssets(const std::filesystem::path& assetsFolder) {
     const std::filesystem::path config = assetsFolder / "config";
     RegisterSavedRecordTypes();
+    OnlineAssets::RegisterSavedTypes();
     _storages = LoadSavedDataAssets(config / "saved_data.json", _registry, _errors);
+    _online = std::make_unique<OnlineAssets>(config / "online.json", _registry, _errors);
 
     std::string error;
     if (auto layout = FieldLayout::Load(config / "field.json", error)) _layout = *layout;

@@ -18,6 +18,7 @@
 #include "scenes/BlockTemplates.h"
 #include "scenes/FieldLayout.h"
 #include "scenes/GameModes.h"
+#include "scenes/OnlineAssets.h"
 #include "scenes/PlayField.h"
 #include "scenes/ProgressionAssets.h"
 
@@ -91,6 +92,9 @@ public:
     // Missions, ball themes and the analytics controller; one for the run.
     ProgressionAssets& Progression() { return *_progression; }
 
+    // The score client, the download manager and the more-games store.
+    OnlineAssets& Online() { return *_online; }
+
     // The shipped assets folder (the source tree's in development builds).
     static std::filesystem::path DefaultFolder();
 
@@ -111,6 +115,7 @@ private:
     GameValues _gameValues;
     ScoreConfig _score;
     std::unique_ptr<FieldPrefabs> _prefabs;
+    std::unique_ptr<OnlineAssets> _online;
     std::unique_ptr<BlockTemplates> _blocks;
     std::vector<std::unique_ptr<Platform::TextAsset>> _levelTexts;  // the level maps' texts
     Tolvaris::GameComponents::MapStore::MapStore _mapStore;

@@ -179,7 +179,9 @@ TEST_F(OnlineFixture, ErrorsGarbageAndHugeAnswersNeverReachTheBoards) {
         ASSERT_TRUE(Settle());
         EXPECT_FALSE(fetch.data);
         EXPECT_EQ(fetch.failed, c.failed);
-        if (!c.failed) EXPECT_FALSE(log.Lines().empty());
+        if (!c.failed) {
+            EXPECT_FALSE(log.Lines().empty());
+        }
     }
 }
 

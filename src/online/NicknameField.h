@@ -1,0 +1,35 @@
+// A one-line text field for the nickname: a tap focuses it, typed text goes in, Backspace takes
+// the last character out, Enter (or the send button) hands the text on.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/widgets/Text.h"
+
+namespace Harnoth::GameComponents::LeaderBoard {
+
+class NicknameField : public Platform::Component {
+public:
+    static constexpr size_t kMaxBytes = 64;  // typing stops here; the rules are checked on sending
+
+    void Update() override;
+    void Focus(bool focused);
+    bool Focused() const { return _focused; }
+    const std::string& Value() const { return _value; }
+    void SetValue(std::string value);
+    void Submit();
+
+    Platform::ObjectPtr<Platform::Text> label;           // shows the text, with a caret while focused
+    std::string placeholder;                             // shown while empty and not focused
+    std::function<void(const std::string&)> onSubmit;    // Enter or the send button
+
+private:
+    void Refresh();
+
+    std::string _value;
+    bool _focused = false;
+};
+
+}  // namespace Harnoth::GameComponents::LeaderBoard

@@ -1,0 +1,193 @@
+// The leaderboard popup in the menu, against a score server on 127.0.0.1: the boards, the own
+// line, the tabs, the nickname line, and what the player sees with no server.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "online/MyTabButton.h"
+#include "online/PopupLeaderBoard.h"
+#include "online/TabsView.h"
+#include "online/TopPlayerItem.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/device/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/io/Prefs.h"
+#include "platform/net/HttpClient.h"
+#include "platform/widgets/UiLayoutSystem.h"
+#include "platform/widgets/UiTree.h"
+#include "scenes/GameAssets.h"
+#include "scenes/SceneCatalog.h"
+#include "scenes/ScreenAssets.h"
+#include "support/TestScoreServer.h"
+#include "support/TestWorld.h"
+
+using namespace BrickVolley;
+using Harnoth::GameComponents::LeaderBoard::PopupLeaderBoard;
+using Harnoth::GameComponents::LeaderBoard::TopPlayerItem;
+
+namespace {
+
+BrickVolley::Server::ServerConfig Unlimited() {
+    BrickVolley::Server::ServerConfig config;
+    config.devicePerMinute = 0;
+    config.addressPerMinute = 0;
+    return config;
+}
+
+// The menu as the game runner makes it, headless, its score client pointed at base.
+class MenuRun {
+public:
+    MenuRun(const std::filesystem::path& data, const std::string& base)
+        : assets(GameAssets::DefaultFolder()), screens(UiStyle::Shipped()) {
+        Platform::Screen::SetSize(540, 960);
+        Platform::Time::SetFixedFrameTime(Platform::Time::kDefaultFixedFrameTime);
+        Platform::Time::Reset();
+        Platform::Random::Seed(TestSupport::TestWorld::kSeed);
+        Platform::Input::Reset();
+        Platform::Application::SetHeadless(true);
+        Platform::Application::SetPersistentDataPath(data);
+        Platform::Prefs::Open(data);
+        auto& scores = assets.Online().Scores();
+        scores.urlPost = base + "/score";
+        scores.urlUpdateName = base + "/nickname";
+        scores.urlGetTop = base + "/top?game={0}&device={1}";
+        scores.timeOut = 2;
+        engine = std::make_unique<Platform::Engine>();
+        input.AddSource(script);
+        engine->AddSystem(input);
+        engine->AddSystem(layout);
+        RegisterScenes(*engine, assets, screens);
+        EXPECT_TRUE(engine->LoadSceneNow("Main"));
+        Step(2);
+    }
+    ~MenuRun() {
+        engine.reset();
+        Platform::Prefs::Close();
+        Platform::Input::Reset();
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine->RunFrame(Platform::Time::kDefaultFixedFrameTime);
+    }
+    template <class Predicate>
+    bool StepUntil(Predicate done) {
+        return TestSupport::StepUntil(*this, done);
+    }
+    void ClickLeaderboard() {
+        Platform::SceneObject* button = engine->ActiveScene().FindRoot("Canvas")->FindChild("Leaderboard");
+        ASSERT_TRUE(button);
+        const auto at = Platform::UiTree::ScreenCenter(*button);
+        ASSERT_TRUE(at);
+        script.Click(Platform::Time::FrameCount() + 1, *at);
+        Step(3);
+    }
+    PopupLeaderBoard& Popup() {
+        PopupLeaderBoard* popup = engine->FindObjectOfType<PopupLeaderBoard>();
+        EXPECT_TRUE(popup);
+        return *popup;
+    }
+    std::vector<TopPlayerItem*> Rows() {
+        std::vector<TopPlayerItem*> rows;
+        Platform::SceneObject* grid = Popup().gridRoot.Get();
+        for (size_t i = 0; grid && i < grid->ChildCount(); ++i) {
+            Platform::SceneObject& child = grid->Child(i);
+            if (child.IsDestroyed() || !child.ActiveSelf()) continue;
+            if (auto* row = child.GetComponent<TopPlayerItem>()) rows.push_back(row);
+        }
+        return rows;
+    }
+
+    GameAssets assets;
+    ScreenAssets screens;
+    std::unique_ptr<Platform::Engine> engine;
+    Platform::ScriptedInput script;
+    Platform::InputSystem input;
+    Platform::UiLayoutSystem layout;
+};
+
+struct LeaderboardFixture : ::testing::Test {
+    void SetUp() override { Platform::Log::SetEnabled(false); }
+    void TearDown() override { Platform::Log::SetEnabled(true); }
+    TestSupport::TempFolder data;
+};
+
+TEST_F(LeaderboardFixture, ShowsTheBoardsWithTheOwnBestAndTheNewNickname) {
+    TestSupport::TestScoreServer server(Unlimited());
+    MenuRun run(data.Path(), server.Url());
+    run.assets.Game().bestScore->SetValue(1234);
+    run.ClickLeaderboard();
+    PopupLeaderBoard& popup = run.Popup();
+    ASSERT_TRUE(popup.Showing());
+    // The best score is sent, then the boards show it.
+    ASSERT_TRUE(run.StepUntil([&] { return run.Rows().size() == 1 && popup.DownloadedData; }));
+    EXPECT_EQ(run.assets.Online().Scores().postedScore->Value(), 1234);
+    EXPECT_EQ(run.Rows()[0]->noText->Content(), "1.");
+    EXPECT_EQ(run.Rows()[0]->scoreText->Content(), "1,234");
+    EXPECT_EQ(popup.txtMyScore->Content(), "1,234");
+    EXPECT_EQ(popup.txtMyNo->Content(), "1");
+    EXPECT_TRUE(popup.myScoreView->ActiveSelf());
+
+    // A refused nickname sends nothing.
+    const uint64_t sent = Platform::HttpClient::SentCount();
+    popup.ChangeNickname("   ");
+    popup.ChangeNickname(std::string(17, 'n'));
+    EXPECT_EQ(Platform::HttpClient::SentCount(), sent);
+
+    popup.ChangeNickname("  Ann  ");
+    ASSERT_TRUE(run.StepUntil([&] {
+        return popup.DownloadedData && popup.txtMyPlayerName->Content() == "Ann" && run.Rows().size() == 1 &&
+               run.Rows()[0]->nameText->Content() == "Ann";
+    }));
+    for (auto span : {PopupLeaderBoard::ScoreTimeSpan::Week, PopupLeaderBoard::ScoreTimeSpan::Month,
+                      PopupLeaderBoard::ScoreTimeSpan::AllTime}) {
+        popup.UpdateView(span);
+        run.Step(2);
+        ASSERT_EQ(run.Rows().size(), 1u);
+        EXPECT_EQ(run.Rows()[0]->nameText->Content(), "Ann");
+        EXPECT_EQ(run.Rows()[0]->scoreText->Content(), "1,234");
+    }
+
+    // Reopening uses the data it holds.
+    popup.TriggerClose();
+    run.Step(30);
+    const uint64_t beforeReopen = Platform::HttpClient::SentCount();
+    popup.Open();
+    run.Step(3);
+    EXPECT_EQ(Platform::HttpClient::SentCount(), beforeReopen);
+    EXPECT_EQ(run.Rows().size(), 1u);
+}
+
+TEST_F(LeaderboardFixture, WithoutAServerItSaysOfflineAndNothingHangs) {
+    MenuRun run(data.Path(), "http://127.0.0.1:" + std::to_string(TestSupport::FreePort()));
+    run.ClickLeaderboard();
+    PopupLeaderBoard& popup = run.Popup();
+    ASSERT_TRUE(run.StepUntil([&] { return popup.statusText->Content() == popup.texts.offline; }));
+    EXPECT_TRUE(popup.statusText->Owner().ActiveSelf());
+    EXPECT_TRUE(run.Rows().empty());
+    EXPECT_FALSE(popup.myScoreView->ActiveSelf());
+    popup.TriggerClose();
+    run.Step(30);
+    EXPECT_FALSE(popup.Showing());
+}
+
+TEST_F(LeaderboardFixture, TheFirstTabShowsAndATabSelectsOnlyItself) {
+    TestSupport::TestScoreServer server(Unlimited());
+    MenuRun run(data.Path(), server.Url());
+    run.ClickLeaderboard();
+    auto* tabs = run.Popup().Owner().GetComponent<Harnoth::GameComponents::LeaderBoard::TabsView>();
+    ASSERT_TRUE(tabs);
+    ASSERT_EQ(tabs->tabButtons.size(), 4u);
+    EXPECT_TRUE(tabs->tabButtons[0]->activeGroup->ActiveSelf());
+    EXPECT_FALSE(tabs->tabButtons[1]->activeGroup->ActiveSelf());
+    tabs->TriggerTab(tabs->tabButtons[2].Get());
+    EXPECT_FALSE(tabs->tabButtons[0]->activeGroup->ActiveSelf());
+    EXPECT_TRUE(tabs->tabButtons[2]->activeGroup->ActiveSelf());
+    EXPECT_TRUE(tabs->tabButtons[0]->inActiveGroup->ActiveSelf());
+}
+
+}  // namespace
