@@ -391,6 +391,8 @@ TEST(ScoreServer, AnswersHealthAndLogsEveryRequest) {
     res = http.Get("/nowhere");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 404);
+    // The line is written once the answer has gone out.
+    for (int i = 0; i < 200 && server.LogCount() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(server.LogCount(), 2u);
 }
 
