@@ -73,38 +73,39 @@ LB::PopupLeaderBoard& MakeLeaderboardPopup(SceneObject& managerObject, OnlineAss
     const float contentHeight = layout.tabHeight + kGap + layout.listHeight + kGap + ownHeight + kGap + nickHeight;
 
     Ui::PopupParts parts;
-    Ui::PopupOptions options{"PopupLeaderBoard", "LEADERBOARD", "", contentHeight, {{"Close", "CLOSE", Ui::ButtonRole::Primary,
-                                                                                     [](Packs::Popup::Popup& p) {
-                                                                                         static_cast<LB::PopupLeaderBoard&>(p).TriggerClose();
-                                                                                     }}}};
+    Ui::PopupButton close{"Close", "common.close", Ui::ButtonRole::Primary,
+                          [](Packs::Popup::Popup& p) { static_cast<LB::PopupLeaderBoard&>(p).TriggerClose(); }};
+    close.back = true;
+    Ui::PopupOptions options{"PopupLeaderBoard", "leaderboard.title", "", contentHeight, {close}};
     auto& popup = Ui::MakePopup<LB::PopupLeaderBoard>(managerObject, options, ui, &parts);
     popup.cloudScoreManager = &online.Scores();
     popup.toastEvent = &ui.Toasts();
-    popup.texts = {"Offline: the leaderboard cannot be reached.", "Loading...", "Nickname refused:", "Nickname changed",
-                   "The nickname could not be sent."};
+    const auto& words = ui.Texts();
+    popup.texts = {words.Text("leaderboard.offline"), words.Text("leaderboard.loading"), words.Text("leaderboard.nicknameRefused"),
+                   words.Text("leaderboard.nicknameSent"), words.Text("leaderboard.nicknameFailed")};
     SceneObject& content = *parts.content;
     float y = 0;
 
     // Tabs.
     auto& tabs = popup.Owner().AddComponent<LB::TabsView>();
     tabs.isShowViewFirstTab = true;
-    const std::array<const char*, 4> captions{"TODAY", "WEEK", "MONTH", "ALL TIME"};
+    const std::array<const char*, 4> captions{"leaderboard.today", "leaderboard.week", "leaderboard.month", "leaderboard.allTime"};
     const std::array<void (LB::PopupLeaderBoard::*)(), 4> views{&LB::PopupLeaderBoard::UpdateViewToday, &LB::PopupLeaderBoard::UpdateViewWeek,
                                                                &LB::PopupLeaderBoard::UpdateViewThisMonth,
                                                                &LB::PopupLeaderBoard::UpdateViewAllTime};
     const float tabWidth = (width - 3 * 12) / 4;
     for (size_t i = 0; i < captions.size(); ++i) {
-        SceneObject& tabObject = SceneObject::Create(std::string("Tab") + captions[i], &content);
+        SceneObject& tabObject = SceneObject::Create("Tab" + std::to_string(i), &content);
         Ui::Place(tabObject, Ui::Box::At({0, 1}, {tabWidth / 2 + i * (tabWidth + 12), -layout.tabHeight / 2}, {tabWidth, layout.tabHeight}));
         auto& hit = tabObject.AddComponent<Platform::Image>();
         hit.SetColor({0, 0, 0, 0});
         auto& tab = tabObject.AddComponent<LB::MyTabButton>();
         auto& on = Ui::MakePanel(tabObject, "Active", Ui::Box::Fill(), colors.primary, layout.tabHeight / 2);
-        Ui::MakeLabel(on.Owner(), {captions[i], 30, true, colors.background});
+        Ui::MakeTextLabel(on.Owner(), captions[i], {"", 30, true, colors.background}, ui);
         auto& off = Ui::MakePanel(tabObject, "Inactive", Ui::Box::Fill(), {0, 0, 0, 0}, layout.tabHeight / 2);
         off.SetOutlineWidth(3);
         off.SetOutlineColor(colors.line);
-        Ui::MakeLabel(off.Owner(), {captions[i], 30, true, colors.muted});
+        Ui::MakeTextLabel(off.Owner(), captions[i], {"", 30, true, colors.muted}, ui);
         for (Platform::Image* look : {&on, &off}) look->SetRaycastTarget(false);
         on.Owner().SetActive(false);
         tab.activeGroup = &on.Owner();
@@ -160,11 +161,11 @@ LB::PopupLeaderBoard& MakeLeaderboardPopup(SceneObject& managerObject, OnlineAss
     fieldText.SetBestFit(true);
     auto& field = fieldBack.Owner().AddComponent<LB::NicknameField>();
     field.label = &fieldText;
-    field.placeholder = "Your nickname";
+    field.placeholder = words.Text("leaderboard.nicknamePlaceholder");
     field.SetValue({});
     fieldBack.Owner().AddComponent<Platform::Button>().OnClick.Subscribe([&field] { field.Focus(true); });
     Ui::ButtonParts send = Ui::MakeButton(
-        content, {"Rename", "RENAME", Ui::ButtonRole::Secondary, Ui::Box::At({1, 1}, {-sendWidth / 2, -y - nickHeight / 2}, {sendWidth, nickHeight})}, ui);
+        content, {"Rename", "leaderboard.rename", Ui::ButtonRole::Secondary, Ui::Box::At({1, 1}, {-sendWidth / 2, -y - nickHeight / 2}, {sendWidth, nickHeight})}, ui);
     send.button->OnClick.Subscribe([&field] { field.Submit(); });
     field.onSubmit = [&popup](const std::string& typed) { popup.ChangeNickname(typed); };
     // The field starts from the nickname the server holds.

@@ -101,6 +101,8 @@ void ScoreServer::Route() {
     _http->set_read_timeout(kReadTimeoutSeconds, 0);
     _http->set_write_timeout(kReadTimeoutSeconds, 0);
     _http->set_keep_alive_max_count(kKeepAliveRequests);
+    // Small answers go out at once instead of waiting for the client's delayed acknowledgement.
+    _http->set_tcp_nodelay(true);
     _http->set_logger([this](const httplib::Request& req, const httplib::Response& res) { LogRequest(req, res); });
     _http->set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;

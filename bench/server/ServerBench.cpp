@@ -1,0 +1,210 @@
+// brickvolley-server-bench: score submissions and board fetches per second, with p50 and p99
+// latency, for the SQLite and the Redis store with 100,000 devices, from a load generator on
+// loopback; printed beside the same generator against a handler answering a fixed body (the
+// HTTP layer's own ceiling on this machine).
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "server/RedisScoreStore.h"
+#include "server/ScoreServer.h"
+#include "server/SqliteScoreStore.h"
+
+extern char** environ;
+
+using namespace BrickVolley::Server;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Settings {
+    int devices = 100000;  // distinct players submitting once each
+    int fetches = 20000;   // board fetches of random players
+    int clients = 4;       // load generator threads, one keep-alive connection each
+    int threads = 4;       // server request threads
+};
+
+struct Figures {
+    double perSecond = 0;
+    double p50Ms = 0;
+    double p99Ms = 0;
+    int failures = 0;
+};
+
+std::string Device(int n) {
+    char text[33];
+    std::snprintf(text, sizeof text, "%032x", n);
+    return text;
+}
+
+// Runs count requests spread over the clients; request(client, index) sends one and says
+// whether it succeeded.
+Figures Load(int port, int count, int clients, const std::function<bool(httplib::Client&, int)>& request) {
+    std::vector<std::vector<double>> latencies(clients);
+    std::atomic<int> next{0};
+    std::atomic<int> failures{0};
+    const auto start = Clock::now();
+    std::vector<std::thread> threads;
+    for (int c = 0; c < clients; ++c) {
+        threads.emplace_back([&, c] {
+            httplib::Client http("127.0.0.1", port);
+            http.set_keep_alive(true);
+            http.set_tcp_nodelay(true);
+            for (int i; (i = next++) < count;) {
+                const auto sent = Clock::now();
+                if (!request(http, i)) ++failures;
+                latencies[c].push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::vector<double> all;
+    for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+    std::sort(all.begin(), all.end());
+    Figures f;
+    f.perSecond = count / seconds;
+    f.p50Ms = all.empty() ? 0 : all[all.size() / 2];
+    f.p99Ms = all.empty() ? 0 : all[std::min(all.size() - 1, all.size() * 99 / 100)];
+    f.failures = failures;
+    return f;
+}
+
+void Print(const std::string& name, const Figures& f) {
+    std::printf("%s.rate: %.0f req/s\n%s.p50: %.3f ms\n%s.p99: %.3f ms\n", name.c_str(), f.perSecond, name.c_str(), f.p50Ms,
+                name.c_str(), f.p99Ms);
+    if (f.failures) std::printf("%s.failures: %d requests\n", name.c_str(), f.failures);
+}
+
+// The fixed-body handler on the same HTTP library, thread count and keep-alive settings.
+Figures Ceiling(const Settings& s) {
+    httplib::Server http;
+    http.new_task_queue = [&s] { return new httplib::ThreadPool(static_cast<size_t>(s.threads)); };
+    http.set_keep_alive_max_count(1000);
+    http.set_tcp_nodelay(true);
+    const std::string body = R"({"DATA":{"NICKNAME":"x"}})";
+    http.Get("/fixed", [&body](const httplib::Request&, httplib::Response& res) { res.set_content(body, "application/json"); });
+    const int port = http.bind_to_any_port("127.0.0.1");
+    std::thread serve([&] { http.listen_after_bind(); });
+    while (!http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const Figures f = Load(port, s.fetches, s.clients, [](httplib::Client& c, int) {
+        auto res = c.Get("/fixed");
+        return res && res->status == 200;
+    });
+    http.stop();
+    serve.join();
+    return f;
+}
+
+void BenchStore(const std::string& name, std::unique_ptr<IScoreStore> store, const Settings& s) {
+    ServerConfig config;
+    config.devicePerMinute = 0;
+    config.addressPerMinute = 0;
+    config.threads = s.threads;
+    ScoreServer server(config, std::move(store));
+    server.SetLogSink([](const std::string&) {});
+    std::string error;
+    if (!server.Bind("127.0.0.1", 0, error)) {
+        std::cerr << error << "\n";
+        return;
+    }
+    std::thread serve([&] { server.Run(); });
+    const int port = server.Port();
+
+    const Figures submit = Load(port, s.devices, s.clients, [](httplib::Client& c, int i) {
+        std::mt19937 random(static_cast<uint32_t>(i));
+        const std::string score = std::to_string(random() % 1000000);
+        auto res = c.Post("/score", httplib::MultipartFormDataItems{{"score", score, "", ""},
+                                                                    {"game_name", "brickvolley", "", ""},
+                                                                    {"device_id", Device(i), "", ""},
+                                                                    {"nickname", "P" + std::to_string(i), "", ""}});
+        return res && res->status == 200;
+    });
+    Print("server." + name + ".submit", submit);
+    const int devices = s.devices;
+    const Figures fetch = Load(port, s.fetches, s.clients, [devices](httplib::Client& c, int i) {
+        auto res = c.Get(("/top?game=brickvolley&device=" + Device((i * 7919) % devices)).c_str());
+        return res && res->status == 200;
+    });
+    Print("server." + name + ".fetch", fetch);
+    server.Stop();
+    serve.join();
+}
+
+int FreePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Settings s;
+    CLI::App app{"brickvolley-server-bench: the score server's throughput and latency on loopback"};
+    app.add_option("--devices", s.devices, "players that submit once each")->capture_default_str();
+    app.add_option("--fetches", s.fetches, "board fetches")->capture_default_str();
+    app.add_option("--clients", s.clients, "load generator connections")->capture_default_str();
+    app.add_option("--threads", s.threads, "server request threads")->capture_default_str();
+    CLI11_PARSE(app, argc, argv);
+    std::signal(SIGPIPE, SIG_IGN);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+
+    std::printf("devices: %d\nclients: %d\nserver_threads: %d\n", s.devices, s.clients, s.threads);
+    const Figures ceiling = Ceiling(s);
+    Print("server.fixed_body", ceiling);
+
+    const auto folder = std::filesystem::temp_directory_path() / ("brickvolley-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::string error;
+    if (auto sqlite = SqliteScoreStore::Open(folder / "scores.sqlite", error)) {
+        BenchStore("sqlite", std::move(sqlite), s);
+    } else {
+        std::cerr << error << "\n";
+    }
+    std::filesystem::remove_all(folder);
+
+    // A redis-server of the benchmark's own, without persistence.
+    const std::string port = std::to_string(FreePort());
+    const char* redisArgs[] = {"redis-server", "--port", port.c_str(), "--bind", "127.0.0.1", "--save", "",
+                               "--appendonly", "no", "--loglevel", "warning", nullptr};
+    pid_t redis = -1;
+    if (posix_spawnp(&redis, "redis-server", nullptr, nullptr, const_cast<char* const*>(redisArgs), environ) == 0) {
+        std::unique_ptr<RedisScoreStore> store;
+        for (int i = 0; i < 500 && !store; ++i) {
+            store = RedisScoreStore::Connect("127.0.0.1", std::stoi(port), error);
+            if (!store) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (store) BenchStore("redis", std::move(store), s);
+        else std::cerr << error << "\n";
+        ::kill(redis, SIGTERM);
+        ::waitpid(redis, nullptr, 0);
+    } else {
+        std::cerr << "redis-server could not be started\n";
+    }
+    return 0;
+}
