@@ -1,14 +1,13 @@
 // Memory, then disk, then one shared network download per address; PNG files named by MD5.
 #include "online/DownloadManager.h"
 
-#include <openssl/evp.h>
-
 #include <exception>
 
 #include "online/DownloadManagerHelper.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/io/Files.h"
+#include "platform/io/Md5.h"
 #include "platform/render/ImageCodec.h"
 
 namespace GameComponents::DownloadCategoryManager {
@@ -169,16 +168,7 @@ Texture DownloadManager::GetDownloadedTexture(const std::string& url) const {
 
 std::string DownloadManager::UrlToFileName(const std::string& url) {
     if (url.empty()) return url;
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(url.data(), url.size(), digest, &length, EVP_md5(), nullptr);
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string name;
-    for (unsigned int i = 0; i < length; ++i) {
-        name += kDigits[digest[i] >> 4];
-        name += kDigits[digest[i] & 0xF];
-    }
-    return name;
+    return Platform::Md5Hex(url);
 }
 
 void DownloadManager::GetSprite(const ThemeManager::ISpriteData* spriteData, SpriteCallback callBack, FailCallback onFailed) {

@@ -13,7 +13,10 @@
 #include "platform/widgets/LayoutGroup.h"
 #include "platform/widgets/RectMask2D.h"
 #include "platform/widgets/ScrollRect.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/MenuAssets.h"
 #include "scenes/OnlineAssets.h"
+#include "scenes/ScreenAssets.h"
 #include "scenes/UiBuilders.h"
 
 namespace BrickVolley {
@@ -183,6 +186,14 @@ void OpenLeaderboard(LB::PopupLeaderBoard& popup, OnlineAssets& online) {
     // A best score the server did not have yet shows on the boards once it is taken.
     online.Scores().ReportScore(best->Value(), [shown](bool taken) {
         if (LB::PopupLeaderBoard* still = shown.Get(); still && taken) still->Refresh();
+    });
+}
+
+void AddLeaderboardToMenu(MenuAssets& menu, OnlineAssets& online) {
+    menu.AddExtension([&online](MenuContext& context) {
+        LB::PopupLeaderBoard& popup = MakeLeaderboardPopup(context.popupManagerObject, online, context.screens.Ui());
+        AddMenuRowButton(context, "Leaderboard", ShapeKind::Leaderboard, "leaderboard.menuButton")
+            .button->onClick.Bind([&popup, &online] { OpenLeaderboard(popup, online); });
     });
 }
 

@@ -24,6 +24,7 @@
 #include "scenes/AdPlacements.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameScreens.h"
+#include "scenes/LeaderboardPopup.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/PlayScene.h"
 #include "scenes/ProgressionWiring.h"
@@ -57,6 +58,7 @@ PlayScene BuildGameScene(Platform::Scene& scene, GameAssets& assets,
 
 void RegisterScenes(Platform::Engine& engine, GameAssets& assets, ScreenAssets& screens) {
     WireServiceEvents(assets, screens.Services(), screens.Ui());
+    AddLeaderboardToMenu(screens.Menu(), assets.Online());
     engine.RegisterScene(kMainSceneName, [&assets, &screens](Platform::Scene& scene) {
         AddDataManager(scene, assets);
         AddAnalytics(scene, assets);

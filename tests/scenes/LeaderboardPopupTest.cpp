@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "online/MyTabButton.h"
 #include "online/PopupLeaderBoard.h"
@@ -64,7 +65,12 @@ public:
         engine->AddSystem(layout);
         RegisterScenes(*engine, assets, screens);
         EXPECT_TRUE(engine->LoadSceneNow("Main"));
-        Step(2);
+        Step(3);
+        // The day's bonus notice of the first menu is dismissed, as a player would.
+        if (Platform::SceneObject* daily = FindPath("PopupManager/PopupDailyBonus"); daily && daily->ActiveSelf()) {
+            daily->GetComponent<Packs::Popup::Popup>()->Close();
+            Step(20);
+        }
     }
     ~MenuRun() {
         engine.reset();
@@ -78,19 +84,29 @@ public:
     bool StepUntil(Predicate done) {
         return TestSupport::StepUntil(*this, done);
     }
+    Platform::SceneObject* FindPath(const std::string& path) {
+        Platform::SceneObject* at = engine->ActiveScene().FindRoot("Canvas");
+        size_t start = 0;
+        while (at) {
+            const size_t slash = path.find('/', start);
+            at = at->FindChild(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+            if (slash == std::string::npos) break;
+            start = slash + 1;
+        }
+        return at;
+    }
+    // The button of the menu's bottom row, clicked where it shows.
     void ClickLeaderboard() {
-        Platform::SceneObject* button = engine->ActiveScene().FindRoot("Canvas")->FindChild("Leaderboard");
+        Platform::SceneObject* button = FindPath("Column/ButtonRow/LeaderboardSlot/Leaderboard");
         ASSERT_TRUE(button);
         const auto at = Platform::UiTree::ScreenCenter(*button);
         ASSERT_TRUE(at);
         script.Click(Platform::Time::FrameCount() + 1, *at);
         Step(3);
+        ASSERT_TRUE(engine->FindObjectOfType<PopupLeaderBoard>());
     }
-    PopupLeaderBoard& Popup() {
-        PopupLeaderBoard* popup = engine->FindObjectOfType<PopupLeaderBoard>();
-        EXPECT_TRUE(popup);
-        return *popup;
-    }
+    // Only after ClickLeaderboard has passed, which made the popup.
+    PopupLeaderBoard& Popup() { return *engine->FindObjectOfType<PopupLeaderBoard>(); }
     std::vector<TopPlayerItem*> Rows() {
         std::vector<TopPlayerItem*> rows;
         Platform::SceneObject* grid = Popup().gridRoot.Get();
@@ -120,7 +136,7 @@ TEST_F(LeaderboardFixture, ShowsTheBoardsWithTheOwnBestAndTheNewNickname) {
     TestSupport::TestScoreServer server(Unlimited());
     MenuRun run(data.Path(), server.Url());
     run.assets.Game().bestScore->SetValue(1234);
-    run.ClickLeaderboard();
+    ASSERT_NO_FATAL_FAILURE(run.ClickLeaderboard());
     PopupLeaderBoard& popup = run.Popup();
     ASSERT_TRUE(popup.Showing());
     // The best score is sent, then the boards show it.
@@ -164,7 +180,7 @@ TEST_F(LeaderboardFixture, ShowsTheBoardsWithTheOwnBestAndTheNewNickname) {
 
 TEST_F(LeaderboardFixture, WithoutAServerItSaysOfflineAndNothingHangs) {
     MenuRun run(data.Path(), "http://127.0.0.1:" + std::to_string(TestSupport::FreePort()));
-    run.ClickLeaderboard();
+    ASSERT_NO_FATAL_FAILURE(run.ClickLeaderboard());
     PopupLeaderBoard& popup = run.Popup();
     ASSERT_TRUE(run.StepUntil([&] { return popup.statusText->Content() == popup.texts.offline; }));
     EXPECT_TRUE(popup.statusText->Owner().ActiveSelf());
@@ -178,7 +194,7 @@ TEST_F(LeaderboardFixture, WithoutAServerItSaysOfflineAndNothingHangs) {
 TEST_F(LeaderboardFixture, TheFirstTabShowsAndATabSelectsOnlyItself) {
     TestSupport::TestScoreServer server(Unlimited());
     MenuRun run(data.Path(), server.Url());
-    run.ClickLeaderboard();
+    ASSERT_NO_FATAL_FAILURE(run.ClickLeaderboard());
     auto* tabs = run.Popup().Owner().GetComponent<Harnoth::GameComponents::LeaderBoard::TabsView>();
     ASSERT_TRUE(tabs);
     ASSERT_EQ(tabs->tabButtons.size(), 4u);

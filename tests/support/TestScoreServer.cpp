@@ -94,7 +94,10 @@ TestRedis::TestRedis() {
     // Bounded wait for it to answer.
     for (int i = 0; i < 500; ++i) {
         std::string error;
-        if (RedisScoreStore::Connect("127.0.0.1", _port, error)) return;
+        if (RedisScoreStore::Connect("127.0.0.1", _port, error)) {
+            _answered = true;
+            return;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
@@ -103,6 +106,11 @@ TestRedis::~TestRedis() {
     if (_pid <= 0) return;
     ::kill(_pid, SIGTERM);
     int status = 0;
+    for (int i = 0; i < 500; ++i) {
+        if (::waitpid(_pid, &status, WNOHANG) == _pid) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(_pid, SIGKILL);
     ::waitpid(_pid, &status, 0);
 }
 

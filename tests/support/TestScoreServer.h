@@ -45,7 +45,8 @@ private:
     std::thread _thread;
 };
 
-// redis-server on a free port with no persistence, stopped (by its pid) when destroyed.
+// redis-server on a free port with no persistence, given 5 s to answer, stopped (by its pid)
+// when destroyed: SIGTERM, then SIGKILL when it is still there after 5 s.
 class TestRedis {
 public:
     TestRedis();
@@ -53,13 +54,15 @@ public:
     TestRedis(const TestRedis&) = delete;
     TestRedis& operator=(const TestRedis&) = delete;
 
-    bool Running() const { return _pid > 0; }
+    // It answered on its port.
+    bool Running() const { return _answered; }
     int Port() const { return _port; }
     std::unique_ptr<BrickVolley::Server::IScoreStore> Store() const;
 
 private:
     int _port = 0;
     int _pid = -1;
+    bool _answered = false;
 };
 
 // Runs until the predicate holds, stepping the engine and giving the network real time;
