@@ -13,7 +13,7 @@ void NicknameField::Update() {
         _value += typed;
         changed = true;
     }
-    if (Platform::Input::KeyDown(Platform::Key::Backspace) && !_value.empty()) {
+    if (Platform::Input::KeyDownFor(this, Platform::Key::Backspace) && !_value.empty()) {
         // Drops the whole last UTF-8 character.
         size_t cut = _value.size() - 1;
         while (cut > 0 && (static_cast<unsigned char>(_value[cut]) & 0xC0) == 0x80) --cut;
@@ -21,11 +21,28 @@ void NicknameField::Update() {
         changed = true;
     }
     if (changed) Refresh();
-    if (Platform::Input::KeyDown(Platform::Key::Enter)) Submit();
+    if (Platform::Input::KeyDownFor(this, Platform::Key::Enter)) Submit();
+    else if (Platform::Input::KeyDownFor(this, Platform::Key::Escape)) Focus(false);
+}
+
+// The keys go back at the end of the frame in which the typing ended, so the key that ended it
+// does not also press a button.
+void NicknameField::LateUpdate() {
+    if (!_releaseKeys) return;
+    _releaseKeys = false;
+    Platform::Input::ReleaseKeys(this);
+}
+
+void NicknameField::OnDisable() {
+    Focus(false);
+    _releaseKeys = false;
+    Platform::Input::ReleaseKeys(this);
 }
 
 void NicknameField::Focus(bool focused) {
     _focused = focused;
+    _releaseKeys = !focused;
+    if (focused) Platform::Input::HoldKeys(this);
     Refresh();
 }
 
@@ -35,8 +52,7 @@ void NicknameField::SetValue(std::string value) {
 }
 
 void NicknameField::Submit() {
-    _focused = false;
-    Refresh();
+    Focus(false);
     if (onSubmit) onSubmit(_value);
 }
 

@@ -1,5 +1,6 @@
 // A one-line text field for the nickname: a tap focuses it, typed text goes in, Backspace takes
-// the last character out, Enter (or the send button) hands the text on.
+// the last character out, Enter (or the send button) hands the text on, Escape leaves it. While
+// focused it has the keys (Platform::Input::HoldKeys), so they do not also press buttons.
 #pragma once
 
 #include <functional>
@@ -15,6 +16,8 @@ public:
     static constexpr size_t kMaxBytes = 64;  // typing stops here; the rules are checked on sending
 
     void Update() override;
+    void LateUpdate() override;
+    void OnDisable() override;
     void Focus(bool focused);
     bool Focused() const { return _focused; }
     const std::string& Value() const { return _value; }
@@ -30,6 +33,7 @@ private:
 
     std::string _value;
     bool _focused = false;
+    bool _releaseKeys = false;          // give the keys back in this frame's LateUpdate
 };
 
 }  // namespace Harnoth::GameComponents::LeaderBoard

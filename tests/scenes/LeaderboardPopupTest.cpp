@@ -6,6 +6,7 @@
 #include <string>
 
 #include "online/MyTabButton.h"
+#include "online/NicknameField.h"
 #include "online/PopupLeaderBoard.h"
 #include "online/TabsView.h"
 #include "online/TopPlayerItem.h"
@@ -105,6 +106,16 @@ public:
         Step(3);
         ASSERT_TRUE(engine->FindObjectOfType<PopupLeaderBoard>());
     }
+    void ClickAt(const Platform::SceneObject& object) {
+        const auto at = Platform::UiTree::ScreenCenter(object);
+        ASSERT_TRUE(at) << object.Name();
+        script.Click(Platform::Time::FrameCount() + 1, *at);
+        Step(3);
+    }
+    void PressKey(Platform::Key key) {
+        script.Press(Platform::Time::FrameCount() + 1, key);
+        Step(3);
+    }
     // Only after ClickLeaderboard has passed, which made the popup.
     PopupLeaderBoard& Popup() { return *engine->FindObjectOfType<PopupLeaderBoard>(); }
     std::vector<TopPlayerItem*> Rows() {
@@ -176,6 +187,38 @@ TEST_F(LeaderboardFixture, ShowsTheBoardsWithTheOwnBestAndTheNewNickname) {
     run.Step(3);
     EXPECT_EQ(Platform::HttpClient::SentCount(), beforeReopen);
     EXPECT_EQ(run.Rows().size(), 1u);
+}
+
+// Typed into the field, a nickname goes with Enter; neither Enter nor Escape reaches the popup's
+// buttons while the field has the keys.
+TEST_F(LeaderboardFixture, TheFieldKeepsItsKeysFromThePopup) {
+    TestSupport::TestScoreServer server(Unlimited());
+    MenuRun run(data.Path(), server.Url());
+    ASSERT_NO_FATAL_FAILURE(run.ClickLeaderboard());
+    PopupLeaderBoard& popup = run.Popup();
+    ASSERT_TRUE(run.StepUntil([&] { return bool(popup.DownloadedData); }));
+    auto* field = popup.Owner().GetComponentInChildren<Harnoth::GameComponents::LeaderBoard::NicknameField>();
+    ASSERT_TRUE(field);
+
+    ASSERT_NO_FATAL_FAILURE(run.ClickAt(field->Owner()));
+    ASSERT_TRUE(field->Focused());
+    run.PressKey(Platform::Key::Escape);
+    EXPECT_FALSE(field->Focused());
+    EXPECT_TRUE(popup.Showing());
+
+    ASSERT_NO_FATAL_FAILURE(run.ClickAt(field->Owner()));
+    field->SetValue({});
+    Platform::Input::QueueText("Zoë");
+    run.Step(2);
+    run.PressKey(Platform::Key::Enter);
+    EXPECT_FALSE(field->Focused());
+    EXPECT_TRUE(popup.Showing());
+    ASSERT_TRUE(run.StepUntil([&] { return popup.txtMyPlayerName->Content() == "Zoë"; }));
+    EXPECT_EQ(run.assets.Online().Scores().playerName->Value(), "Zoë");
+    // With the field left, Escape is the popup's again.
+    run.PressKey(Platform::Key::Escape);
+    run.Step(30);
+    EXPECT_FALSE(popup.Showing());
 }
 
 TEST_F(LeaderboardFixture, WithoutAServerItSaysOfflineAndNothingHangs) {
