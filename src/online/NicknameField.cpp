@@ -33,10 +33,20 @@ void NicknameField::LateUpdate() {
     Platform::Input::ReleaseKeys(this);
 }
 
+void NicknameField::OnEnable() {
+    ShowSaved();
+    if (nickname) _saved = Platform::Connect(nickname->OnDataObjectChanged, [this] { ShowSaved(); });
+}
+
 void NicknameField::OnDisable() {
+    _saved.Reset();
     Focus(false);
     _releaseKeys = false;
     Platform::Input::ReleaseKeys(this);
+}
+
+void NicknameField::ShowSaved() {
+    if (nickname && !_focused) SetValue(nickname->Value());
 }
 
 void NicknameField::Focus(bool focused) {

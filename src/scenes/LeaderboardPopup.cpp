@@ -171,10 +171,7 @@ LB::PopupLeaderBoard& MakeLeaderboardPopup(SceneObject& managerObject, OnlineAss
         content, {"Rename", "leaderboard.rename", Ui::ButtonRole::Secondary, Ui::Box::At({1, 1}, {-sendWidth / 2, -y - nickHeight / 2}, {sendWidth, nickHeight})}, ui);
     send.button->OnClick.Subscribe([&field] { field.Submit(); });
     field.onSubmit = [&popup](const std::string& typed) { popup.ChangeNickname(typed); };
-    // The field starts from the nickname the server holds.
-    popup.SubscribeEventOnOpen([&field, &online] {
-        if (auto* saved = online.Scores().playerName) field.SetValue(saved->Value());
-    });
+    field.nickname = online.Scores().playerName;
     return popup;
 }
 

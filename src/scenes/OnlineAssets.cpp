@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/DataManager.h"
 #include "online/MoreGameDailyManger.h"
 #include "platform/io/JsonFile.h"
 
@@ -60,6 +61,12 @@ OnlineAssets::OnlineAssets(const std::filesystem::path& file, Platform::AssetReg
     _scores.postedScore = value(Text(scores, "postedScore"), static_cast<Packs::DataManager::SavedDataIntObject*>(nullptr));
     _scores.playerName = value(Text(scores, "playerName"), static_cast<Packs::DataManager::SavedDataStringObject*>(nullptr));
     _reportedScore = value(Text(scores, "reportedScore"), static_cast<Packs::DataManager::SavedDataIntObject*>(nullptr));
+    // What the server confirmed (the best score taken, the nickname) is saved at once, so that
+    // a crash does not send it again or show the old name.
+    for (Packs::DataManager::IEventDataObject* saved :
+         {static_cast<Packs::DataManager::IEventDataObject*>(_scores.postedScore), static_cast<Packs::DataManager::IEventDataObject*>(_scores.playerName)}) {
+        if (saved) saved->SubscribeOnDataObjectChanged([] { Packs::DataManager::DataManager::RequestCheckpoint(); });
+    }
     if (_scores.urlGetTop.find("{0}") == std::string::npos || _scores.urlGetTop.find("{1}") == std::string::npos) {
         errors.push_back(file.string() + ": cloudScoreManager.urlGetTop must hold {0} and {1}");
     }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "data/DataFileDump.h"
 #include "online/MyTabButton.h"
 #include "online/NicknameField.h"
 #include "online/PopupLeaderBoard.h"
@@ -19,6 +20,8 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/io/BackgroundWriter.h"
+#include "platform/io/Files.h"
 #include "platform/io/Prefs.h"
 #include "platform/net/HttpClient.h"
 #include "platform/widgets/UiLayoutSystem.h"
@@ -137,6 +140,14 @@ public:
     Platform::UiLayoutSystem layout;
 };
 
+// The value under key in one of the data files of folder, as JSON; null when absent.
+nlohmann::json SavedValue(const std::filesystem::path& folder, const std::string& file, const std::string& key) {
+    Platform::BackgroundWriter::Flush();
+    std::string error;
+    const auto dump = Packs::DataManager::DumpDataFile(Platform::ReadFile(folder / file).value_or(""), error);
+    return dump && dump->contains(key) ? (*dump)[key] : nlohmann::json();
+}
+
 struct LeaderboardFixture : ::testing::Test {
     void SetUp() override { Platform::Log::SetEnabled(false); }
     void TearDown() override { Platform::Log::SetEnabled(true); }
@@ -153,6 +164,9 @@ TEST_F(LeaderboardFixture, ShowsTheBoardsWithTheOwnBestAndTheNewNickname) {
     // The best score is sent, then the boards show it.
     ASSERT_TRUE(run.StepUntil([&] { return run.Rows().size() == 1 && popup.DownloadedData; }));
     EXPECT_EQ(run.assets.Online().Scores().postedScore->Value(), 1234);
+    // What the server confirmed is in the data file at once, not only at quit.
+    run.Step(2);
+    EXPECT_EQ(SavedValue(data.Path(), "brickvolley.dat", "posted_score"), 1234);
     EXPECT_EQ(run.Rows()[0]->noText->Content(), "1.");
     EXPECT_EQ(run.Rows()[0]->scoreText->Content(), "1,234");
     EXPECT_EQ(popup.txtMyScore->Content(), "1,234");
@@ -170,6 +184,8 @@ TEST_F(LeaderboardFixture, ShowsTheBoardsWithTheOwnBestAndTheNewNickname) {
         return popup.DownloadedData && popup.txtMyPlayerName->Content() == "Ann" && run.Rows().size() == 1 &&
                run.Rows()[0]->nameText->Content() == "Ann";
     }));
+    run.Step(2);
+    EXPECT_EQ(SavedValue(data.Path(), "settings.json", "player_name"), "Ann");
     for (auto span : {PopupLeaderBoard::ScoreTimeSpan::Week, PopupLeaderBoard::ScoreTimeSpan::Month,
                       PopupLeaderBoard::ScoreTimeSpan::AllTime}) {
         popup.UpdateView(span);
@@ -194,11 +210,15 @@ TEST_F(LeaderboardFixture, ShowsTheBoardsWithTheOwnBestAndTheNewNickname) {
 TEST_F(LeaderboardFixture, TheFieldKeepsItsKeysFromThePopup) {
     TestSupport::TestScoreServer server(Unlimited());
     MenuRun run(data.Path(), server.Url());
+    run.assets.Game().bestScore->SetValue(10);
     ASSERT_NO_FATAL_FAILURE(run.ClickLeaderboard());
     PopupLeaderBoard& popup = run.Popup();
-    ASSERT_TRUE(run.StepUntil([&] { return bool(popup.DownloadedData); }));
+    ASSERT_TRUE(run.StepUntil([&] { return popup.DownloadedData && run.Rows().size() == 1; }));
     auto* field = popup.Owner().GetComponentInChildren<Harnoth::GameComponents::LeaderBoard::NicknameField>();
     ASSERT_TRUE(field);
+    // The field shows the nickname the server gave.
+    EXPECT_FALSE(field->Value().empty());
+    EXPECT_EQ(field->Value(), run.assets.Online().Scores().playerName->Value());
 
     ASSERT_NO_FATAL_FAILURE(run.ClickAt(field->Owner()));
     ASSERT_TRUE(field->Focused());
