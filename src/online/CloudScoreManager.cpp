@@ -105,11 +105,14 @@ void CloudScoreManager::UpdateName(const std::string& newName, std::function<voi
 
 void CloudScoreManager::GetTopScore(GotTopScore onGotTopScoreData, Failed onFailed) {
     const std::string deviceId = DeviceId();
-    auto parse = [this, onGotTopScoreData](const std::string& body) {
+    // An answer that cannot be read fails like an unreachable server, so the caller can say so
+    // instead of waiting for boards that never come.
+    auto parse = [this, onGotTopScoreData, onFailed](const std::string& body) {
         std::string error;
         const auto data = ParseTopScore(body, error);
         if (!data) {
             Log::Error(error);
+            if (onFailed) onFailed();
             return;
         }
         if (onGotTopScoreData) onGotTopScoreData(*data);

@@ -156,15 +156,15 @@ TEST_F(OnlineFixture, ErrorsGarbageAndHugeAnswersNeverReachTheBoards) {
         const char* what;
         int status;
         std::string body;
-        bool failed;  // onFailed (true) or neither callback (false)
+        bool logged;  // the reason is in the log
     };
     const std::vector<Case> cases = {
-        {"HTTP 500", 500, "oops", true},
-        {"HTTP 404", 404, "{}", true},
-        {"not JSON", 200, "<html>garbage", false},
-        {"a fractional entry", 200, R"({"DATA":{"TOP_TODAY":[{"rank":1,"NICKNAME":"a","TODAY":12.5}]}})", false},
-        {"an entry without score", 200, R"({"DATA":{"TOP_TODAY":[{"rank":1,"NICKNAME":"a"}]}})", false},
-        {"2 MB body", 200, std::string(2 << 20, ' '), true},
+        {"HTTP 500", 500, "oops", false},
+        {"HTTP 404", 404, "{}", false},
+        {"not JSON", 200, "<html>garbage", true},
+        {"a fractional entry", 200, R"({"DATA":{"TOP_TODAY":[{"rank":1,"NICKNAME":"a","TODAY":12.5}]}})", true},
+        {"an entry without score", 200, R"({"DATA":{"TOP_TODAY":[{"rank":1,"NICKNAME":"a"}]}})", true},
+        {"2 MB body", 200, std::string(2 << 20, ' '), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -177,9 +177,10 @@ TEST_F(OnlineFixture, ErrorsGarbageAndHugeAnswersNeverReachTheBoards) {
         Fetch fetch;
         Start(*this, fetch);
         ASSERT_TRUE(Settle());
+        // Every one of them fails: the caller can tell the player.
         EXPECT_FALSE(fetch.data);
-        EXPECT_EQ(fetch.failed, c.failed);
-        if (!c.failed) {
+        EXPECT_TRUE(fetch.failed);
+        if (c.logged) {
             EXPECT_FALSE(log.Lines().empty());
         }
     }
