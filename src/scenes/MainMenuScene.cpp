@@ -10,8 +10,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
-#include "data/DataManager.h"
-#include "scenes/ProceduralSprites.h"
 #include "platform/widgets/LayoutElement.h"
 #include "platform/widgets/LayoutGroup.h"
 #include "platform/widgets/RectMask2D.h"
@@ -21,6 +19,7 @@
 #include "scenes/GameAssets.h"
 #include "scenes/MenuBuilders.h"
 #include "scenes/MenuPopupsBuilder.h"
+#include "scenes/ProceduralSprites.h"
 #include "scenes/ProgressionScreens.h"
 #include "scenes/ScreenAssets.h"
 #include "screens/LevelItemUi.h"
@@ -40,6 +39,7 @@ namespace {
 
 constexpr float kTopBar = 160;
 constexpr float kRowHeight = 150;  // the bottom row of round buttons
+constexpr float kBestLine = 72;    // under the mode buttons: their best scores
 constexpr float kRowButton = 104;
 
 // The level to play when the list opens: the stored one, unless it lies beyond the next level.
@@ -196,12 +196,20 @@ void BuildMainMenu(Platform::Scene& scene, GameAssets& assets, ScreenAssets& scr
     Ui::ButtonParts hundred = Ui::MakeButton(column, {"Ball100", "mode.ball100.title", Ui::ButtonRole::Secondary,
                                                       Ui::Box::At({0.5f, 1}, {240, modesY}, {440, 0})}, ui);
     hundred.button->onClick.Bind([&sceneLoader] { sceneLoader.LoadBall100GamePlayScene(); });
-    if (auto* best = assets.Game().bestScore; best && best->Value() > 0) {
-        Platform::Text& label = Ui::MakeLabel(column, {"", 28, false, palette.muted}, Ui::Box::At({0.5f, 1}, {-240, modesY - 80}, {440, 40}));
-        Ui::Localize(label, "menu.endlessBest", ui, {std::to_string(best->Value())});
-    }
+    // Each mode's best under its button, on a line of its own above the missions and the shop.
+    const auto addBest = [&](Tolvaris::GameComponents::MapGenerator::GameMode mode, float x) {
+        const auto* record = assets.ModeRecord(mode);
+        if (!record || record->bestScoreValue.empty()) return;
+        auto* best = assets.Registry().Find<Packs::DataManager::SavedDataIntObject>(record->bestScoreValue);
+        if (!best || best->Value() <= 0) return;
+        Platform::Text& label = Ui::MakeLabel(column, {"", 28, false, palette.muted},
+                                              Ui::Box::At({0.5f, 1}, {x, modesY - kBestLine}, {440, 36}));
+        Ui::Localize(label, "menu.modeBest", ui, {std::to_string(best->Value())});
+    };
+    addBest(Tolvaris::GameComponents::MapGenerator::GameMode::Classic, -240);
+    addBest(Tolvaris::GameComponents::MapGenerator::GameMode::Ball100, 240);
 
-    BuildRewardBar(column, assets, screens, -modesY + 190);
+    BuildRewardBar(column, assets, screens, -modesY + 190 + kBestLine);
     BuildLevelList(column, assets, screens, levels);
 
     // The level to play, big, under the list.
@@ -235,7 +243,7 @@ void BuildMainMenu(Platform::Scene& scene, GameAssets& assets, ScreenAssets& scr
     // The store link to the clipboard, this frame as a picture beside it.
     AddMenuRowButton(menu, "Share", ShapeKind::Share, "share.button")
         .button->onClick.Bind([&share = screens.Services().Share()] { share.ShareWithScreenShoot(); });
-    AddMissionsAndShop(menu, column, -modesY + 124);
+    AddMissionsAndShop(menu, column, -modesY + 124 + kBestLine);
     for (const MenuExtension& extension : screens.Menu().Extensions()) extension(menu);
 
     Ui::MakeToastLayer(canvas, ui);

@@ -185,6 +185,40 @@ TEST_F(MenuScene, TheListMakesOnlyTheVisibleLevelsAndScrollsThroughAllOfThem) {
     EXPECT_NE(r.Item(total - 1), nullptr);
 }
 
+TEST_F(MenuScene, EachModesBestLiesUnderItsButtonClearOfTheOthers) {
+    GameRun& first = Start();
+    first.assets.Registry().Find<Packs::DataManager::SavedDataIntObject>("BestScore")->SetValue(1075);
+    first.assets.Registry().Find<Packs::DataManager::SavedDataIntObject>("Ball100BestScore")->SetValue(850);
+    GameRun& r = Start();  // the bests as saved at the last quit
+    const auto rectOf = [&r](const std::string& path) {
+        SceneObject* object = r.FindPath(path);
+        EXPECT_NE(object, nullptr) << path;
+        return object ? object->GetComponent<Platform::RectTransform>()->CanvasRect() : Platform::Rect{};
+    };
+    const auto overlap = [](const Platform::Rect& a, const Platform::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    std::vector<std::pair<std::string, Platform::Rect>> bests;
+    SceneObject* column = r.FindPath("Column");
+    ASSERT_NE(column, nullptr);
+    for (size_t i = 0; i < column->ChildCount(); ++i) {
+        SceneObject& child = column->Child(i);
+        const auto* text = child.GetComponent<Platform::Text>();
+        if (text && text->Content().rfind("Best: ", 0) == 0)
+            bests.emplace_back(text->Content(), child.GetComponent<Platform::RectTransform>()->CanvasRect());
+    }
+    ASSERT_EQ(bests.size(), 2u);
+    EXPECT_EQ(bests[0].first, "Best: 1075");
+    EXPECT_EQ(bests[1].first, "Best: 850");
+    const Platform::Rect endless = rectOf("Column/Endless"), hundred = rectOf("Column/Ball100");
+    EXPECT_LT(bests[0].second.y + bests[0].second.height, endless.y + 1) << "under ENDLESS";
+    EXPECT_LT(bests[1].second.y + bests[1].second.height, hundred.y + 1) << "under 100 BALLS";
+    for (const auto& [content, rect] : bests) {
+        for (const char* button : {"Column/Endless", "Column/Ball100", "Column/Progression/Missions", "Column/Progression/Shop"})
+            EXPECT_FALSE(overlap(rect, rectOf(button))) << content << " over " << button;
+    }
+}
+
 TEST_F(MenuScene, LevelsShowTheirLookAndOnlyAPlayableOneStarts) {
     {
         GameRun& setup = Start();
