@@ -8,8 +8,11 @@ std::vector<BenchFigure> Shot1000Bench();
 std::vector<BenchFigure> RenderBench();
 std::vector<BenchFigure> SessionBench();
 std::vector<BenchFigure> StorageBench();
-std::vector<BenchFigure> TurnBench();
-std::vector<BenchFigure> FrameBench();
+std::vector<BenchFigure> Turn100Bench();
+std::vector<BenchFigure> Turn300Bench();
+std::vector<BenchFigure> Turn1000Bench();
+std::vector<BenchFigure> Frame100Bench();
+std::vector<BenchFigure> Frame1000Bench();
 std::vector<BenchFigure> StartupBench();
 std::vector<BenchFigure> CheckpointBench();
 
@@ -28,8 +31,11 @@ constexpr NamedScenario kScenarios[] = {
     {"render", RenderBench},
     {"session", SessionBench},
     {"storage", StorageBench},
-    {"turn", TurnBench},
-    {"frame", FrameBench},
+    {"turn100", Turn100Bench},
+    {"turn300", Turn300Bench},
+    {"turn1000", Turn1000Bench},
+    {"frame100", Frame100Bench},
+    {"frame1000", Frame1000Bench},
     {"startup", StartupBench},
     {"checkpoint", CheckpointBench},
     {nullptr, nullptr},
@@ -37,9 +43,13 @@ constexpr NamedScenario kScenarios[] = {
 }  // namespace
 
 std::vector<BenchFigure> RunAllBenchmarks(const std::string& filter) {
+    // A name given whole runs that one alone ("turn100" is not "turn1000" too).
+    bool exact = false;
+    for (const NamedScenario& scenario : kScenarios) exact = exact || (scenario.run && filter == scenario.name);
     std::vector<BenchFigure> figures;
     for (const NamedScenario& scenario : kScenarios) {
         if (!scenario.run) continue;
+        if (exact && filter != scenario.name) continue;
         if (!filter.empty() && std::string(scenario.name).find(filter) == std::string::npos) continue;
         for (BenchFigure& figure : scenario.run()) figures.push_back(std::move(figure));
     }

@@ -239,11 +239,14 @@ std::vector<BenchFigure> RunFrames(int balls) {
 
 }  // namespace
 
-std::vector<BenchFigure> FrameBench() {
-    std::vector<BenchFigure> figures;
-    for (int balls : {100, 1000}) {
-        for (BenchFigure& figure : RunFrames(balls)) figures.push_back(std::move(figure));
-    }
+std::vector<BenchFigure> Frame100Bench() {
+    std::vector<BenchFigure> figures = RunFrames(100);
+    Platform::FontLibrary::Shutdown();
+    return figures;
+}
+
+std::vector<BenchFigure> Frame1000Bench() {
+    std::vector<BenchFigure> figures = RunFrames(1000);
     Platform::FontLibrary::Shutdown();
     return figures;
 }

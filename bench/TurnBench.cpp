@@ -37,7 +37,7 @@ using Platform::Vector2;
 // A level late in the game: its board is full and its blocks strong, so a thousand balls still
 // find blocks to break. The first turn fills the ball pool; the second one is measured.
 constexpr int kLevel = 100;
-constexpr int kRepeats = 3;
+constexpr int kRepeats = 7;
 constexpr float kFrame = Platform::Time::kDefaultFixedFrameTime;
 
 struct Measured {
@@ -46,7 +46,7 @@ struct Measured {
     int64_t ballSteps = 0;  // balls in flight, summed over the physics steps
     uint64_t allocations = 0;
     int framesWithAllocations = 0;
-    int destroyed = 0;
+    int healthTaken = 0;
 };
 
 // What plain Box2D needs to play the same shot.
@@ -64,6 +64,7 @@ struct Shot {
     Platform::PhysicsMaterial2D ballMaterial;
     uint16_t ballCategory = 0;
     uint16_t ballMask = 0;
+    int pooled = 0;  // balls the game's pool holds from earlier turns
 };
 
 enum class Role { Solid, Block, Catcher };
@@ -143,6 +144,7 @@ Shot DescribeShot(BrickVolley::HeadlessGame& game, int balls, float aim) {
     shot.ballMaterial = circle->Material();
     shot.ballCategory = static_cast<uint16_t>(1u << circle->Layer());
     shot.ballMask = circle->CollidesWith();
+    shot.pooled = static_cast<int>(cannon.BallPool().GetPooler(cannon.ballView).Views().size());
     return shot;
 }
 
@@ -172,12 +174,14 @@ Measured PlayGameTurn(BrickVolley::HeadlessGame& game, float aim, int& readyCoun
         m.ballSteps += static_cast<int64_t>(world.StepCount() - steps) * cannon.ActiveBallCount();
         ++m.frames;
     }
-    m.destroyed = static_cast<int>(remainingBefore - game.RemainingHealth());
+    m.healthTaken = static_cast<int>(remainingBefore - game.RemainingHealth());
     return m;
 }
 
-// Plain Box2D: the board's bodies copied, pooled balls enabled as they are fired, the game's
-// interval, speed climb, speed keeping and catching, and blocks that lose one health a contact.
+// Plain Box2D: the board's bodies copied, balls pooled as the game pools them (as many made up
+// front as its pool holds, a caught one reused first, a new one made when none is free), the
+// game's interval, speed climb, speed keeping and catching, and blocks that lose one health a
+// contact.
 class PlainTurn : public b2ContactListener {
 public:
     PlainTurn(const std::vector<FixtureCopy>& board, const Shot& shot) : _shot(shot), _world(b2Vec2(0, 0)) {
@@ -200,24 +204,8 @@ public:
             if (copy.role == Role::Catcher) _catchers.push_back(made);
             if (copy.role == Role::Block) _health[made] = copy.health;
         }
-        b2CircleShape circle;
-        circle.m_radius = shot.ballRadius;
-        for (int i = 0; i < shot.balls; ++i) {
-            b2BodyDef body;
-            body.type = b2_dynamicBody;
-            body.fixedRotation = true;
-            body.enabled = false;
-            b2FixtureDef fixture;
-            fixture.shape = &circle;
-            fixture.density = 1;
-            fixture.friction = shot.ballMaterial.friction;
-            fixture.restitution = shot.ballMaterial.bounciness;
-            fixture.restitutionThreshold = Platform::PhysicsWorld2D::kRestitutionThreshold;
-            fixture.filter.categoryBits = shot.ballCategory;
-            fixture.filter.maskBits = shot.ballMask;
-            _balls.push_back(_world.CreateBody(&body));
-            _balls.back()->CreateFixture(&fixture);
-        }
+        for (int i = 0; i < shot.pooled; ++i) MakeBall();
+        _balls.reserve(shot.balls);
         _caught.reserve(shot.balls);
         _broken.reserve(_health.size());
     }
@@ -235,7 +223,8 @@ public:
         _world.Step(Platform::PhysicsWorld2D::kFixedStep, Platform::PhysicsWorld2D::kVelocityIterations,
                     Platform::PhysicsWorld2D::kPositionIterations);
         ++m.frames;
-        Fire(fired++, speed);
+        Fire(speed);
+        ++fired;
         ++inFlight;
         while ((fired < _shot.balls || inFlight > 0) && m.frames < frameLimit) {
             _world.Step(Platform::PhysicsWorld2D::kFixedStep, Platform::PhysicsWorld2D::kVelocityIterations,
@@ -248,29 +237,28 @@ public:
                 --inFlight;
             }
             _caught.clear();
-            for (b2Body* block : _broken) {
-                if (block->IsEnabled()) ++m.destroyed;
-                block->SetEnabled(false);
-            }
+            for (b2Body* block : _broken) block->SetEnabled(false);
             _broken.clear();
             sinceIncrease += kFrame;
             if (sinceIncrease >= _shot.timeToIncrease) {
                 sinceIncrease -= _shot.timeToIncrease;
                 speed = std::min(_shot.maxSpeed, speed + _shot.increaseStep);
             }
-            for (int i = 0; i < fired; ++i) {
-                if (_balls[i]->IsEnabled()) KeepSpeed(*_balls[i], speed);
+            for (b2Body* ball : _balls) {
+                if (ball->IsEnabled()) KeepSpeed(*ball, speed);
             }
             if (fired < _shot.balls) {
                 sinceFire += kFrame;
                 if (sinceFire >= _shot.interval) {
                     sinceFire = 0;
-                    Fire(fired++, speed);
+                    Fire(speed);
+                    ++fired;
                     ++inFlight;
                 }
             }
         }
         m.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        m.healthTaken = _healthTaken;
         return m;
     }
 
@@ -286,12 +274,42 @@ public:
             return;
         }
         auto block = _health.find(other);
-        if (block != _health.end() && block->second > 0 && --block->second == 0) _broken.push_back(other->GetBody());
+        if (block == _health.end() || block->second == 0) return;
+        ++_healthTaken;
+        if (--block->second == 0) _broken.push_back(other->GetBody());
     }
 
 private:
-    void Fire(int index, float speed) {
-        b2Body& ball = *_balls[index];
+    b2Body* MakeBall() {
+        b2CircleShape circle;
+        circle.m_radius = _shot.ballRadius;
+        b2BodyDef body;
+        body.type = b2_dynamicBody;
+        body.fixedRotation = true;
+        body.enabled = false;
+        b2FixtureDef fixture;
+        fixture.shape = &circle;
+        fixture.density = 1;
+        fixture.friction = _shot.ballMaterial.friction;
+        fixture.restitution = _shot.ballMaterial.bounciness;
+        fixture.restitutionThreshold = Platform::PhysicsWorld2D::kRestitutionThreshold;
+        fixture.filter.categoryBits = _shot.ballCategory;
+        fixture.filter.maskBits = _shot.ballMask;
+        _balls.push_back(_world.CreateBody(&body));
+        _balls.back()->CreateFixture(&fixture);
+        return _balls.back();
+    }
+
+    // The game's pool: the first free ball in the order made, else a new one.
+    b2Body& FreeBall() {
+        for (b2Body* ball : _balls) {
+            if (!ball->IsEnabled()) return *ball;
+        }
+        return *MakeBall();
+    }
+
+    void Fire(float speed) {
+        b2Body& ball = FreeBall();
         ball.SetTransform(b2Vec2(_shot.from.x, _shot.from.y), 0);
         ball.SetEnabled(true);
         ball.SetLinearVelocity(b2Vec2(_shot.direction.x * speed, _shot.direction.y * speed));
@@ -315,11 +333,12 @@ private:
 
     const Shot& _shot;
     b2World _world;
-    std::vector<b2Body*> _balls;                      // the pool, in firing order
+    std::vector<b2Body*> _balls;                      // the pool, in the order made
     std::vector<b2Fixture*> _catchers;                // the bottom line
     std::unordered_map<b2Fixture*, int> _health;      // blocks' health
     std::vector<b2Body*> _caught;                     // this step's catches
     std::vector<b2Body*> _broken;                     // this step's breaks
+    int _healthTaken = 0;                             // over the turn
 };
 
 struct TurnPair {
@@ -368,8 +387,8 @@ std::vector<BenchFigure> Figures(const std::string& name, const TurnPair& best) 
         {name + ".box2d_ns_per_ball_step", plainNs, "ns"},
         {name + ".simulated_seconds", best.game.frames * kFrame, "s"},
         {name + ".box2d_simulated_seconds", best.plain.frames * kFrame, "s"},
-        {name + ".health_taken", static_cast<double>(best.game.destroyed), "health"},
-        {name + ".box2d_blocks_broken", static_cast<double>(best.plain.destroyed), "blocks"},
+        {name + ".health_taken", static_cast<double>(best.game.healthTaken), "health"},
+        {name + ".box2d_health_taken", static_cast<double>(best.plain.healthTaken), "health"},
         {name + ".ball_steps", static_cast<double>(best.game.ballSteps), "steps"},
         {name + ".box2d_ball_steps", static_cast<double>(best.plain.ballSteps), "steps"},
     };
@@ -408,12 +427,8 @@ std::vector<BenchFigure> RunTurns(int balls) {
 
 }  // namespace
 
-std::vector<BenchFigure> TurnBench() {
-    std::vector<BenchFigure> figures;
-    for (int balls : {100, 300, 1000}) {
-        for (BenchFigure& figure : RunTurns(balls)) figures.push_back(std::move(figure));
-    }
-    return figures;
-}
+std::vector<BenchFigure> Turn100Bench() { return RunTurns(100); }
+std::vector<BenchFigure> Turn300Bench() { return RunTurns(300); }
+std::vector<BenchFigure> Turn1000Bench() { return RunTurns(1000); }
 
 }  // namespace Bench

@@ -14,7 +14,7 @@ namespace BrickVolley {
 void AddBenchCommand(CLI::App& app, ToolAction& chosen) {
     auto filter = std::make_shared<std::string>();
     CLI::App* bench = app.add_subcommand("bench", "Run the benchmarks and print their figures");
-    bench->add_option("filter", *filter, "Only scenarios whose name contains this");
+    bench->add_option("filter", *filter, "Only the scenario of this name, or else those whose name contains it");
     bench->callback([&chosen, filter] {
         chosen = [filter] {
             Platform::Log::SetEnabled(false);
