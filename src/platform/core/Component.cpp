@@ -42,6 +42,10 @@ void Component::RefreshEnabled() {
     }
 }
 
+// The engine's walks drop a component whose class has no Update or LateUpdate of its own.
+void Component::Update() { _noUpdate = true; }
+void Component::LateUpdate() { _noLateUpdate = true; }
+
 void Component::RunStart() {
     if (_started || !_enabledNow) return;
     _started = true;
@@ -66,6 +70,7 @@ void Component::DestroyNow() {
     if (IsDestroyed()) return;
     const bool wasEnabled = _enabledNow;
     MarkDestroyed();
+    ++_owner->_componentsVersion;
     if (wasEnabled) {
         _enabledNow = false;
         Engine::Current().UnregisterEnabled(*this);

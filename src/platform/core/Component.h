@@ -45,12 +45,13 @@ public:
     // once; its slot on the object is freed at the end of the frame.
     void Destroy();
 
-    // Called by the engine.
+    // Called by the engine. A class that keeps the empty Update or LateUpdate is left out of
+    // that walk after its first call.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -77,10 +78,20 @@ private:
     bool _enabledNow = false;       // OnEnable ran and OnDisable has not
     bool _awakened = false;         // Awake has run
     bool _started = false;          // Start has run
-    int _updateSlot = -1;           // index in the engine's update list while enabled
+    bool _noUpdate = false;         // its class keeps the empty Update
+    bool _noLateUpdate = false;     // its class keeps the empty LateUpdate
+    int _enabledSlot = -1;          // index in the engine's list of enabled components, while enabled
+    int _updateSlot = -1;           // index in the engine's Update walk, while in it
+    int _lateUpdateSlot = -1;       // index in the engine's LateUpdate walk, while in it
     int _routineCount = 0;          // live routines owned, so stopping none is free
     uint64_t _updatedPass = 0;      // the engine's last Update walk that reached this component
     uint64_t _lateUpdatedPass = 0;  // the same for LateUpdate
+    // Where the engine lists it by class while enabled: which list, and the index in it.
+    struct TypedSlot {
+        uint32_t list;
+        uint32_t index;
+    };
+    std::vector<TypedSlot> _typedSlots;
     std::vector<std::string> _reportedMissing;  // collaborators already reported by Require
 };
 

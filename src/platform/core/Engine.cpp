@@ -93,50 +93,83 @@ void Engine::AddSystem(EngineSystem& system) { _systems.push_back(&system); }
 
 void Engine::RemoveSystem(EngineSystem& system) { std::erase(_systems, &system); }
 
+void Engine::Join(WalkList& list, Component& component, SlotField slot) {
+    component.*slot = static_cast<int>(list.items.size());
+    list.items.push_back(&component);
+}
+
+void Engine::Leave(WalkList& list, Component& component, SlotField slot) {
+    const int at = component.*slot;
+    if (at >= 0 && at < static_cast<int>(list.items.size()) && list.items[at] == &component) {
+        list.items[at] = nullptr;
+        ++list.holes;
+    }
+    component.*slot = -1;
+}
+
+void Engine::Compact(WalkList& list, SlotField slot) {
+    if (!NeedsCompaction(list.holes, list.items.size())) return;
+    size_t write = 0;
+    for (Component* c : list.items) {
+        if (!c) continue;
+        c->*slot = static_cast<int>(write);
+        list.items[write++] = c;
+    }
+    list.items.resize(write);
+    list.holes = 0;
+}
+
 void Engine::RegisterEnabled(Component& component) {
-    component._updateSlot = static_cast<int>(_updateList.size());
-    _updateList.push_back(&component);
+    Join(_enabled, component, &Component::_enabledSlot);
+    if (!component._noUpdate) Join(_updaters, component, &Component::_updateSlot);
+    if (!component._noLateUpdate) Join(_lateUpdaters, component, &Component::_lateUpdateSlot);
+    AddToTypedLists(component);
+}
+
+void Engine::AddToTypedLists(Component& component) const {
     if (_typedLists.empty()) return;
     const std::vector<int8_t>& membership = MembershipOf(component);
     for (size_t i = 0; i < _typedLists.size(); ++i) {
         if (!membership[i]) continue;
         TypedList& list = *_typedLists[i];
-        if (!list.slots.try_emplace(&component, list.items.size()).second) continue;
+        component._typedSlots.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(list.items.size())});
         list.items.push_back(list.asVoid(component));
         list.components.push_back(&component);
     }
 }
 
 void Engine::UnregisterEnabled(Component& component) {
-    if (component._updateSlot >= 0 && component._updateSlot < static_cast<int>(_updateList.size()) &&
-        _updateList[component._updateSlot] == &component) {
-        _updateList[component._updateSlot] = nullptr;
-        // By address, not by class: a component may be on its way out of its destructor.
-        for (const std::unique_ptr<TypedList>& owned : _typedLists) {
-            TypedList& list = *owned;
-            auto slot = list.slots.find(&component);
-            if (slot == list.slots.end()) continue;
-            list.items[slot->second] = nullptr;
-            list.components[slot->second] = nullptr;
-            list.slots.erase(slot);
-            list.hasHoles = true;
-        }
+    const int at = component._enabledSlot;
+    if (at < 0 || at >= static_cast<int>(_enabled.items.size()) || _enabled.items[at] != &component) {
+        component._enabledSlot = -1;
+        return;
     }
-    component._updateSlot = -1;
+    Leave(_enabled, component, &Component::_enabledSlot);
+    Leave(_updaters, component, &Component::_updateSlot);
+    Leave(_lateUpdaters, component, &Component::_lateUpdateSlot);
+    // By the component's own record, not by class: it may be on its way out of its destructor.
+    for (const Component::TypedSlot& slot : component._typedSlots) {
+        TypedList& list = *_typedLists[slot.list];
+        list.items[slot.index] = nullptr;
+        list.components[slot.index] = nullptr;
+        ++list.holes;
+    }
+    component._typedSlots.clear();
 }
 
-Engine::TypedList& Engine::ListFor(std::type_index type, bool (*isA)(Component&), void* (*asVoid)(Component&)) const {
-    if (auto it = _typedListIndex.find(type); it != _typedListIndex.end()) return *_typedLists[it->second];
-    _typedListIndex.emplace(type, _typedLists.size());
+Engine::TypedList& Engine::ListFor(const std::type_info& type, bool (*isA)(Component&), void* (*asVoid)(Component&)) const {
+    if (auto it = _typedListIndex.find(&type); it != _typedListIndex.end()) return *_typedLists[it->second];
+    const auto index = static_cast<uint32_t>(_typedLists.size());
+    _typedListIndex.emplace(&type, index);
     auto made = std::make_unique<TypedList>();
     made->isA = isA;
     made->asVoid = asVoid;
     TypedList& list = *made;
     _typedLists.push_back(std::move(made));
     // The one walk over everything enabled: from now on the list follows each change.
-    for (Component* c : _updateList) {
+    for (Component* c : _enabled.items) {
         if (!c || !MembershipOf(*c).back()) continue;
-        list.slots.emplace(c, list.items.size());
+        c->_typedSlots.push_back({index, static_cast<uint32_t>(list.items.size())});
         list.items.push_back(asVoid(*c));
         list.components.push_back(c);
     }
@@ -144,7 +177,8 @@ Engine::TypedList& Engine::ListFor(std::type_index type, bool (*isA)(Component&)
 }
 
 const std::vector<int8_t>& Engine::MembershipOf(Component& component) const {
-    std::vector<int8_t>& known = _membership[std::type_index(typeid(component))];
+    std::vector<int8_t>& known = _membership[&typeid(component)];
+    if (known.size() == _typedLists.size()) return known;
     known.resize(_typedLists.size(), -1);
     for (size_t i = 0; i < known.size(); ++i) {
         if (known[i] < 0) known[i] = _typedLists[i]->isA(component) ? 1 : 0;
@@ -153,20 +187,23 @@ const std::vector<int8_t>& Engine::MembershipOf(Component& component) const {
 }
 
 void Engine::CompactTypedLists() {
-    for (const std::unique_ptr<TypedList>& owned : _typedLists) {
-        TypedList& list = *owned;
-        if (!list.hasHoles) continue;
+    for (size_t index = 0; index < _typedLists.size(); ++index) {
+        TypedList& list = *_typedLists[index];
+        if (!NeedsCompaction(list.holes, list.items.size())) continue;
         size_t write = 0;
         for (size_t read = 0; read < list.items.size(); ++read) {
-            if (!list.items[read]) continue;
+            Component* c = list.components[read];
+            if (!c) continue;
+            for (Component::TypedSlot& slot : c->_typedSlots) {
+                if (slot.list == index) slot.index = static_cast<uint32_t>(write);
+            }
             list.items[write] = list.items[read];
-            list.components[write] = list.components[read];
-            list.slots[list.components[write]] = write;
+            list.components[write] = c;
             ++write;
         }
         list.items.resize(write);
         list.components.resize(write);
-        list.hasHoles = false;
+        list.holes = 0;
     }
 }
 
@@ -198,8 +235,8 @@ void Engine::NotifyPause(bool paused) {
     const InsideScope inside(_insideDepth);
     // A copy: components disabled and enabled again by a call must not be missed or called twice.
     std::vector<ObjectPtr<Component>> enabled;
-    enabled.reserve(_updateList.size());
-    for (Component* c : _updateList) {
+    enabled.reserve(_enabled.items.size());
+    for (Component* c : _enabled.items) {
         if (c) enabled.emplace_back(c);
     }
     for (const ObjectPtr<Component>& weak : enabled) {
@@ -221,26 +258,24 @@ void Engine::RunUpdates(bool late) {
     // Up to the end of the list as it grows: a started component disabled and enabled again
     // during the walk moves to the end and still gets its one call of the frame.
     const uint64_t pass = ++_updatePass;
-    for (size_t i = 0; i < _updateList.size(); ++i) {
-        Component* c = _updateList[i];
+    WalkList& list = late ? _lateUpdaters : _updaters;
+    const SlotField slot = late ? &Component::_lateUpdateSlot : &Component::_updateSlot;
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        Component* c = list.items[i];
         if (!c || !c->_started) continue;
         uint64_t& last = late ? c->_lateUpdatedPass : c->_updatedPass;
         if (last == pass) continue;
         last = pass;
         if (late) c->LateUpdate();
         else c->Update();
+        if (late ? c->_noLateUpdate : c->_noUpdate) Leave(list, *c, slot);
     }
 }
 
 void Engine::CompactUpdateList() {
-    size_t write = 0;
-    for (size_t read = 0; read < _updateList.size(); ++read) {
-        Component* c = _updateList[read];
-        if (!c) continue;
-        c->_updateSlot = static_cast<int>(write);
-        _updateList[write++] = c;
-    }
-    _updateList.resize(write);
+    Compact(_enabled, &Component::_enabledSlot);
+    Compact(_updaters, &Component::_updateSlot);
+    Compact(_lateUpdaters, &Component::_lateUpdateSlot);
     CompactTypedLists();
 }
 

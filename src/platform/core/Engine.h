@@ -35,7 +35,7 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -158,7 +158,7 @@ public:
     // every frame costs nothing.
     template <class T>
     ActiveComponents<T> ActiveOfType() const {
-        return ActiveComponents<T>(&ListFor(std::type_index(typeid(T)), &IsA<T>, &AsVoid<T>).items);
+        return ActiveComponents<T>(&ListFor(typeid(T), &IsA<T>, &AsVoid<T>).items);
     }
     // The same as a list of its own.
     template <class T>
@@ -176,15 +176,23 @@ private:
     static T* FindInTree(SceneObject& object);
 
     // One class's enabled components. items holds each as a T* (in a void*), null once it was
-    // disabled, until the end-of-frame compaction.
+    // disabled, until the end-of-frame compaction; each component keeps its own index.
     struct TypedList {
         bool (*isA)(Component&) = nullptr;
         void* (*asVoid)(Component&) = nullptr;
         std::vector<void*> items;
-        std::vector<Component*> components;                    // beside items: what each one is
-        std::unordered_map<const Component*, size_t> slots;    // where each live one is
-        bool hasHoles = false;
+        std::vector<Component*> components;  // beside items: what each one is
+        size_t holes = 0;
     };
+    // Components in the order they joined; a slot is null once one left, until the compaction.
+    struct WalkList {
+        std::vector<Component*> items;
+        size_t holes = 0;
+    };
+    // Lists are compacted once a quarter of them is holes: walks skip a few, and a frame in which
+    // one ball leaves does not move every entry.
+    static bool NeedsCompaction(size_t holes, size_t size) { return holes > 0 && holes * 4 >= size; }
+    using SlotField = int Component::*;
     template <class T>
     static bool IsA(Component& c) {
         return dynamic_cast<T*>(&c) != nullptr;
@@ -193,10 +201,16 @@ private:
     static void* AsVoid(Component& c) {
         return static_cast<void*>(dynamic_cast<T*>(&c));
     }
-    TypedList& ListFor(std::type_index type, bool (*isA)(Component&), void* (*asVoid)(Component&)) const;
+    // Classes are told apart by their type_info's address: found without hashing a name. Should
+    // one class have two, it gets two entries with the same answers.
+    TypedList& ListFor(const std::type_info& type, bool (*isA)(Component&), void* (*asVoid)(Component&)) const;
     // For each list, whether components of the given class belong to it: worked out once per class.
     const std::vector<int8_t>& MembershipOf(Component& component) const;
+    void AddToTypedLists(Component& component) const;
     void CompactTypedLists();
+    static void Join(WalkList& list, Component& component, SlotField slot);
+    static void Leave(WalkList& list, Component& component, SlotField slot);
+    static void Compact(WalkList& list, SlotField slot);
 
     void RegisterEnabled(Component& component);
     void UnregisterEnabled(Component& component);
@@ -216,10 +230,12 @@ private:
     std::unique_ptr<Scene> _keptScene;                       // objects kept across loads
     std::unique_ptr<Scene> _activeScene;                     // the scene last loaded
     std::string _pendingLoad;                                // loaded at the end of the frame
-    std::vector<Component*> _updateList;                     // enabled components; null = removed
-    mutable std::vector<std::unique_ptr<TypedList>> _typedLists;            // ActiveOfType's lists
-    mutable std::unordered_map<std::type_index, size_t> _typedListIndex;     // into _typedLists, by class
-    mutable std::unordered_map<std::type_index, std::vector<int8_t>> _membership;  // by component class
+    WalkList _enabled;                                       // every enabled component
+    WalkList _updaters;                                      // those whose class has an Update
+    WalkList _lateUpdaters;                                  // those whose class has a LateUpdate
+    mutable std::vector<std::unique_ptr<TypedList>> _typedLists;                 // ActiveOfType's lists
+    mutable std::unordered_map<const std::type_info*, size_t> _typedListIndex;   // into _typedLists, by class
+    mutable std::unordered_map<const std::type_info*, std::vector<int8_t>> _membership;  // by component class
     std::vector<ObjectPtr<Component>> _startQueue;           // enabled and not yet started
     std::vector<std::unique_ptr<SceneObject>> _deadObjects;  // freed at the end of the frame
     std::vector<std::unique_ptr<Component>> _deadComponents; // same
@@ -237,7 +253,7 @@ T* Engine::FindInTree(SceneObject& object) {
     for (size_t i = 0; i < object.ComponentCount(); ++i) {
         Component& c = object.ComponentAt(i);
         if (c.IsDestroyed() || !c.Enabled()) continue;
-        if (auto* typed = dynamic_cast<T*>(&c)) return typed;
+        if (T* typed = ComponentCast<T>(c)) return typed;
     }
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         if (T* found = FindInTree<T>(object.Child(i))) return found;

@@ -11,6 +11,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/core/RecycledMemory.h"
+
 namespace Platform {
 
 struct RoutineRecord;
@@ -21,6 +23,10 @@ public:
         RoutineRecord* record = nullptr;       // the started routine this frame belongs to
         std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
         bool finished = false;
+
+        // Routines start and end all the time (one per ball fired): their frames are recycled.
+        static void* operator new(std::size_t size) { return RecycledMemory::Allocate(size); }
+        static void operator delete(void* memory, std::size_t size) noexcept { RecycledMemory::Free(memory, size); }
 
         FrameRoutine get_return_object() {
             return FrameRoutine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -88,7 +88,7 @@ RoutineScheduler::~RoutineScheduler() {
 
 RoutineHandle RoutineScheduler::Start(Component& owner, FrameRoutine routine) {
     if (!routine.IsValid()) return {};
-    auto record = std::make_shared<RoutineRecord>();
+    auto record = std::allocate_shared<RoutineRecord>(RecycledMemory::Allocator<RoutineRecord>());
     record->owner = &owner;
     record->root = routine.Take();
     record->root.promise().record = record.get();
@@ -105,11 +105,13 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 
 void RoutineScheduler::StopAll(const Component& owner) {
     if (owner._routineCount == 0) return;
-    // By index on a held record: ending one runs its frame's destructors, which may start more.
-    for (size_t i = 0; i < _records.size(); ++i) {
-        const std::shared_ptr<RoutineRecord> record = _records[i];
+    // By index: ending one runs its frame's destructors, which may start more.
+    ++_walking;
+    for (size_t i = 0; i < _records.size() && owner._routineCount > 0; ++i) {
+        RoutineRecord* record = _records[i].get();
         if (record->owner == &owner) End(*record);
     }
+    --_walking;
 }
 
 void RoutineScheduler::Resume(RoutineRecord& record) {
@@ -164,26 +166,33 @@ bool RoutineScheduler::IsReady(const WaitState& wait) {
 
 void RoutineScheduler::ResumeWaiting() {
     // Routines started during this phase ran to their first wait already and are not ready.
+    // Records stay where they are until the outermost walk compacts: a routine started
+    // meanwhile only grows the list.
     const size_t count = _records.size();
+    ++_walking;
     for (size_t i = 0; i < count; ++i) {
-        const std::shared_ptr<RoutineRecord> record = _records[i];
+        RoutineRecord* record = _records[i].get();
         if (!record->ended && CheckReady(*record)) Resume(*record);
     }
+    --_walking;
     Compact();
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
     const size_t count = _records.size();
     const uint64_t frame = Time::FrameCount();
+    ++_walking;
     for (size_t i = 0; i < count; ++i) {
-        const std::shared_ptr<RoutineRecord> record = _records[i];
+        RoutineRecord* record = _records[i].get();
         if (!record->ended && record->wait.kind == WaitKind::EndOfFrame && record->wait.sinceFrame <= frame)
             Resume(*record);
     }
+    --_walking;
     Compact();
 }
 
 void RoutineScheduler::Compact() {
+    if (_walking > 0) return;
     std::erase_if(_records, [](const std::shared_ptr<RoutineRecord>& r) { return r->ended; });
 }
 

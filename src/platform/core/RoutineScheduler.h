@@ -43,6 +43,7 @@ private:
     static bool IsReady(const WaitState& wait);
 
     std::vector<std::shared_ptr<RoutineRecord>> _records;  // in start order; ended ones are compacted
+    int _walking = 0;                                       // resume walks under way: no compaction
 };
 
 }  // namespace Platform

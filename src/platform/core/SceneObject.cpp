@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/ScratchList.h"
 
 namespace Platform {
 
@@ -39,6 +40,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     ref._owner = this;
     ref.SetName(Name());
     _components.push_back(std::move(component));
+    ++_componentsVersion;
     if (_activeInHierarchy) {
         ref.EnsureAwake();
         ref.RefreshEnabled();
@@ -61,13 +63,14 @@ void SceneObject::CollectFlagChanges(std::vector<SceneObject*>& changed) {
 }
 
 void SceneObject::RefreshHierarchy() {
-    std::vector<SceneObject*> changed;
-    CollectFlagChanges(changed);
-    if (changed.empty()) return;
+    ScratchList<SceneObject*> changed;
+    CollectFlagChanges(*changed);
+    if (changed->empty()) return;
     // Callbacks may restructure the tree; hold weak references and re-check each object.
-    std::vector<ObjectPtr<SceneObject>> objects(changed.begin(), changed.end());
-    const bool activated = changed.front()->_activeInHierarchy;
-    for (const auto& weak : objects) {
+    ScratchList<ObjectPtr<SceneObject>> objects;
+    objects->assign(changed->begin(), changed->end());
+    const bool activated = changed->front()->_activeInHierarchy;
+    for (const auto& weak : *objects) {
         SceneObject* object = weak.Get();
         if (!object || object->_activeInHierarchy != activated) continue;
         for (size_t i = 0; i < object->_components.size(); ++i) {
@@ -130,6 +133,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
         return;
     }
     _parent = parent;
+    _transform.MarkStale();
     if (parent && parent->_scene != _scene) MoveToScene(*parent->_scene);
     SiblingList().push_back(std::move(self));
     if (keepWorldPosition) {

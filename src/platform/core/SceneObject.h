@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentCast.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
@@ -62,6 +63,9 @@ public:
     // with IsDestroyed.
     size_t ComponentCount() const { return _components.size(); }
     Component& ComponentAt(size_t index) const { return *_components.at(index); }
+    // Changes whenever a component is added or destroyed: what was looked up among the live
+    // components holds while it stays the same.
+    uint32_t ComponentsVersion() const { return _componentsVersion; }
 
     // The prefab that made this object; copying the object runs the same builder.
     const Prefab* MadeFrom() const { return _madeFrom; }
@@ -97,6 +101,7 @@ private:
     bool _activeSelf = true;                             // own switch
     bool _activeInHierarchy = false;                     // own switch and every ancestor's, cached
     bool _building = false;                              // a prefab is still filling it in
+    uint32_t _componentsVersion = 0;                     // see ComponentsVersion
 };
 
 template <class T, class... Args>
@@ -111,7 +116,7 @@ template <class T>
 T* SceneObject::GetComponent() const {
     for (const auto& c : _components) {
         if (c->IsDestroyed()) continue;
-        if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+        if (T* typed = ComponentCast<T>(*c)) return typed;
     }
     return nullptr;
 }
@@ -121,7 +126,7 @@ std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> found;
     for (const auto& c : _components) {
         if (c->IsDestroyed()) continue;
-        if (auto* typed = dynamic_cast<T*>(c.get())) found.push_back(typed);
+        if (T* typed = ComponentCast<T>(*c)) found.push_back(typed);
     }
     return found;
 }

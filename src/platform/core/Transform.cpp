@@ -14,26 +14,43 @@ Transform* Transform::Parent() const {
     return parent ? &parent->GetTransform() : nullptr;
 }
 
-Vector3 Transform::Position() const {
-    const Transform* parent = Parent();
-    if (!parent) return _localPosition;
-    return parent->Position() + Vector3::Scale(parent->LossyScale(), _localPosition);
+void Transform::SetLocalPosition(Vector3 position) {
+    _localPosition = position;
+    MarkStale();
+}
+
+void Transform::SetLocalScale(Vector3 scale) {
+    _localScale = scale;
+    MarkStale();
 }
 
 void Transform::SetPosition(Vector3 world) {
     const Transform* parent = Parent();
     if (!parent) {
-        _localPosition = world;
+        SetLocalPosition(world);
         return;
     }
     const Vector3 offset = world - parent->Position();
     const Vector3 scale = parent->LossyScale();
-    _localPosition = {SafeDivide(offset.x, scale.x), SafeDivide(offset.y, scale.y), SafeDivide(offset.z, scale.z)};
+    SetLocalPosition({SafeDivide(offset.x, scale.x), SafeDivide(offset.y, scale.y), SafeDivide(offset.z, scale.z)});
 }
 
-Vector3 Transform::LossyScale() const {
+void Transform::MarkStale() {
+    if (_stale) return;
+    _stale = true;
+    for (size_t i = 0; i < _owner.ChildCount(); ++i) _owner.Child(i).GetTransform().MarkStale();
+}
+
+void Transform::Refresh() const {
     const Transform* parent = Parent();
-    return parent ? Vector3::Scale(parent->LossyScale(), _localScale) : _localScale;
+    if (!parent) {
+        _worldPosition = _localPosition;
+        _worldScale = _localScale;
+    } else {
+        _worldPosition = parent->Position() + Vector3::Scale(parent->LossyScale(), _localPosition);
+        _worldScale = Vector3::Scale(parent->LossyScale(), _localScale);
+    }
+    _stale = false;
 }
 
 }  // namespace Platform
