@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/Contact2D.h"
 #include "platform/physics/PhysicsWorld2D.h"
 #include "platform/physics/Rigidbody2D.h"
 
@@ -61,7 +62,27 @@ void Collider2D::SetOffset(Vector2 offset) {
 
 Rigidbody2D* Collider2D::AttachedRigidbody() const {
     if (_attachedTo && _attachedTo->Rigidbody()) return _attachedTo->Rigidbody();
-    return Owner().GetComponent<Rigidbody2D>();
+    LookUpComponents();
+    return _rigidbody;
+}
+
+const std::vector<Collider2D::ContactListener>& Collider2D::ContactListeners() const {
+    LookUpComponents();
+    return _listeners;
+}
+
+void Collider2D::LookUpComponents() const {
+    const SceneObject& object = Owner();
+    if (_lookedUp && _lookedUpVersion == object.ComponentsVersion()) return;
+    _lookedUp = true;
+    _lookedUpVersion = object.ComponentsVersion();
+    _rigidbody = object.GetComponent<Rigidbody2D>();
+    _listeners.clear();
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component& c = object.ComponentAt(i);
+        if (c.IsDestroyed()) continue;
+        if (auto* listener = ComponentCast<IContactListener2D>(c)) _listeners.push_back({&c, listener});
+    }
 }
 
 bool Collider2D::IsSimulated() const { return _fixture && _attachedTo && _attachedTo->IsEnabled(); }

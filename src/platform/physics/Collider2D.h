@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -14,6 +15,7 @@ class b2Shape;
 
 namespace Platform {
 
+class IContactListener2D;
 class Rigidbody2D;
 
 // A collider joins the Rigidbody2D of its own object; without one it is a static body of its
@@ -44,6 +46,13 @@ public:
 
     // The Rigidbody2D of its object, or null.
     Rigidbody2D* AttachedRigidbody() const;
+    // The components of its object that listen for contacts, in the order added, enabled or
+    // not. Looked up again only after the object's components changed.
+    struct ContactListener {
+        Component* component;
+        IContactListener2D* listener;
+    };
+    const std::vector<ContactListener>& ContactListeners() const;
     // Its shape is in the world and its body takes part in the steps.
     bool IsSimulated() const;
 
@@ -82,6 +91,12 @@ private:
     uint16_t _collidesWith = kAllLayers;      // see CollidesWith
     int _layer = 0;                           // see Layer
     bool _trigger = false;                    // see IsTrigger
+    // What the lookups among its object's components found, and the version they looked at.
+    mutable std::vector<ContactListener> _listeners;      // see ContactListeners
+    mutable Rigidbody2D* _rigidbody = nullptr;            // the object's Rigidbody2D, or null
+    mutable uint32_t _lookedUpVersion = 0;                // the object's ComponentsVersion then
+    mutable bool _lookedUp = false;                       // false until the first lookup
+    void LookUpComponents() const;
 };
 
 }  // namespace Platform

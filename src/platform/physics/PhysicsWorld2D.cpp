@@ -25,17 +25,14 @@ struct Listener {
     IContactListener2D* listener = nullptr;
 };
 
-// The listeners of one object at one moment; an object has a few, so they stay on the stack.
+// The enabled listeners of one object at one moment; an object has a few, so they stay on the stack.
 class ListenerList {
 public:
-    explicit ListenerList(const SceneObject& object) {
-        for (size_t i = 0; i < object.ComponentCount(); ++i) {
-            Component& c = object.ComponentAt(i);
-            if (!c.IsActiveAndEnabled()) continue;
-            auto* listener = dynamic_cast<IContactListener2D*>(&c);
-            if (!listener) continue;
-            if (_count < _inline.size()) _inline[_count] = {&c, listener};
-            else _more.push_back({&c, listener});
+    explicit ListenerList(const Collider2D& collider) {
+        for (const Collider2D::ContactListener& l : collider.ContactListeners()) {
+            if (!l.component->IsActiveAndEnabled()) continue;
+            if (_count < _inline.size()) _inline[_count] = {l.component, l.listener};
+            else _more.push_back({l.component, l.listener});
             ++_count;
         }
     }
@@ -79,7 +76,7 @@ void DeliverToSide(const ContactEvent2D& e, bool sideA) {
     Collider2D* self = selfPtr.Get();
     Collider2D* other = otherPtr.Get();
     if (!self || !other || !self->Owner().ActiveInHierarchy()) return;
-    const ListenerList listeners(self->Owner());
+    const ListenerList listeners(*self);
     if (listeners.Count() == 0) return;
     const Collision2D collision = e.trigger ? Collision2D{} : MakeCollision(e, sideA, *self, *other);
     for (size_t i = 0; i < listeners.Count(); ++i) {
