@@ -43,9 +43,10 @@ public:
     std::string GetValueString() override { return ValueText(GetObjectValue()); }
 
     // dataKey, or the asset's name when the key is empty.
-    std::string DataKey() const { return dataKey.empty() ? Name() : dataKey; }
+    const std::string& DataKey() const { return dataKey.empty() ? Name() : dataKey; }
 
-    // Nothing is cached: every read asks the storage. Without a storage, the default.
+    // Nothing is cached: every read asks the storage (which remembers where the entry is, not
+    // what it holds). Without a storage, the default.
     T Value() {
         IDataStorage* storage = sourceData.Value();
         return storage ? ReadFrom(*storage) : defaultValue;
@@ -67,7 +68,7 @@ public:
 
 protected:
     // One read of the entry; a value whose stored kind changed between builds reads older files here.
-    virtual T ReadFrom(IDataStorage& storage) { return storage.GetData<T>(DataKey(), defaultValue); }
+    virtual T ReadFrom(IDataStorage& storage) { return storage.GetData<T>(DataKey(), defaultValue, _lookup); }
 
     static DataValue ToDataValue(const T& value) {
         if constexpr (IsSharedRecord<T>::value) {
@@ -76,6 +77,9 @@ protected:
             return DataValue(value);
         }
     }
+
+private:
+    BaseDataStorage::DataDict::Lookup _lookup;  // where the entry was at the last read
 };
 
 }  // namespace Packs::DataManager

@@ -30,6 +30,12 @@ public:
         BaseDataStorage::DataDict* dict = Dict();
         return dict ? dict->GetData<T>(dataKey, std::move(defaultValue)) : defaultValue;
     }
+    // The same, remembering where the entry was for the next read (see DataDict::Lookup).
+    template <class T>
+    T GetData(const std::string& dataKey, T defaultValue, BaseDataStorage::DataDict::Lookup& lookup) {
+        BaseDataStorage::DataDict* dict = Dict();
+        return dict ? dict->GetData<T>(dataKey, std::move(defaultValue), lookup) : defaultValue;
+    }
 };
 
 }  // namespace Packs::DataManager
