@@ -19,26 +19,49 @@ RenderList::~RenderList() {
     }
 }
 
+bool RenderList::Key::operator<(const Key& other) const {
+    if (queue != other.queue) return queue < other.queue;
+    if (order != other.order) return order < other.order;
+    return sequence < other.sequence;
+}
+
 void RenderList::Add(Renderer& renderer) {
     if (renderer._list == this) return;
     if (renderer._list) renderer._list->Remove(renderer);
     renderer._list = this;
     renderer._slot = static_cast<int>(_entries.size());
-    _entries.push_back({&renderer, _nextSequence++});
+    const Key key{static_cast<int>(renderer.Queue()), renderer.SortingOrder(), _nextSequence++};
+    _entries.push_back({&renderer, key});
     ++_count;
-    _unsorted = true;
+    if (_unsorted) return;
+    // Renderers come and go every frame (a ball caught, a ball fired): each goes into its place.
+    const auto at = std::upper_bound(_sortedKeys.begin(), _sortedKeys.end(), key);
+    const auto index = at - _sortedKeys.begin();
+    _sortedKeys.insert(at, key);
+    _sorted.insert(_sorted.begin() + index, &renderer);
 }
 
 void RenderList::Remove(Renderer& renderer) {
     if (renderer._list != this) return;
     const int slot = renderer._slot;
     if (slot >= 0 && slot < static_cast<int>(_entries.size()) && _entries[slot].renderer == &renderer) {
+        const Key key = _entries[slot].key;
         _entries[slot].renderer = nullptr;
         --_count;
+        if (!_unsorted) {
+            const auto at = std::lower_bound(_sortedKeys.begin(), _sortedKeys.end(), key);
+            const auto index = at - _sortedKeys.begin();
+            if (at != _sortedKeys.end() && _sorted[index] == &renderer) {
+                _sortedKeys.erase(at);
+                _sorted.erase(_sorted.begin() + index);
+            } else {
+                _unsorted = true;
+            }
+        }
     }
     renderer._list = nullptr;
     renderer._slot = -1;
-    _unsorted = true;
+    if (_entries.size() > 4 * _count + 16) CompactEntries();
 }
 
 const std::vector<Renderer*>& RenderList::Sorted() {
@@ -53,20 +76,22 @@ const std::vector<Renderer*>& RenderList::Sorted() {
     return _sorted;
 }
 
-void RenderList::Rebuild() {
+void RenderList::CompactEntries() {
     std::erase_if(_entries, [](const Entry& e) { return e.renderer == nullptr; });
     for (size_t i = 0; i < _entries.size(); ++i) _entries[i].renderer->_slot = static_cast<int>(i);
+}
+
+void RenderList::Rebuild() {
+    CompactEntries();
+    for (Entry& e : _entries) e.key = {static_cast<int>(e.renderer->Queue()), e.renderer->SortingOrder(), e.key.sequence};
     std::vector<Entry> order = _entries;
-    std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
-        const int qa = static_cast<int>(a.renderer->Queue());
-        const int qb = static_cast<int>(b.renderer->Queue());
-        if (qa != qb) return qa < qb;
-        if (a.renderer->SortingOrder() != b.renderer->SortingOrder())
-            return a.renderer->SortingOrder() < b.renderer->SortingOrder();
-        return a.sequence < b.sequence;
-    });
+    std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
     _sorted.clear();
-    for (const Entry& e : order) _sorted.push_back(e.renderer);
+    _sortedKeys.clear();
+    for (const Entry& e : order) {
+        _sorted.push_back(e.renderer);
+        _sortedKeys.push_back(e.key);
+    }
     _unsorted = false;
 }
 

@@ -26,19 +26,28 @@ public:
     const std::vector<Renderer*>& Sorted();
 
 private:
+    // Drawing order: queue, then sorting order, then the order added.
+    struct Key {
+        int queue;
+        int order;
+        uint64_t sequence;
+        bool operator<(const Key& other) const;
+    };
     struct Entry {
         Renderer* renderer;  // null once removed
-        uint64_t sequence;   // when it was added
+        Key key;             // as it was when last sorted or added
     };
 
     void Rebuild();
+    void CompactEntries();
 
     Scene& _scene;
     std::vector<Entry> _entries;     // in the order added, with holes
-    std::vector<Renderer*> _sorted;  // see Sorted
+    std::vector<Renderer*> _sorted;  // see Sorted; kept in order as renderers come and go
+    std::vector<Key> _sortedKeys;    // beside _sorted: each one's key
     uint64_t _nextSequence = 0;
     size_t _count = 0;               // live entries
-    bool _unsorted = false;          // _sorted needs rebuilding
+    bool _unsorted = false;          // an order changed: _sorted is sorted anew
 };
 
 }  // namespace Platform

@@ -52,17 +52,16 @@ void RenderSystem::DrawScenes() {
             camera->OrthographicSize() > 0 ? context.height / (2 * camera->OrthographicSize()) : 1.0f;
     }
     // Each scene's list is in order; merging keeps the active scene first among equals.
-    std::vector<Renderer*> order;
+    _order.clear();
     for (Scene* scene : engine->LoadedScenes()) {
         RenderList* list = scene->FindExtension<RenderList>();
         if (!list) continue;
         const std::vector<Renderer*>& sorted = list->Sorted();
-        std::vector<Renderer*> merged;
-        merged.reserve(order.size() + sorted.size());
-        std::merge(order.begin(), order.end(), sorted.begin(), sorted.end(), std::back_inserter(merged), DrawsBefore);
-        order = std::move(merged);
+        _merging.clear();
+        std::merge(_order.begin(), _order.end(), sorted.begin(), sorted.end(), std::back_inserter(_merging), DrawsBefore);
+        _order.swap(_merging);
     }
-    for (Renderer* renderer : order) renderer->Render(context);
+    for (Renderer* renderer : _order) renderer->Render(context);
 }
 
 PixelImage RenderSystem::Capture() {

@@ -3,12 +3,15 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/render/PixelImage.h"
 #include "platform/render/RenderDevice.h"
 
 namespace Platform {
+
+class Renderer;
 
 class RenderSystem : public EngineSystem {
 public:
@@ -38,6 +41,8 @@ private:
     RenderDevice& _device;
     uint64_t _framesDrawn = 0;      // Draw calls so far
     RenderSystem* _previous;        // restored as current when this one ends
+    std::vector<Renderer*> _order;  // this frame's drawing order, kept for its memory
+    std::vector<Renderer*> _merging;  // the same while a scene's list is merged in
 };
 
 }  // namespace Platform
