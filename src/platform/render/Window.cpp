@@ -82,8 +82,14 @@ bool Window::Open(const Options& options, std::string* error) {
     Size size = _requested;
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) size = FitInside(_requested, usable.w, usable.h - kFrameGuess);
+    // Made for OpenGL from the start and shown once the renderer is there: an accelerated
+    // renderer would otherwise make the X window anew, and each showing waits for the server.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               flags | SDL_WINDOW_OPENGL);
+    if (!_window) {
+        _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, flags);
+    }
     if (!_window) {
         if (error) *error = SDL_GetError();
         return false;
@@ -98,6 +104,7 @@ bool Window::Open(const Options& options, std::string* error) {
     // After the renderer: making it may create the X window anew, and the new one would carry
     // no minimum size for the window manager.
     SDL_SetWindowMinimumSize(_window, 180, 320);
+    SDL_ShowWindow(_window);
     FitFrameToDisplay();
     UpdatePixelRatio();
     Screen::SetSize(_device->Width(), _device->Height());

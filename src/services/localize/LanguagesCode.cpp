@@ -1,6 +1,8 @@
 // The two-letter ISO 639-1 codes with their English language names, in the order they are searched.
 #include "services/localize/LanguagesCode.h"
 
+#include <map>
+
 #include "platform/core/Log.h"
 
 namespace Packs::TextLocalize {
@@ -208,11 +210,18 @@ std::string LanguagesCode::GetCode(Language language) {
 }
 
 std::optional<Language> LanguagesCode::FindLanguage(const std::string& code) {
-    for (int32_t value = 0; value < Platform::kSystemLanguageCount; ++value) {
-        const auto language = static_cast<Language>(value);
-        if (FindCode(language) == code) return language;
-    }
-    return std::nullopt;
+    // Asked once per text entry at start-up: the first language of each code, worked out once.
+    static const std::map<std::string, Language> byCode = [] {
+        std::map<std::string, Language> firsts;
+        for (int32_t value = 0; value < Platform::kSystemLanguageCount; ++value) {
+            const auto language = static_cast<Language>(value);
+            if (std::optional<std::string> found = FindCode(language)) firsts.try_emplace(*found, language);
+        }
+        return firsts;
+    }();
+    const auto it = byCode.find(code);
+    if (it == byCode.end()) return std::nullopt;
+    return it->second;
 }
 
 }  // namespace Packs::TextLocalize
