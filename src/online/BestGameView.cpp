@@ -7,7 +7,8 @@ namespace GameComponents::StoreGameManager::BestGame {
 
 void BestGameView::OnEnable() {
     if (!storeGameManager) return;
-    if (!_checkDownloaded) {
+    // A fetch that failed is asked again, so a list shown offline once can fill when shown later.
+    if (!_checkDownloaded || storeGameManager->State() == StoreGameManager::FetchState::Failed) {
         _checkDownloaded = true;
         storeGameManager->DownloadData();
     }

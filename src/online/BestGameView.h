@@ -10,8 +10,8 @@ namespace GameComponents::StoreGameManager::BestGame {
 
 class BestGameView : public Platform::Component {
 public:
-    // The first enabling asks for the list; every enabling listens for it and shows what is
-    // stored at once.
+    // The first enabling asks for the list (a later one again after a failed fetch); every
+    // enabling listens for it and shows what is stored at once.
     void OnEnable() override;
     void OnDisable() override;
     void UpdateView();

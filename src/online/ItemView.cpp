@@ -12,6 +12,7 @@ void ItemView::Setup(const StoreGameData& data) {
 }
 
 void ItemView::UpdateView() {
+    actionClearTexture.Invoke();
     DownloadCategoryManager::IDownloadManager* manager = downloadManager.Value();
     if (!manager) return;
     Platform::ObjectPtr<ItemView> self(this);

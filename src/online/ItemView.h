@@ -18,9 +18,11 @@ public:
     void Setup(const StoreGameData& data);
     void UpdateView();
     void TriggerClick();
+    const StoreGameData& Data() const { return _data; }
 
     Packs::InterfaceObject::InterfaceObject<DownloadCategoryManager::IDownloadManager> downloadManager;
     Platform::BoundEvent<const DownloadCategoryManager::Texture&> actionSetTexture;  // puts the banner on screen
+    Platform::BoundEvent<> actionClearTexture;  // a reused row shows no old banner while its own loads
     std::function<bool(const std::string&)> openLink;                                // the system browser
 
 private:

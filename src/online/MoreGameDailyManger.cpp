@@ -1,7 +1,7 @@
 // The daily more-games popup.
 #include "online/MoreGameDailyManger.h"
 
-#include <ctime>
+#include <cstdio>
 
 #include "data/SavedRecord.h"
 #include "platform/core/Log.h"
@@ -18,6 +18,7 @@ void MoreGameDailyManger::Start() {
 
 Platform::FrameRoutine MoreGameDailyManger::CheckForShowMoreGameToday() {
     co_await Platform::WaitSeconds(checkDelaySeconds);
+    if (isOtherScreenUp) co_await Platform::WaitUntil([this] { return !isOtherScreenUp(); });
     if (TodayAlreadyShowMoreGames() || !isInternetConnected()) co_return;
     PopupMoreApp* popup = popupMoreApp.Get();
     if (!popup) co_return;
@@ -26,9 +27,9 @@ Platform::FrameRoutine MoreGameDailyManger::CheckForShowMoreGameToday() {
 }
 
 bool MoreGameDailyManger::isInternetConnected() const {
-    const int reach = reachability ? reachability() : 0;
-    Platform::Log::Info("isInternetConnected: " + std::to_string(reach));
-    return reach != 0;
+    const Platform::Reachability reach = reachability ? reachability() : Platform::Reachability::NotReachable;
+    Platform::Log::Info("isInternetConnected: " + std::to_string(static_cast<int>(reach)));
+    return reach != Platform::Reachability::NotReachable;
 }
 
 bool MoreGameDailyManger::TodayAlreadyShowMoreGames() {
@@ -36,12 +37,9 @@ bool MoreGameDailyManger::TodayAlreadyShowMoreGames() {
 }
 
 std::string MoreGameDailyManger::ToDayKeyCheckShowMoreGames() const {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const Tolvaris::GameComponents::LocalDate day = today ? today() : Tolvaris::GameComponents::LocalDate::Today();
     char text[32];
-    std::snprintf(text, sizeof text, "%02d%c%02d%c%04d", local.tm_mon + 1, dateSeparator, local.tm_mday, dateSeparator,
-                  local.tm_year + 1900);
+    std::snprintf(text, sizeof text, "%02d%c%02d%c%04d", day.month, dateSeparator, day.day, dateSeparator, day.year);
     return text;
 }
 

@@ -9,6 +9,8 @@
 #include "data/InterfaceObject.h"
 #include "online/PopupMoreApp.h"
 #include "platform/core/Component.h"
+#include "platform/device/NetworkReachability.h"
+#include "progression/LocalDate.h"
 
 namespace GameComponents::StoreGameManager {
 
@@ -18,6 +20,8 @@ public:
     static void RegisterSavedTypes();
 
     void Start() override;
+    // After the delay it also waits while isOtherScreenUp holds, so that it never covers the
+    // day's bonus or a reward; the day counts only when the popup opens.
     Platform::FrameRoutine CheckForShowMoreGameToday();
     bool isInternetConnected() const;
     bool TodayAlreadyShowMoreGames();
@@ -30,7 +34,9 @@ public:
     bool isNeedShowMoreAppPopup = false;
     float checkDelaySeconds = 1;                         // game time after start
     char dateSeparator = '/';                            // the culture's
-    std::function<int()> reachability;                   // 0 not reachable, 1 carrier, 2 local network
+    std::function<Platform::Reachability()> reachability = Platform::NetworkReachability::Current;
+    std::function<bool()> isOtherScreenUp;               // another popup or a full-screen ad shows
+    std::function<Tolvaris::GameComponents::LocalDate()> today = Tolvaris::GameComponents::LocalDate::Today;
 
 private:
     std::set<std::string> _unstored;  // stands in when no storage is wired

@@ -29,10 +29,19 @@ std::vector<StoreGameData>& StoreGameManager::SavedStoreGameData() {
 void StoreGameManager::DownloadData() {
     Log::Warning("Start Download Store!");
     DownloadCategoryManager::IDownloadManager* manager = downloadManager.Value();
-    if (!manager) return;
+    if (!manager) return Fail();
+    _state = FetchState::Fetching;
     Harnoth::GameComponents::DownloadManager::DownloadManagerHelper::Instance()->StartRoutine(manager->GetText(
         fetchUrl, [this](const std::string& body) { OnGotJson(body); },
-        [] { Log::Warning("Cannot Fetch Store Game Data From Cloud!"); }));
+        [this] {
+            Log::Warning("Cannot Fetch Store Game Data From Cloud!");
+            Fail();
+        }));
+}
+
+void StoreGameManager::Fail() {
+    _state = FetchState::Failed;
+    OnDownloadFailed.Invoke();
 }
 
 std::optional<std::vector<StoreGameData>> StoreGameManager::ParseGames(const std::string& body, std::string& error) {
@@ -72,13 +81,14 @@ void StoreGameManager::OnGotJson(const std::string& body) {
     auto games = ParseGames(body, error);
     if (!games) {
         Log::Error(error);
-        return;
+        return Fail();
     }
     std::vector<StoreGameData>& stored = SavedStoreGameData();
     stored = *games;
     if (DownloadCategoryManager::IDownloadManager* manager = downloadManager.Value()) {
         for (const StoreGameData& game : *games) manager->SaveTextureToLocal(game.urlImage, true, nullptr, nullptr);
     }
+    _state = FetchState::Fetched;
     OnDownloaded.Invoke();
 }
 

@@ -44,6 +44,8 @@ public:
 
 class StoreGameManager : public Platform::Asset, public IStoreGameManager {
 public:
+    // Where the last fetch of this run stands, for what the list says while it has no rows.
+    enum class FetchState { NotAsked, Fetching, Fetched, Failed };
     static constexpr const char* kDataKey = "SavedStoreGameData";
     static void RegisterSavedTypes();
 
@@ -59,16 +61,20 @@ public:
 
     // The games of the answer in order; nothing, with the reason, for a body that is not JSON.
     static std::optional<std::vector<StoreGameData>> ParseGames(const std::string& body, std::string& error);
+    FetchState State() const { return _state; }
 
     std::string fetchUrl;  // the list's address
     Packs::InterfaceObject::InterfaceObject<DownloadCategoryManager::IDownloadManager> downloadManager;
     Packs::InterfaceObject::InterfaceObject<Packs::DataManager::IDataStorage> dataStore;
-    Platform::Event<> OnDownloaded;  // after a fetched list replaced the stored one
+    Platform::Event<> OnDownloaded;      // after a fetched list replaced the stored one
+    Platform::Event<> OnDownloadFailed;  // the server could not be reached or its answer read
 
 private:
     void OnGotJson(const std::string& body);
+    void Fail();
 
     std::vector<StoreGameData> _unstored;  // stands in when no storage is wired
+    FetchState _state = FetchState::NotAsked;
 };
 
 }  // namespace GameComponents::StoreGameManager

@@ -41,6 +41,7 @@ constexpr float kTopBar = 160;
 constexpr float kRowHeight = 150;  // the bottom row of round buttons
 constexpr float kBestLine = 72;    // under the mode buttons: their best scores
 constexpr float kRowButton = 104;
+constexpr float kRowSlot = kRowButton + 84;  // wide enough that neighbouring captions never touch
 
 // The level to play when the list opens: the stored one, unless it lies beyond the next level.
 int LevelToPlay(GameAssets& assets) {
@@ -143,8 +144,8 @@ void AddMissionsAndShop(MenuContext& menu, SceneObject& column, float y) {
 
 Ui::ButtonParts AddMenuRowButton(MenuContext& menu, const std::string& name, ShapeKind icon, const std::string& captionKey) {
     SceneObject& slot = SceneObject::Create(name + "Slot", &menu.buttonRow);
-    Ui::Place(slot, Ui::Box::At({0, 0.5f}, {0, 0}, {kRowButton + 60, kRowHeight}));
-    slot.AddComponent<Platform::LayoutElement>().SetPreferredWidth(kRowButton + 60);
+    Ui::Place(slot, Ui::Box::At({0, 0.5f}, {0, 0}, {kRowSlot, kRowHeight}));
+    slot.AddComponent<Platform::LayoutElement>().SetPreferredWidth(kRowSlot);
     return Ui::MakeIconButton(slot, name, icon, Ui::Box::At({0.5f, 1}, {0, -kRowButton / 2}, {kRowButton, kRowButton}),
                               menu.screens.Ui(), captionKey);
 }

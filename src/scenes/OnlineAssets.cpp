@@ -88,6 +88,17 @@ OnlineAssets::OnlineAssets(const std::filesystem::path& file, Platform::AssetReg
     _layout.rowHeight = Number(layout, "rowHeight", _layout.rowHeight);
     _layout.listHeight = Number(layout, "listHeight", _layout.listHeight);
     _layout.tabHeight = Number(layout, "tabHeight", _layout.tabHeight);
+
+    const json& moreGames = Section(*root, "moreGames");
+    if (const auto it = moreGames.find("isNeedShowMoreAppPopup"); it != moreGames.end() && it->is_boolean()) {
+        _moreGames.isNeedShowMoreAppPopup = it->get<bool>();
+    }
+    _moreGames.listHeight = Number(moreGames, "listHeight", _moreGames.listHeight);
+    _moreGames.bannerAspect = Number(moreGames, "bannerAspect", _moreGames.bannerAspect);
+    if (_moreGames.listHeight < 300 || _moreGames.listHeight > 1100 || _moreGames.bannerAspect < 1 || _moreGames.bannerAspect > 8) {
+        errors.push_back(file.string() + ": moreGames.listHeight must be 300 to 1100 and bannerAspect 1 to 8");
+        _moreGames = {};
+    }
 }
 
 }  // namespace BrickVolley

@@ -21,6 +21,12 @@ struct LeaderboardLayout {
     float tabHeight = 88;
 };
 
+struct MoreGamesLayout {
+    bool isNeedShowMoreAppPopup = true;  // the popup opens by itself once a day in the menu
+    float listHeight = 900;
+    float bannerAspect = 3;  // width over height of a banner row
+};
+
 class OnlineAssets {
 public:
     // What cannot be read is added to errors; the features then stay offline.
@@ -32,10 +38,12 @@ public:
     // The saved best score that goes to the boards; null when not configured.
     Packs::DataManager::SavedDataIntObject* ReportedScore() const { return _reportedScore; }
     const LeaderboardLayout& Layout() const { return _layout; }
+    const MoreGamesLayout& MoreGames() const { return _moreGames; }
 
     static void RegisterSavedTypes();
 
     std::unique_ptr<Platform::Prefab> leaderboardRow;  // the list row, made by the popup's builder
+    std::unique_ptr<Platform::Prefab> moreGamesRow;    // a banner row, made by its popup's builder
 
 private:
     Harnoth::GameComponents::CloudScoreManager::CloudScoreManager _scores;
@@ -43,6 +51,7 @@ private:
     GameComponents::StoreGameManager::StoreGameManager _store;
     Packs::DataManager::SavedDataIntObject* _reportedScore = nullptr;
     LeaderboardLayout _layout;
+    MoreGamesLayout _moreGames;
 };
 
 }  // namespace BrickVolley

@@ -232,6 +232,17 @@ void PaintIcon(ShapeKind kind, ShapePainter& paint) {
                 return Sdf::Union(Sdf::Circle(p, {0.5f, 0.29f}, 0.065f), Sdf::Segment(p, {0.5f, 0.45f}, {0.5f, 0.74f}, 0.06f));
             });
             break;
+        case ShapeKind::MoreGames:
+            // Three game tiles and a plus for the fourth: the maker's other games.
+            paint.Fill([](V p) {
+                const float tiles = Sdf::Union(Sdf::RoundBox(p, {0.29f, 0.29f}, {0.17f, 0.17f}, 0.05f),
+                                               Sdf::Union(Sdf::RoundBox(p, {0.71f, 0.29f}, {0.17f, 0.17f}, 0.05f),
+                                                          Sdf::RoundBox(p, {0.29f, 0.71f}, {0.17f, 0.17f}, 0.05f)));
+                const float plus = Sdf::Union(Sdf::Segment(p, {0.56f, 0.71f}, {0.86f, 0.71f}, 0.055f),
+                                              Sdf::Segment(p, {0.71f, 0.56f}, {0.71f, 0.86f}, 0.055f));
+                return Sdf::Union(tiles, plus);
+            }, kWhite);
+            break;
         case ShapeKind::LaserHorizontal:
         case ShapeKind::LaserVertical:
         case ShapeKind::LaserCross: {
@@ -279,7 +290,7 @@ std::string ProceduralSprites::Name(ShapeKind kind) {
     static const char* const kNames[] = {
         "Square", "RoundedBlock", "Ball", "Dot", "Ring", "Star", "Diamond", "GiftBox", "Cannon", "Pause", "Play",
         "Plus", "Minus", "Close", "Home", "Back", "Restart", "Sound", "SoundOff", "Music", "Settings", "Lock",
-        "Trophy", "Check", "Lightning", "Clock", "Video", "Leaderboard", "Share", "Info", "LaserHorizontal",
+        "Trophy", "Check", "Lightning", "Clock", "Video", "Leaderboard", "Share", "Info", "MoreGames", "LaserHorizontal",
         "LaserVertical", "LaserCross"};
     const auto index = static_cast<size_t>(kind);
     return index < std::size(kNames) ? kNames[index] : "Shape";

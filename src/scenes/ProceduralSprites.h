@@ -42,6 +42,7 @@ enum class ShapeKind {
     Leaderboard,
     Share,
     Info,
+    MoreGames,
     LaserHorizontal,
     LaserVertical,
     LaserCross,

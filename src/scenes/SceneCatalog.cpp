@@ -26,6 +26,7 @@
 #include "scenes/GameScreens.h"
 #include "scenes/LeaderboardPopup.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/MoreGamesPopup.h"
 #include "scenes/PlayScene.h"
 #include "scenes/ProgressionWiring.h"
 #include "scenes/SceneServices.h"
@@ -59,6 +60,7 @@ PlayScene BuildGameScene(Platform::Scene& scene, GameAssets& assets,
 void RegisterScenes(Platform::Engine& engine, GameAssets& assets, ScreenAssets& screens) {
     WireServiceEvents(assets, screens.Services(), screens.Ui());
     AddLeaderboardToMenu(screens.Menu(), assets.Online());
+    AddMoreGamesToMenu(screens.Menu(), assets.Online());
     engine.RegisterScene(kMainSceneName, [&assets, &screens](Platform::Scene& scene) {
         AddDataManager(scene, assets);
         AddAnalytics(scene, assets);

@@ -3,11 +3,14 @@
 
 #include <cstdlib>
 
+#include "platform/device/NetworkReachability.h"
 #include "platform/render/FontLibrary.h"
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The device counts as offline unless a test says otherwise, whatever network this machine has.
+    Platform::NetworkReachability::SetOverride([] { return Platform::Reachability::NotReachable; });
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     // Fonts stay open for the whole run; closing them lets the leak check see only real leaks.
