@@ -33,7 +33,7 @@ using Platform::SceneObject;
 
 namespace {
 constexpr float kGap = 20;
-constexpr float kStatusHeight = 60;
+constexpr float kStatusHeight = 84;  // two lines of the longest language
 constexpr float kPadding = 12;
 
 // A banner row: the board colour and the list's icon until the banner comes, then the banner.
