@@ -258,7 +258,10 @@ TEST(DesktopRun, UnderAWindowManagerTheWindowAndItsFrameFitTheScreenInItsShape) 
         ASSERT_GT(game, 0);
         // The window's inside and the frame the manager put around it.
         int left = 0, top = 0, right = 0, bottom = 0, at = 0, below = 0, w = 0, h = 0;
-        for (int i = 0; i < 40; ++i) {
+        // Bounded by the clock, not a count: a sanitizer build under a loaded parallel run can take
+        // seconds to map its window.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
             const std::string extents = x.Run(std::string("xprop -id ") + kGameWindow + " _NET_FRAME_EXTENTS");
             const std::string info = x.Run(std::string("xwininfo -id ") + kGameWindow);
             if (std::sscanf(extents.c_str() + std::min(extents.find('='), extents.size()), "= %d, %d, %d, %d", &left, &right, &top,
