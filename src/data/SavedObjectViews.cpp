@@ -102,10 +102,9 @@ void SavedDoubleObjectView::Subscribe() {
 void SavedDoubleObjectView::SetTarget(DataManager::SavedDataDoubleObject* newTarget) {
     target = newTarget;
     if (!IsActiveAndEnabled()) return;
-    _connection.Reset();
-    if (!Require(target != nullptr, "a target")) return;
-    Subscribe();
-    UpdateView(target->Value());
+    // Retargeted while enabled: the same as being switched off and on again.
+    OnDisable();
+    OnEnable();
 }
 
 void SavedDoubleObjectView::UpdateView(double value) {
@@ -132,10 +131,9 @@ void SavedStringObjectView::Subscribe() {
 void SavedStringObjectView::SetTarget(DataManager::SavedDataStringObject* newTarget) {
     target = newTarget;
     if (!IsActiveAndEnabled()) return;
-    _connection.Reset();
-    if (!Require(target != nullptr, "a target")) return;
-    Subscribe();
-    UpdateView();
+    // Retargeted while enabled: the same as being switched off and on again.
+    OnDisable();
+    OnEnable();
 }
 
 void SavedStringObjectView::UpdateView() { updateCallBack.Invoke(target ? target->Value() : std::string()); }
@@ -160,10 +158,9 @@ void SavedColorObjectView::Subscribe() {
 void SavedColorObjectView::SetTarget(DataManager::SavedDataColorObject* newTarget) {
     target = newTarget;
     if (!IsActiveAndEnabled()) return;
-    _connection.Reset();
-    if (!Require(target != nullptr, "a target")) return;
-    Subscribe();
-    UpdateView();
+    // Retargeted while enabled: the same as being switched off and on again.
+    OnDisable();
+    OnEnable();
 }
 
 void SavedColorObjectView::UpdateView() {
@@ -190,10 +187,9 @@ void SavedBoolObjectView::Subscribe() {
 void SavedBoolObjectView::SetTarget(DataManager::SavedDataBoolObject* newTarget) {
     target = newTarget;
     if (!IsActiveAndEnabled()) return;
-    _connection.Reset();
-    if (!Require(target != nullptr, "a target")) return;
-    Subscribe();
-    UpdateView(target->Value());
+    // Retargeted while enabled: the same as being switched off and on again.
+    OnDisable();
+    OnEnable();
 }
 
 void SavedBoolObjectView::UpdateView(bool value) {
