@@ -4,153 +4,56 @@
 // the banner kept clear of the menu, and a gift level's gift.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <memory>
-#include <thread>
-#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/core/Application.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/device/LinkOpener.h"
-#include "platform/device/Screen.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputSystem.h"
-#include "platform/input/ScriptedInput.h"
-#include "platform/io/Prefs.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/ScrollRect.h"
 #include "platform/widgets/Text.h"
-#include "platform/widgets/UiLayoutSystem.h"
-#include "platform/widgets/UiTree.h"
-#include "play/GameView.h"
 #include "progression/PopupGetDiamondReward.h"
 #include "progression/PopupGiftReceive.h"
-#include "scenes/GameAssets.h"
-#include "scenes/SceneCatalog.h"
-#include "scenes/ScreenAssets.h"
 #include "screens/LevelItemUi.h"
 #include "screens/LevelsManager.h"
 #include "screens/MenuPopups.h"
-#include "support/TestWorld.h"
+#include "support/GameRun.h"
 #include "ui/LazyLoadView.h"
 
 using namespace BrickVolley;
 using namespace Tolvaris::GameComponents;
 using Platform::SceneObject;
-using Platform::Vector2;
+using TestSupport::GameRun;
 
 namespace {
 
-// One start of the game on a data folder: assets, engine and systems as the game runner makes them.
-class GameRun {
-public:
-    explicit GameRun(const std::filesystem::path& data) : assets(GameAssets::DefaultFolder()), screens(UiStyle::Shipped()) {
-        Platform::Screen::SetSize(540, 960);
-        Platform::Time::SetFixedFrameTime(Platform::Time::kDefaultFixedFrameTime);
-        Platform::Time::Reset();
-        Platform::Time::SetTimeScale(1);
-        Platform::Random::Seed(TestSupport::TestWorld::kSeed);
-        Platform::Input::Reset();
-        Platform::Application::SetHeadless(true);
-        Platform::Application::SetPersistentDataPath(data);
-        Platform::Prefs::Open(data);
-        LevelsManager::RearmAutoPlay();  // a new program run
-        engine = std::make_unique<Platform::Engine>();
-        input.AddSource(script);
-        engine->AddSystem(input);
-        engine->AddSystem(physics);
-        engine->AddSystem(layout);
-        RegisterScenes(*engine, assets, screens);
-    }
-    ~GameRun() {
-        Platform::Application::OnQuit().Invoke();
-        engine.reset();
-        Platform::Prefs::Close();
-        Platform::Input::Reset();
-        Platform::Time::SetTimeScale(1);
-    }
-    void Open(const std::string& scene = "Main") {
-        ASSERT_TRUE(engine->LoadSceneNow(scene));
-        Step(3);
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine->RunFrame(Platform::Time::kDefaultFixedFrameTime);
-    }
-    template <class T>
-    T* Find() {
-        return engine->FindObjectOfType<T>();
-    }
-    const std::string& Scene() { return engine->ActiveScene().Name(); }
-    SceneObject* FindPath(const std::string& path) {
-        SceneObject* at = engine->ActiveScene().FindRoot("Canvas");
-        size_t start = 0;
-        while (at) {
-            const size_t slash = path.find('/', start);
-            at = at->FindChild(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-            if (slash == std::string::npos) break;
-            start = slash + 1;
-        }
-        return at;
-    }
-    void ClickAt(const SceneObject& object) {
-        const auto at = Platform::UiTree::ScreenCenter(object);
-        ASSERT_TRUE(at) << object.Name();
-        script.Click(Platform::Time::FrameCount() + 1, *at);
-        Step(3);
-    }
-    void Click(const std::string& path) {
-        SceneObject* object = FindPath(path);
-        ASSERT_NE(object, nullptr) << path;
-        ClickAt(*object);
-    }
-    template <class T>
-    bool Showing() {
-        T* popup = Find<T>();
-        return popup && popup->Showing();
-    }
-    int Diamonds() { return assets.Registry().Find<Packs::DataManager::SavedDataIntObject>("Diamonds")->Value(); }
-    Packs::LazyLoadView::LazyLoadView& List() { return *Find<Packs::LazyLoadView::LazyLoadView>(); }
-    LevelItemUi* Item(int level) {
-        const auto& shown = List().ShowingItems();
-        auto it = shown.find(level);
-        return it == shown.end() ? nullptr : dynamic_cast<LevelItemUi*>(it->second);
-    }
-    void PassLevels(int upTo) {
-        for (int i = 0; i <= upTo; ++i) assets.Game().levelResults->SaveResult(MapResultSavedObject::LevelResult(1 + i % 3, 100, i));
-    }
+// The menu's level list.
+Packs::LazyLoadView::LazyLoadView& List(GameRun& r) { return *r.Find<Packs::LazyLoadView::LazyLoadView>(); }
 
-    GameAssets assets;
-    ScreenAssets screens;
-    std::unique_ptr<Platform::Engine> engine;
-    Platform::ScriptedInput script;
-    Platform::InputSystem input;
-    Platform::PhysicsSystem physics;
-    Platform::UiLayoutSystem layout;
-};
+// The list's item of a level while it is made; null otherwise.
+LevelItemUi* Item(GameRun& r, int level) {
+    const auto& shown = List(r).ShowingItems();
+    auto it = shown.find(level);
+    return it == shown.end() ? nullptr : dynamic_cast<LevelItemUi*>(it->second);
+}
 
-struct MenuScene : ::testing::Test {
-    void SetUp() override { Platform::Log::SetEnabled(false); }
-    void TearDown() override {
-        run.reset();
-        Platform::Log::SetEnabled(true);
-    }
+// Results for the levels up to upTo, with one to three stars.
+void PassLevels(GameRun& r, int upTo) {
+    for (int i = 0; i <= upTo; ++i) r.assets.Game().levelResults->SaveResult(MapResultSavedObject::LevelResult(1 + i % 3, 100, i));
+}
+
+struct MenuScene : TestSupport::GameRunTest {
+    // Each start is a new program run: the resume at start-up is armed again.
     GameRun& Start(const std::string& scene = "Main") {
-        run.reset();
-        run = std::make_unique<GameRun>(data.Path());
-        run->Open(scene);
-        return *run;
+        LevelsManager::RearmAutoPlay();
+        return GameRunTest::Start(scene);
     }
     Packs::Popup::Popup* Daily() {
         SceneObject* object = run->FindPath("PopupManager/PopupDailyBonus");
         return object ? object->GetComponent<Packs::Popup::Popup>() : nullptr;
     }
-
-    TestSupport::TempFolder data;
-    std::unique_ptr<GameRun> run;
 };
 
 TEST_F(MenuScene, TheFirstStartPaysTheDailyBonusOnceAndShowsIt) {
@@ -171,7 +74,7 @@ TEST_F(MenuScene, TheListMakesOnlyTheVisibleLevelsAndScrollsThroughAllOfThem) {
     GameRun& r = Start();
     const int total = r.assets.Maps().MapCount();
     ASSERT_GT(total, 100);
-    const size_t shown = r.List().ShowingItems().size();
+    const size_t shown = List(r).ShowingItems().size();
     EXPECT_GT(shown, 5u);
     EXPECT_LT(shown, 45u);
     auto* scroll = r.Find<Platform::ScrollRect>();
@@ -179,10 +82,10 @@ TEST_F(MenuScene, TheListMakesOnlyTheVisibleLevelsAndScrollsThroughAllOfThem) {
     for (int step = 0; step <= 20; ++step) {  // from the top to the bottom
         scroll->SetVerticalNormalizedPosition(1 - step / 20.0f);
         r.Step();
-        EXPECT_LT(r.List().ShowingItems().size(), 45u);
+        EXPECT_LT(List(r).ShowingItems().size(), 45u);
     }
-    EXPECT_EQ(r.List().ShowingItems().rbegin()->first, total - 1);
-    EXPECT_NE(r.Item(total - 1), nullptr);
+    EXPECT_EQ(List(r).ShowingItems().rbegin()->first, total - 1);
+    EXPECT_NE(Item(r, total - 1), nullptr);
 }
 
 TEST_F(MenuScene, EachModesBestLiesUnderItsButtonClearOfTheOthers) {
@@ -222,21 +125,21 @@ TEST_F(MenuScene, EachModesBestLiesUnderItsButtonClearOfTheOthers) {
 TEST_F(MenuScene, LevelsShowTheirLookAndOnlyAPlayableOneStarts) {
     {
         GameRun& setup = Start();
-        setup.PassLevels(2);
+        PassLevels(setup, 2);
     }
     GameRun& r = Start();
-    ASSERT_NE(r.Item(0), nullptr);
-    EXPECT_TRUE(r.Item(0)->passedGroup->ActiveSelf());
-    ASSERT_NE(r.Item(3), nullptr);
-    EXPECT_TRUE(r.Item(3)->currentGroup->ActiveSelf());
-    ASSERT_NE(r.Item(9), nullptr);
-    EXPECT_TRUE(r.Item(9)->giftBoxView->Owner().ActiveSelf());
-    EXPECT_TRUE(r.Item(4)->inactiveGroup->ActiveSelf());
-    r.ClickAt(r.Item(4)->Owner());
+    ASSERT_NE(Item(r, 0), nullptr);
+    EXPECT_TRUE(Item(r, 0)->passedGroup->ActiveSelf());
+    ASSERT_NE(Item(r, 3), nullptr);
+    EXPECT_TRUE(Item(r, 3)->currentGroup->ActiveSelf());
+    ASSERT_NE(Item(r, 9), nullptr);
+    EXPECT_TRUE(Item(r, 9)->giftBoxView->Owner().ActiveSelf());
+    EXPECT_TRUE(Item(r, 4)->inactiveGroup->ActiveSelf());
+    r.ClickAt(Item(r, 4)->Owner());
     EXPECT_EQ(r.Scene(), "Main");
-    r.ClickAt(r.Item(9)->Owner());
+    r.ClickAt(Item(r, 9)->Owner());
     EXPECT_EQ(r.Scene(), "Main") << "a gift box far ahead is no shortcut";
-    r.ClickAt(r.Item(3)->Owner());
+    r.ClickAt(Item(r, 3)->Owner());
     EXPECT_EQ(r.Scene(), "NormalGamePlay");
     EXPECT_EQ(r.assets.Game().levelIndex->Value(), 3);
 }
@@ -313,11 +216,7 @@ TEST_F(MenuScene, TheMenuStandsOnTheBannerSoItsButtonsStayClear) {
     services.AllowDeviceServices(true);
     run->Open();
     // The banner is asked for a second after start; its answer comes from the ads thread.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!services.Ads().BannerShowing() && std::chrono::steady_clock::now() < until) {
-        run->Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    run->StepUntil([&services] { return services.Ads().BannerShowing(); }, 20);
     ASSERT_TRUE(services.Ads().BannerShowing());
     run->Step(5);
     const float banner = run->FindPath("BannerArea")->GetComponent<Platform::RectTransform>()->GetRect().height;
@@ -328,17 +227,14 @@ TEST_F(MenuScene, TheMenuStandsOnTheBannerSoItsButtonsStayClear) {
 TEST_F(MenuScene, WinningTheTenthLevelOpensTheGiftWhichPays) {
     {
         GameRun& setup = Start();
-        setup.PassLevels(8);
+        PassLevels(setup, 8);
         setup.assets.Game().levelIndex->SetValue(9);
     }
     GameRun& r = Start("NormalGamePlay");
     const int before = r.Diamonds();
-    MapStore::MapData map;
-    map.blockData = {{4, 0, 1, 1}};
-    r.Find<GameView::GameView>()->StartGame(&map, 9);
-    r.Step();
-    r.Find<GameView::GameView>()->SetUiCastAnglePercent(0.5f);
-    r.Find<GameView::GameView>()->TriggerShoot();
+    r.Restart({{4, 0, 1, 1}}, 9);
+    r.Game().SetUiCastAnglePercent(0.5f);
+    r.Game().TriggerShoot();
     for (int i = 0; i < 3000 && !r.Showing<Popups::PopupGiftReceive::PopupGiftReceive>(); ++i) r.Step();
     ASSERT_TRUE(r.Showing<Popups::PopupGiftReceive::PopupGiftReceive>());
     r.Click("PopupManager/PopupGiftReceive/Panel/Buttons/Open");

@@ -5,34 +5,22 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <tuple>
-#include <optional>
 #include <thread>
 
 #include "board/BlockView.h"
 #include "data/SavedDataObjects.h"
-#include "platform/core/Application.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/device/AdScreen.h"
 #include "platform/device/LinkOpener.h"
 #include "platform/device/Screen.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputSystem.h"
-#include "platform/input/ScriptedInput.h"
-#include "platform/io/Prefs.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
-#include "platform/widgets/UiLayoutSystem.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/UiTree.h"
 #include "scenes/FieldLookViews.h"
 #include "scenes/GameAssets.h"
-#include "scenes/SceneCatalog.h"
 #include "scenes/ScreenAssets.h"
 #include "progression/PopupGetDiamondReward.h"
 #include "screens/EndGamePopups.h"
@@ -46,6 +34,7 @@
 #include "services/localize/TextLocalize.h"
 #include "ui/PopupManager.h"
 #include "shooting/BallMoveSpeedController.h"
+#include "support/GameRun.h"
 #include "support/TestWorld.h"
 #include "ui/KeyboardFocus.h"
 
@@ -53,124 +42,20 @@ using namespace BrickVolley;
 using namespace Tolvaris::GameComponents;
 using MapStore::BlockData;
 using Platform::SceneObject;
+using TestSupport::GameRun;
 using Platform::Vector2;
 
 namespace {
 
 constexpr int kSquare = 1;
 
-// One run of the game: assets, engine and systems as the game runner makes them, headless.
-class GameRun {
-public:
-    explicit GameRun(const std::filesystem::path& data) : assets(GameAssets::DefaultFolder()), screens(UiStyle::Shipped()) {
-        Platform::Screen::SetSize(540, 960);
-        Platform::Time::SetFixedFrameTime(Platform::Time::kDefaultFixedFrameTime);
-        Platform::Time::Reset();
-        Platform::Time::SetTimeScale(1);
-        Platform::Random::Seed(TestSupport::TestWorld::kSeed);
-        Platform::Input::Reset();
-        Platform::Application::SetHeadless(true);
-        Platform::Application::SetPersistentDataPath(data);
-        Platform::Prefs::Open(data);
-        engine = std::make_unique<Platform::Engine>();
-        input.AddSource(script);
-        engine->AddSystem(input);
-        engine->AddSystem(physics);
-        engine->AddSystem(layout);
-        RegisterScenes(*engine, assets, screens);
-    }
-    ~GameRun() {
-        Platform::Application::OnQuit().Invoke();  // the data manager saves, as at a real quit
-        engine.reset();
-        Platform::Prefs::Close();
-        Platform::Input::Reset();
-        Platform::Time::SetTimeScale(1);
-    }
-
-    void Open(const std::string& scene) {
-        ASSERT_TRUE(engine->LoadSceneNow(scene));
-        Step(2);
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine->RunFrame(Platform::Time::kDefaultFixedFrameTime);
-    }
-    template <class T>
-    T* Find() {
-        return engine->FindObjectOfType<T>();
-    }
-    GameView::GameView& Game() { return *Find<GameView::GameView>(); }
-    CanonView::CanonView& Canon() { return *Find<CanonView::CanonView>(); }
-    MapGenerator::MapGenerator& Generator() { return *Find<MapGenerator::MapGenerator>(); }
-    // Steps until the game is ready to shoot again after a shot (or the bound passes).
-    void StepUntilTurnEnds() {
-        bool ready = false;
-        const auto token = Game().SubscribeOnReadyToShoot([&ready] { ready = true; });
-        for (int i = 0; i < 5000 && !ready; ++i) Step();
-        Game().UnsubscribeOnReadyToShoot(token);
-        Step(2);
-    }
-    // A new game on these blocks.
-    void Restart(const std::vector<BlockData>& blocks, int levelIndex = 0) {
-        MapStore::MapData map;
-        map.blockData = blocks;
-        Game().StartGame(&map, levelIndex);
-        Step();
-    }
-    // The screen point of a UI object found by its path under the canvas.
-    std::optional<Vector2> ScreenOf(const std::string& path) {
-        SceneObject* object = FindPath(path);
-        return object ? Platform::UiTree::ScreenCenter(*object) : std::nullopt;
-    }
-    void Click(const std::string& path) {
-        const auto at = ScreenOf(path);
-        ASSERT_TRUE(at) << path;
-        script.Click(Platform::Time::FrameCount() + 1, *at);
-        Step(3);
-    }
-    SceneObject* FindPath(const std::string& path) {
-        SceneObject* at = engine->ActiveScene().FindRoot("Canvas");
-        size_t start = 0;
-        while (at) {
-            const size_t slash = path.find('/', start);
-            at = at->FindChild(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-            if (slash == std::string::npos) break;
-            start = slash + 1;
-        }
-        return at;
-    }
-    Vector2 ScreenOfWorld(Vector2 world) {
-        return Platform::Camera::Main()->WorldToScreenPoint({world.x, world.y, 0});
-    }
-
-    GameAssets assets;
-    ScreenAssets screens;
-    std::unique_ptr<Platform::Engine> engine;
-    Platform::ScriptedInput script;
-    Platform::InputSystem input;
-    Platform::PhysicsSystem physics;
-    Platform::UiLayoutSystem layout;
-};
-
-struct PlayScreens : ::testing::Test {
-    void SetUp() override { Platform::Log::SetEnabled(false); }
-    void TearDown() override {
-        run.reset();
-        Platform::Log::SetEnabled(true);
-    }
-    GameRun& Start(const std::string& scene = "NormalGamePlay") {
-        run.reset();
-        run = std::make_unique<GameRun>(data.Path());
-        run->Open(scene);
-        return *run;
-    }
+struct PlayScreens : TestSupport::GameRunTest {
+    // Opens the level's play scene unless told otherwise.
+    GameRun& Start(const std::string& scene = "NormalGamePlay") { return GameRunTest::Start(scene); }
     template <class T>
     bool Showing() {
-        T* popup = run->Find<T>();
-        return popup && popup->Showing();
+        return run->Showing<T>();
     }
-
-    TestSupport::TempFolder data;
-    std::unique_ptr<GameRun> run;
 };
 
 TEST_F(PlayScreens, OpeningThePlaySceneLaunchesTheSavedLevel) {
@@ -704,13 +589,7 @@ TEST_F(PlayScreens, EveryFifthWinAsksForARatingAMomentAfterTheWinPopupUntilThePl
 }
 
 // Steps until done holds, giving the ads thread time; at most 20 s of the clock.
-void WaitForAdsThread(GameRun& r, const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < until) {
-        r.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-}
+void WaitForAdsThread(GameRun& r, const std::function<bool()>& done) { r.StepUntil(done, 20); }
 
 // Ads as a run with a window has them, quick: loads at once, a one-second video.
 void StartQuickAds(GameRun& r, float fillRate) {
@@ -832,8 +711,6 @@ TEST_F(PlayScreens, TheAddBallOfferPaysOnceForAVideoWatchedToItsEnd) {
     EXPECT_FALSE(r.FindPath(offerPath)->ActiveSelf()) << "once per game";
 }
 
-int Diamonds(GameRun& r) { return r.assets.Registry().Find<Packs::DataManager::SavedDataIntObject>("Diamonds")->Value(); }
-
 // The diamond reward popup with an offer of 40, as the reward bar or a gift hands it over.
 Popups::PopupGetDiamondReward::PopupGetDiamondReward& OfferDiamonds(GameRun& r) {
     r.screens.Rewards().DiamondReward().TriggerReceiveDiamond(40);
@@ -846,16 +723,16 @@ TEST_F(PlayScreens, AVideoWatchedToItsEndDoublesADiamondRewardOnce) {
     StartQuickAds(r, 1);
     auto& popup = OfferDiamonds(r);
     ASSERT_TRUE(popup.Showing());
-    const int before = Diamonds(r);
+    const int before = r.Diamonds();
     r.Click("PopupManager/PopupGetDiamondReward/Panel/Buttons/Double");
     Platform::Ads::AdScreen* ad = Platform::Ads::AdScreen::Showing();
     ASSERT_NE(ad, nullptr) << "the double shows a video";
     r.Step(75);
-    EXPECT_EQ(Diamonds(r), before) << "nothing is paid before the video closes";
+    EXPECT_EQ(r.Diamonds(), before) << "nothing is paid before the video closes";
     ad->Close();
-    WaitForAdsThread(r, [&r, before] { return Diamonds(r) != before; });
+    WaitForAdsThread(r, [&r, before] { return r.Diamonds() != before; });
     r.Step(30);
-    EXPECT_EQ(Diamonds(r), before + 80);
+    EXPECT_EQ(r.Diamonds(), before + 80);
     EXPECT_FALSE(popup.Showing());
 }
 
@@ -863,7 +740,7 @@ TEST_F(PlayScreens, WithoutAnAdTheDoubleSaysSoAndTheTakePaysTheOffer) {
     GameRun& r = Start();
     StartQuickAds(r, 1);
     auto& popup = OfferDiamonds(r);
-    const int before = Diamonds(r);
+    const int before = r.Diamonds();
     // Closed early: no double, and the next video finds no fill.
     r.Click("PopupManager/PopupGetDiamondReward/Panel/Buttons/Double");
     ASSERT_NE(Platform::Ads::AdScreen::Showing(), nullptr);
@@ -877,9 +754,9 @@ TEST_F(PlayScreens, WithoutAnAdTheDoubleSaysSoAndTheTakePaysTheOffer) {
     EXPECT_EQ(caption->Content(), noAd);
     EXPECT_FALSE(button->GetComponent<Platform::Button>()->Interactable());
     EXPECT_TRUE(popup.Showing());
-    EXPECT_EQ(Diamonds(r), before);
+    EXPECT_EQ(r.Diamonds(), before);
     r.Click("PopupManager/PopupGetDiamondReward/Panel/Buttons/Take");
-    EXPECT_EQ(Diamonds(r), before + 40);
+    EXPECT_EQ(r.Diamonds(), before + 40);
 }
 
 TEST_F(PlayScreens, ClosingInTheMiddleOfALevelResumesItsLastReadyToShoot) {
