@@ -2,8 +2,9 @@
 // line, the tabs, the nickname line, and what the player sees with no server.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/DataFileDump.h"
 #include "online/MyTabButton.h"
@@ -11,24 +12,12 @@
 #include "online/PopupLeaderBoard.h"
 #include "online/TabsView.h"
 #include "online/TopPlayerItem.h"
-#include "platform/core/Application.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
-#include "platform/core/Time.h"
-#include "platform/device/Screen.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputSystem.h"
-#include "platform/input/ScriptedInput.h"
 #include "platform/io/BackgroundWriter.h"
 #include "platform/io/Files.h"
-#include "platform/io/Prefs.h"
 #include "platform/net/HttpClient.h"
-#include "platform/widgets/UiLayoutSystem.h"
-#include "platform/widgets/UiTree.h"
-#include "scenes/GameAssets.h"
-#include "scenes/SceneCatalog.h"
-#include "scenes/ScreenAssets.h"
+#include "support/GameRun.h"
 #include "support/TestScoreServer.h"
 #include "support/TestWorld.h"
 
@@ -46,81 +35,24 @@ BrickVolley::Server::ServerConfig Unlimited() {
 }
 
 // The menu as the game runner makes it, headless, its score client pointed at base.
-class MenuRun {
+class MenuRun : public TestSupport::GameRun {
 public:
-    MenuRun(const std::filesystem::path& data, const std::string& base)
-        : assets(GameAssets::DefaultFolder()), screens(UiStyle::Shipped()) {
-        Platform::Screen::SetSize(540, 960);
-        Platform::Time::SetFixedFrameTime(Platform::Time::kDefaultFixedFrameTime);
-        Platform::Time::Reset();
-        Platform::Random::Seed(TestSupport::TestWorld::kSeed);
-        Platform::Input::Reset();
-        Platform::Application::SetHeadless(true);
-        Platform::Application::SetPersistentDataPath(data);
-        Platform::Prefs::Open(data);
+    MenuRun(const std::filesystem::path& data, const std::string& base) : GameRun(data) {
         auto& scores = assets.Online().Scores();
         scores.urlPost = base + "/score";
         scores.urlUpdateName = base + "/nickname";
         scores.urlGetTop = base + "/top?game={0}&device={1}";
         scores.timeOut = 2;
-        engine = std::make_unique<Platform::Engine>();
-        input.AddSource(script);
-        engine->AddSystem(input);
-        engine->AddSystem(layout);
-        RegisterScenes(*engine, assets, screens);
-        EXPECT_TRUE(engine->LoadSceneNow("Main"));
-        Step(3);
-        // The day's bonus notice of the first menu is dismissed, as a player would.
-        if (Platform::SceneObject* daily = FindPath("PopupManager/PopupDailyBonus"); daily && daily->ActiveSelf()) {
-            daily->GetComponent<Packs::Popup::Popup>()->Close();
-            Step(20);
-        }
-    }
-    ~MenuRun() {
-        engine.reset();
-        Platform::Prefs::Close();
-        Platform::Input::Reset();
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine->RunFrame(Platform::Time::kDefaultFixedFrameTime);
-    }
-    template <class Predicate>
-    bool StepUntil(Predicate done) {
-        return TestSupport::StepUntil(*this, done);
-    }
-    Platform::SceneObject* FindPath(const std::string& path) {
-        Platform::SceneObject* at = engine->ActiveScene().FindRoot("Canvas");
-        size_t start = 0;
-        while (at) {
-            const size_t slash = path.find('/', start);
-            at = at->FindChild(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-            if (slash == std::string::npos) break;
-            start = slash + 1;
-        }
-        return at;
+        Open();
+        CloseDailyBonus();
     }
     // The button of the menu's bottom row, clicked where it shows.
     void ClickLeaderboard() {
-        Platform::SceneObject* button = FindPath("Column/ButtonRow/LeaderboardSlot/Leaderboard");
-        ASSERT_TRUE(button);
-        const auto at = Platform::UiTree::ScreenCenter(*button);
-        ASSERT_TRUE(at);
-        script.Click(Platform::Time::FrameCount() + 1, *at);
-        Step(3);
-        ASSERT_TRUE(engine->FindObjectOfType<PopupLeaderBoard>());
-    }
-    void ClickAt(const Platform::SceneObject& object) {
-        const auto at = Platform::UiTree::ScreenCenter(object);
-        ASSERT_TRUE(at) << object.Name();
-        script.Click(Platform::Time::FrameCount() + 1, *at);
-        Step(3);
-    }
-    void PressKey(Platform::Key key) {
-        script.Press(Platform::Time::FrameCount() + 1, key);
-        Step(3);
+        ASSERT_NO_FATAL_FAILURE(Click("Column/ButtonRow/LeaderboardSlot/Leaderboard"));
+        ASSERT_TRUE(Find<PopupLeaderBoard>());
     }
     // Only after ClickLeaderboard has passed, which made the popup.
-    PopupLeaderBoard& Popup() { return *engine->FindObjectOfType<PopupLeaderBoard>(); }
+    PopupLeaderBoard& Popup() { return *Find<PopupLeaderBoard>(); }
     std::vector<TopPlayerItem*> Rows() {
         std::vector<TopPlayerItem*> rows;
         Platform::SceneObject* grid = Popup().gridRoot.Get();
@@ -131,13 +63,6 @@ public:
         }
         return rows;
     }
-
-    GameAssets assets;
-    ScreenAssets screens;
-    std::unique_ptr<Platform::Engine> engine;
-    Platform::ScriptedInput script;
-    Platform::InputSystem input;
-    Platform::UiLayoutSystem layout;
 };
 
 // The value under key in one of the data files of folder, as JSON; null when absent.
@@ -222,7 +147,7 @@ TEST_F(LeaderboardFixture, TheFieldKeepsItsKeysFromThePopup) {
 
     ASSERT_NO_FATAL_FAILURE(run.ClickAt(field->Owner()));
     ASSERT_TRUE(field->Focused());
-    run.PressKey(Platform::Key::Escape);
+    run.Press(Platform::Key::Escape);
     EXPECT_FALSE(field->Focused());
     EXPECT_TRUE(popup.Showing());
 
@@ -230,13 +155,13 @@ TEST_F(LeaderboardFixture, TheFieldKeepsItsKeysFromThePopup) {
     field->SetValue({});
     Platform::Input::QueueText("Zoë");
     run.Step(2);
-    run.PressKey(Platform::Key::Enter);
+    run.Press(Platform::Key::Enter);
     EXPECT_FALSE(field->Focused());
     EXPECT_TRUE(popup.Showing());
     ASSERT_TRUE(run.StepUntil([&] { return popup.txtMyPlayerName->Content() == "Zoë"; }));
     EXPECT_EQ(run.assets.Online().Scores().playerName->Value(), "Zoë");
     // With the field left, Escape is the popup's again.
-    run.PressKey(Platform::Key::Escape);
+    run.Press(Platform::Key::Escape);
     run.Step(30);
     EXPECT_FALSE(popup.Showing());
 }

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,26 +15,14 @@
 #include "online/MoreGameDailyManger.h"
 #include "online/PopupMoreApp.h"
 #include "online/StoreGameStatusView.h"
-#include "platform/core/Application.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
-#include "platform/core/Time.h"
 #include "platform/device/LinkOpener.h"
 #include "platform/device/NetworkReachability.h"
-#include "platform/device/Screen.h"
-#include "platform/input/Input.h"
-#include "platform/input/InputSystem.h"
-#include "platform/input/ScriptedInput.h"
-#include "platform/io/Prefs.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/widgets/Image.h"
-#include "platform/widgets/UiLayoutSystem.h"
-#include "platform/widgets/UiTree.h"
-#include "scenes/GameAssets.h"
-#include "scenes/SceneCatalog.h"
-#include "scenes/ScreenAssets.h"
+#include "platform/widgets/Text.h"
 #include "services/localize/CurrentLanguage.h"
+#include "support/GameRun.h"
 #include "support/TestScoreServer.h"
 #include "support/TestWorld.h"
 
@@ -76,77 +64,20 @@ const std::vector<GamesFolder::Game> kThreeGames{{"a.png", 30, "https://store.ex
                                                  {"c.png", 90, "ftp://store.example/c"}};
 
 // The menu as the game runner makes it, headless, its more-games list fetched from storeUrl.
-class MenuRun {
+class MenuRun : public TestSupport::GameRun {
 public:
-    MenuRun(const std::filesystem::path& data, const std::string& storeUrl, bool dismissBonus = true)
-        : assets(GameAssets::DefaultFolder()), screens(UiStyle::Shipped()) {
-        Platform::Screen::SetSize(540, 960);
-        Platform::Time::SetFixedFrameTime(Platform::Time::kDefaultFixedFrameTime);
-        Platform::Time::Reset();
-        Platform::Time::SetTimeScale(1);
-        Platform::Random::Seed(TestSupport::TestWorld::kSeed);
-        Platform::Input::Reset();
-        Platform::Application::SetHeadless(true);
-        Platform::Application::SetPersistentDataPath(data);
-        Platform::Prefs::Open(data);
+    MenuRun(const std::filesystem::path& data, const std::string& storeUrl, bool dismissBonus = true) : GameRun(data) {
         assets.Online().Store().fetchUrl = storeUrl;
         assets.Online().Downloads().timeOut = 2;
-        engine = std::make_unique<Platform::Engine>();
-        input.AddSource(script);
-        engine->AddSystem(input);
-        engine->AddSystem(layout);
-        RegisterScenes(*engine, assets, screens);
-        EXPECT_TRUE(engine->LoadSceneNow("Main"));
-        Step(3);
+        Open();
         if (dismissBonus) CloseDailyBonus();
     }
-    ~MenuRun() {
-        Platform::Application::OnQuit().Invoke();  // the data manager saves, as at a real quit
-        engine.reset();
-        Platform::Prefs::Close();
-        Platform::Input::Reset();
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine->RunFrame(Platform::Time::kDefaultFixedFrameTime);
-    }
-    template <class Predicate>
-    bool StepUntil(Predicate done) {
-        return TestSupport::StepUntil(*this, done);
-    }
-    Platform::SceneObject* FindPath(const std::string& path) {
-        Platform::SceneObject* at = engine->ActiveScene().FindRoot("Canvas");
-        size_t start = 0;
-        while (at) {
-            const size_t slash = path.find('/', start);
-            at = at->FindChild(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-            if (slash == std::string::npos) break;
-            start = slash + 1;
-        }
-        return at;
-    }
-    bool BonusShowing() {
-        Platform::SceneObject* daily = FindPath("PopupManager/PopupDailyBonus");
-        return daily && daily->ActiveSelf();
-    }
-    void CloseDailyBonus() {
-        if (!BonusShowing()) return;
-        FindPath("PopupManager/PopupDailyBonus")->GetComponent<Packs::Popup::Popup>()->Close();
-        Step(20);
-    }
-    void ClickAt(const Platform::SceneObject& object) {
-        const auto at = Platform::UiTree::ScreenCenter(object);
-        ASSERT_TRUE(at) << object.Name();
-        script.Click(Platform::Time::FrameCount() + 1, *at);
-        Step(3);
-    }
     void ClickMoreGames() {
-        Platform::SceneObject* button = FindPath("Column/ButtonRow/MoreGamesSlot/MoreGames");
-        ASSERT_TRUE(button);
-        ASSERT_NO_FATAL_FAILURE(ClickAt(*button));
+        ASSERT_NO_FATAL_FAILURE(Click("Column/ButtonRow/MoreGamesSlot/MoreGames"));
         ASSERT_TRUE(Popup().Showing());
     }
     PopupMoreApp& Popup() { return *FindPath("PopupManager/PopupMoreApp")->GetComponent<PopupMoreApp>(); }
-    MoreGameDailyManger* Daily() { return engine->FindObjectOfType<MoreGameDailyManger>(); }
+    MoreGameDailyManger* Daily() { return Find<MoreGameDailyManger>(); }
     StoreGameStatusView& Status() { return *Popup().Owner().GetComponentInChildren<StoreGameStatusView>(); }
     std::string StatusLine() { return Status().statusText->Owner().GetComponent<Platform::Text>()->Content(); }
     // The rows in play, in list order.
@@ -163,13 +94,6 @@ public:
         const Platform::Sprite* sprite = banner->GetComponent<Platform::Image>()->GetSprite();
         return sprite ? sprite->Size().x : 0;
     }
-
-    GameAssets assets;
-    ScreenAssets screens;
-    std::unique_ptr<Platform::Engine> engine;
-    Platform::ScriptedInput script;
-    Platform::InputSystem input;
-    Platform::UiLayoutSystem layout;
 };
 
 struct MoreGamesFixture : ::testing::Test {
