@@ -1,4 +1,4 @@
-// Saved value views: connect when enabled, show once, disconnect when disabled.
+// Saved value views: what each kind of view shows for its values.
 #include "data/SavedObjectViews.h"
 
 #include "platform/core/Log.h"
@@ -6,39 +6,11 @@
 namespace Packs {
 
 namespace {
-// One connection per target, in order; none for an empty slot.
-template <class Target, class Handler>
-std::vector<Platform::ScopedConnection> ConnectAll(const std::vector<Target*>& targets, Handler handler) {
-    std::vector<Platform::ScopedConnection> connections;
-    for (Target* target : targets) {
-        connections.push_back(target ? Platform::Connect(target->OnDataChanged, handler) : Platform::ScopedConnection());
-    }
-    return connections;
-}
-
 // The general format of the invariant culture: shortest round-trip digits, a point.
 std::string InvariantNumber(double value) { return DataManager::ValueText(DataManager::DataValue(value)); }
 }  // namespace
 
 namespace SavedIntObjectView {
-
-void SavedIntObjectView::OnEnable() {
-    Subscribe();
-    UpdateView();
-}
-
-void SavedIntObjectView::OnDisable() { _connections.clear(); }
-
-void SavedIntObjectView::Subscribe() {
-    _connections = ConnectAll(targets, [this](int32_t) { UpdateView(); });
-}
-
-void SavedIntObjectView::SetTargets(std::vector<DataManager::SavedDataIntObject*> newTargets) {
-    targets = std::move(newTargets);
-    if (!IsActiveAndEnabled()) return;
-    Subscribe();
-    UpdateView();
-}
 
 void SavedIntObjectView::UpdateView() {
     std::vector<int32_t> values;
@@ -58,24 +30,6 @@ void SavedIntObjectView::UpdateView() {
 
 namespace SavedFloatObjectView {
 
-void SavedFloatObjectView::OnEnable() {
-    Subscribe();
-    UpdateView();
-}
-
-void SavedFloatObjectView::OnDisable() { _connections.clear(); }
-
-void SavedFloatObjectView::Subscribe() {
-    _connections = ConnectAll(targets, [this](float) { UpdateView(); });
-}
-
-void SavedFloatObjectView::SetTargets(std::vector<DataManager::SavedDataFloatObject*> newTargets) {
-    targets = std::move(newTargets);
-    if (!IsActiveAndEnabled()) return;
-    Subscribe();
-    UpdateView();
-}
-
 void SavedFloatObjectView::UpdateView() {
     std::vector<float> values;
     for (auto* target : targets) values.push_back(target ? target->Value() : 0.0f);
@@ -87,26 +41,6 @@ void SavedFloatObjectView::UpdateView() {
 
 namespace SavedDoubleObjectView {
 
-void SavedDoubleObjectView::OnEnable() {
-    if (!Require(target != nullptr, "a target")) return;
-    Subscribe();
-    UpdateView(target->Value());
-}
-
-void SavedDoubleObjectView::OnDisable() { _connection.Reset(); }
-
-void SavedDoubleObjectView::Subscribe() {
-    _connection = Platform::Connect(target->OnDataChanged, [this](double value) { UpdateView(value); });
-}
-
-void SavedDoubleObjectView::SetTarget(DataManager::SavedDataDoubleObject* newTarget) {
-    target = newTarget;
-    if (!IsActiveAndEnabled()) return;
-    // Retargeted while enabled: the same as being switched off and on again.
-    OnDisable();
-    OnEnable();
-}
-
 void SavedDoubleObjectView::UpdateView(double value) {
     actionChangedString.Invoke(InvariantNumber(value));
     actionChangedDouble.Invoke(value);
@@ -116,81 +50,19 @@ void SavedDoubleObjectView::UpdateView(double value) {
 
 namespace SavedStringObjectView {
 
-void SavedStringObjectView::OnEnable() {
-    if (!Require(target != nullptr, "a target")) return;
-    Subscribe();
-    UpdateView();
-}
-
-void SavedStringObjectView::OnDisable() { _connection.Reset(); }
-
-void SavedStringObjectView::Subscribe() {
-    _connection = Platform::Connect(target->OnDataChanged, [this](const std::string&) { UpdateView(); });
-}
-
-void SavedStringObjectView::SetTarget(DataManager::SavedDataStringObject* newTarget) {
-    target = newTarget;
-    if (!IsActiveAndEnabled()) return;
-    // Retargeted while enabled: the same as being switched off and on again.
-    OnDisable();
-    OnEnable();
-}
-
-void SavedStringObjectView::UpdateView() { updateCallBack.Invoke(target ? target->Value() : std::string()); }
+void SavedStringObjectView::UpdateView(std::string value) { updateCallBack.Invoke(value); }
 
 }  // namespace SavedStringObjectView
 
 namespace SavedColorObjectView {
 
-void SavedColorObjectView::OnEnable() {
-    if (!Require(target != nullptr, "a target")) return;
-    Subscribe();
-    UpdateView();
-}
-
-void SavedColorObjectView::OnDisable() { _connection.Reset(); }
-
-void SavedColorObjectView::Subscribe() {
-    _connection = Platform::Connect(target->OnDataChanged,
-                                    [this](const std::shared_ptr<DataManager::SerializedColor>&) { UpdateView(); });
-}
-
-void SavedColorObjectView::SetTarget(DataManager::SavedDataColorObject* newTarget) {
-    target = newTarget;
-    if (!IsActiveAndEnabled()) return;
-    // Retargeted while enabled: the same as being switched off and on again.
-    OnDisable();
-    OnEnable();
-}
-
-void SavedColorObjectView::UpdateView() {
-    const auto color = target ? target->Value() : nullptr;
-    updateColorCallback.Invoke(color ? color->ToColor() : Platform::Color(0, 0, 0, 0));
+void SavedColorObjectView::UpdateView(std::shared_ptr<DataManager::SerializedColor> value) {
+    updateColorCallback.Invoke(value ? value->ToColor() : Platform::Color(0, 0, 0, 0));
 }
 
 }  // namespace SavedColorObjectView
 
 namespace SavedBoolObjectView {
-
-void SavedBoolObjectView::OnEnable() {
-    if (!Require(target != nullptr, "a target")) return;
-    Subscribe();
-    UpdateView(target->Value());
-}
-
-void SavedBoolObjectView::OnDisable() { _connection.Reset(); }
-
-void SavedBoolObjectView::Subscribe() {
-    _connection = Platform::Connect(target->OnDataChanged, [this](bool value) { UpdateView(value); });
-}
-
-void SavedBoolObjectView::SetTarget(DataManager::SavedDataBoolObject* newTarget) {
-    target = newTarget;
-    if (!IsActiveAndEnabled()) return;
-    // Retargeted while enabled: the same as being switched off and on again.
-    OnDisable();
-    OnEnable();
-}
 
 void SavedBoolObjectView::UpdateView(bool value) {
     Platform::Log::Info("UpdateView: " + (target ? target->Name() : std::string()) + (value ? "True" : "False"));

@@ -5,142 +5,156 @@
 // to the new targets at once.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/SavedDataObjects.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
+namespace Packs::SavedObjectViews {
+
+// What every view does with its connections: made on enable, dropped on disable.
+class AbstractSavedObjectView : public Platform::Component {
+protected:
+    // After the targets changed: an enabled view is switched off and on again.
+    void Reconnect() {
+        if (!IsActiveAndEnabled()) return;
+        OnDisable();
+        OnEnable();
+    }
+};
+
+// A view of a list of values, shown together; an empty slot shows as the type's zero.
+template <class Target>
+class AbstractSavedListView : public AbstractSavedObjectView {
+public:
+    using Value = decltype(std::declval<Target&>().Value());  // what the target holds
+
+    void OnEnable() override {
+        _connections.clear();
+        for (Target* each : targets) {
+            _connections.push_back(each ? Platform::Connect(each->OnDataChanged, [this](Value) { UpdateView(); })
+                                        : Platform::ScopedConnection());
+        }
+        UpdateView();
+    }
+    void OnDisable() override { _connections.clear(); }
+    // Re-reads every target and raises the events.
+    virtual void UpdateView() = 0;
+    // Watches these from now on (at once when enabled) and shows them.
+    void SetTargets(std::vector<Target*> newTargets) {
+        targets = std::move(newTargets);
+        Reconnect();
+    }
+
+    std::vector<Target*> targets;  // shown in order
+
+private:
+    std::vector<Platform::ScopedConnection> _connections;  // one per target while enabled
+};
+
+// A view of one value, which it cannot do without.
+template <class Target>
+class AbstractSavedValueView : public AbstractSavedObjectView {
+public:
+    using Value = decltype(std::declval<Target&>().Value());  // what the target holds
+
+    void OnEnable() override {
+        if (!Require(target != nullptr, "a target")) return;
+        _connection = Platform::Connect(target->OnDataChanged, [this](Value value) { UpdateView(std::move(value)); });
+        UpdateView(target->Value());
+    }
+    void OnDisable() override { _connection.Reset(); }
+    // Raises the events for this value of the target.
+    virtual void UpdateView(Value value) = 0;
+    // Watches this one from now on (at once when enabled) and shows it.
+    void SetTarget(Target* newTarget) {
+        target = newTarget;
+        Reconnect();
+    }
+
+    Target* target = nullptr;
+
+private:
+    Platform::ScopedConnection _connection;  // on the target while enabled
+};
+
+}  // namespace Packs::SavedObjectViews
+
 namespace Packs::SavedIntObjectView {
 
-class SavedIntObjectView : public Platform::Component {
+class SavedIntObjectView : public SavedObjectViews::AbstractSavedListView<DataManager::SavedDataIntObject> {
 public:
-    void OnEnable() override;
-    void OnDisable() override;
-    // Re-reads every target and raises the four events in order.
-    void UpdateView();
-    // Watches these from now on (at once when enabled) and shows them.
-    void SetTargets(std::vector<DataManager::SavedDataIntObject*> newTargets);
+    // Raises the four events in order: all values, all texts, the first value, the first text.
+    void UpdateView() override;
 
-    std::vector<DataManager::SavedDataIntObject*> targets;           // shown in order
-    int32_t delta = 0;                                               // added before showing
+    int32_t delta = 0;  // added before showing
     Platform::BoundEvent<int32_t> updateFirstIntCallBack;
     Platform::BoundEvent<const std::vector<int32_t>&> updateIntCallBack;
     Platform::BoundEvent<const std::string&> updateFirstStringCallBack;
     Platform::BoundEvent<const std::vector<std::string>&> updateStringCallBack;
-
-private:
-    void Subscribe();
-
-    std::vector<Platform::ScopedConnection> _connections;  // one per target while enabled
 };
 
 }  // namespace Packs::SavedIntObjectView
 
 namespace Packs::SavedFloatObjectView {
 
-class SavedFloatObjectView : public Platform::Component {
+class SavedFloatObjectView : public SavedObjectViews::AbstractSavedListView<DataManager::SavedDataFloatObject> {
 public:
-    void OnEnable() override;
-    void OnDisable() override;
-    void UpdateView();
-    void SetTargets(std::vector<DataManager::SavedDataFloatObject*> newTargets);
+    void UpdateView() override;
 
-    std::vector<DataManager::SavedDataFloatObject*> targets;
     Platform::BoundEvent<float> updateCallBackFirstFloat;
     Platform::BoundEvent<const std::vector<float>&> updateCallBackFloats;
-
-private:
-    void Subscribe();
-
-    std::vector<Platform::ScopedConnection> _connections;  // one per target while enabled
 };
 
 }  // namespace Packs::SavedFloatObjectView
 
 namespace Packs::SavedDoubleObjectView {
 
-class SavedDoubleObjectView : public Platform::Component {
+class SavedDoubleObjectView : public SavedObjectViews::AbstractSavedValueView<DataManager::SavedDataDoubleObject> {
 public:
-    void OnEnable() override;
-    void OnDisable() override;
-    void UpdateView(double value);
-    // Watches this one from now on (at once when enabled) and shows it.
-    void SetTarget(DataManager::SavedDataDoubleObject* newTarget);
+    void UpdateView(double value) override;
 
-    DataManager::SavedDataDoubleObject* target = nullptr;
     Platform::BoundEvent<const std::string&> actionChangedString;  // invariant: a point, no grouping
     Platform::BoundEvent<double> actionChangedDouble;
-
-private:
-    void Subscribe();
-
-    Platform::ScopedConnection _connection;  // on the target while enabled
 };
 
 }  // namespace Packs::SavedDoubleObjectView
 
 namespace Packs::SavedStringObjectView {
 
-class SavedStringObjectView : public Platform::Component {
+class SavedStringObjectView : public SavedObjectViews::AbstractSavedValueView<DataManager::SavedDataStringObject> {
 public:
-    void OnEnable() override;
-    void OnDisable() override;
-    void UpdateView();
-    // Watches this one from now on (at once when enabled) and shows it.
-    void SetTarget(DataManager::SavedDataStringObject* newTarget);
+    void UpdateView(std::string value) override;
 
-    DataManager::SavedDataStringObject* target = nullptr;
     Platform::BoundEvent<const std::string&> updateCallBack;
-
-private:
-    void Subscribe();
-
-    Platform::ScopedConnection _connection;  // on the target while enabled
 };
 
 }  // namespace Packs::SavedStringObjectView
 
 namespace Packs::SavedColorObjectView {
 
-class SavedColorObjectView : public Platform::Component {
+class SavedColorObjectView : public SavedObjectViews::AbstractSavedValueView<DataManager::SavedDataColorObject> {
 public:
-    void OnEnable() override;
-    void OnDisable() override;
-    void UpdateView();
-    // Watches this one from now on (at once when enabled) and shows it.
-    void SetTarget(DataManager::SavedDataColorObject* newTarget);
+    // No colour record shows as clear black.
+    void UpdateView(std::shared_ptr<DataManager::SerializedColor> value) override;
 
-    DataManager::SavedDataColorObject* target = nullptr;
     Platform::BoundEvent<const Platform::Color&> updateColorCallback;
-
-private:
-    void Subscribe();
-
-    Platform::ScopedConnection _connection;  // on the target while enabled
 };
 
 }  // namespace Packs::SavedColorObjectView
 
 namespace Packs::SavedBoolObjectView {
 
-class SavedBoolObjectView : public Platform::Component {
+class SavedBoolObjectView : public SavedObjectViews::AbstractSavedValueView<DataManager::SavedDataBoolObject> {
 public:
-    void OnEnable() override;
-    void OnDisable() override;
-    void UpdateView(bool value);
-    // Watches this one from now on (at once when enabled) and shows it.
-    void SetTarget(DataManager::SavedDataBoolObject* newTarget);
+    void UpdateView(bool value) override;
 
-    DataManager::SavedDataBoolObject* target = nullptr;
     Platform::BoundEvent<> onActive;
     Platform::BoundEvent<> onInactive;
-
-private:
-    void Subscribe();
-
-    Platform::ScopedConnection _connection;  // on the target while enabled
 };
 
 }  // namespace Packs::SavedBoolObjectView
