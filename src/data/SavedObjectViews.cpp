@@ -1,29 +1,40 @@
 // Saved value views: what each kind of view shows for its values.
 #include "data/SavedObjectViews.h"
 
+#include <charconv>
+
 #include "platform/core/Log.h"
 
 namespace Packs {
 
 namespace {
+const std::string kNoText;  // the first text of a view without targets
+
 // The general format of the invariant culture: shortest round-trip digits, a point.
 std::string InvariantNumber(double value) { return DataManager::ValueText(DataManager::DataValue(value)); }
+
+// The value's decimal digits, written in place: every int32 fits a string's own short buffer,
+// so this allocates nothing.
+void WriteNumber(int32_t value, std::string& text) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text.assign(digits, end);
+}
 }  // namespace
 
 namespace SavedIntObjectView {
 
 void SavedIntObjectView::UpdateView() {
-    std::vector<int32_t> values;
-    std::vector<std::string> texts;
-    for (auto* target : targets) {
-        const int32_t value = (target ? target->Value() : 0) + delta;
-        values.push_back(value);
-        texts.push_back(std::to_string(value));
+    _values.resize(targets.size());
+    _texts.resize(targets.size());
+    for (size_t i = 0; i < targets.size(); ++i) {
+        _values[i] = (targets[i] ? targets[i]->Value() : 0) + delta;
+        WriteNumber(_values[i], _texts[i]);
     }
-    updateIntCallBack.Invoke(values);
-    updateStringCallBack.Invoke(texts);
-    updateFirstIntCallBack.Invoke(values.empty() ? 0 : values.front());
-    updateFirstStringCallBack.Invoke(texts.empty() ? std::string() : texts.front());
+    updateIntCallBack.Invoke(_values);
+    updateStringCallBack.Invoke(_texts);
+    updateFirstIntCallBack.Invoke(_values.empty() ? 0 : _values.front());
+    updateFirstStringCallBack.Invoke(_texts.empty() ? kNoText : _texts.front());
 }
 
 }  // namespace SavedIntObjectView
@@ -31,10 +42,10 @@ void SavedIntObjectView::UpdateView() {
 namespace SavedFloatObjectView {
 
 void SavedFloatObjectView::UpdateView() {
-    std::vector<float> values;
-    for (auto* target : targets) values.push_back(target ? target->Value() : 0.0f);
-    updateCallBackFirstFloat.Invoke(values.empty() ? 0.0f : values.front());
-    updateCallBackFloats.Invoke(values);
+    _values.resize(targets.size());
+    for (size_t i = 0; i < targets.size(); ++i) _values[i] = targets[i] ? targets[i]->Value() : 0.0f;
+    updateCallBackFirstFloat.Invoke(_values.empty() ? 0.0f : _values.front());
+    updateCallBackFloats.Invoke(_values);
 }
 
 }  // namespace SavedFloatObjectView

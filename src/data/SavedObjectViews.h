@@ -96,6 +96,11 @@ public:
     Platform::BoundEvent<const std::vector<int32_t>&> updateIntCallBack;
     Platform::BoundEvent<const std::string&> updateFirstStringCallBack;
     Platform::BoundEvent<const std::vector<std::string>&> updateStringCallBack;
+
+private:
+    // Kept between updates so that an update during play allocates nothing.
+    std::vector<int32_t> _values;
+    std::vector<std::string> _texts;
 };
 
 }  // namespace Packs::SavedIntObjectView
@@ -108,6 +113,9 @@ public:
 
     Platform::BoundEvent<float> updateCallBackFirstFloat;
     Platform::BoundEvent<const std::vector<float>&> updateCallBackFloats;
+
+private:
+    std::vector<float> _values;  // kept between updates, as the int view's
 };
 
 }  // namespace Packs::SavedFloatObjectView

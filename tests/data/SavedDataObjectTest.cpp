@@ -199,6 +199,29 @@ TEST_F(SavedFixture, AViewRetargetedWhileEnabledMovesItsSubscriptions) {
     EXPECT_EQ(speeds, (std::vector<double>{0.5, 2, 3}));
 }
 
+TEST_F(SavedFixture, AnIntViewShowsExactlyItsCurrentTargetsAfterFewerOrMore) {
+    SavedDataIntObject a, b;
+    Wire(a, "a").SetValue(1);
+    Wire(b, "b").SetValue(20);
+    auto& view = world.Create("view").AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
+    view.delta = -3;
+    std::vector<std::vector<std::string>> texts;
+    std::vector<std::string> firstTexts;
+    std::vector<int> firsts;
+    view.updateStringCallBack.Bind([&](const std::vector<std::string>& t) { texts.push_back(t); });
+    view.updateFirstStringCallBack.Bind([&](const std::string& t) { firstTexts.push_back(t); });
+    view.updateFirstIntCallBack.Bind([&](int32_t v) { firsts.push_back(v); });
+    view.SetTargets({&a, &b});
+    view.SetTargets({&b});
+    view.SetTargets({});
+    view.SetTargets({nullptr, &a});
+    using Texts = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(texts, (Texts{{"-2", "17"}, {"17"}, {}, {"-3", "-2"}}));
+    EXPECT_EQ(firstTexts, (std::vector<std::string>{"-2", "17", "", "-3"}));
+    EXPECT_EQ(firsts, (std::vector<int>{-2, 17, 0, -3}));
+    world.Scene().DestroyAll();
+}
+
 TEST_F(SavedFixture, AViewWhoseTargetsChangedWhileEnabledLeavesNoCallbackBehindWhenItGoes) {
     SavedDataIntObject first, second;
     Wire(first, "first");
