@@ -1,7 +1,11 @@
 // The replaced global operator new that feeds AllocationCounter.
 #include "AllocationCounter.h"
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -9,6 +13,20 @@ namespace Bench {
 
 namespace {
 std::atomic<uint64_t> g_allocations{0};
+std::atomic<bool> g_tracing{false};
+thread_local bool t_inTrace = false;
+
+void TraceAllocation(std::size_t size) {
+    if (!g_tracing.load(std::memory_order_relaxed) || t_inTrace) return;
+    t_inTrace = true;
+    void* frames[24];
+    const int depth = backtrace(frames, 24);
+    char line[64];
+    const int length = snprintf(line, sizeof line, "allocation of %zu bytes:\n", size);
+    if (length > 0 && write(STDERR_FILENO, line, static_cast<size_t>(length)) < 0) {}
+    backtrace_symbols_fd(frames, depth, STDERR_FILENO);
+    t_inTrace = false;
+}
 }  // namespace
 
 }  // namespace Bench
@@ -20,6 +38,7 @@ std::atomic<uint64_t> g_allocations{0};
 namespace {
 void* CountedAllocation(std::size_t size) {
     Bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
+    Bench::TraceAllocation(size);
     if (void* memory = std::malloc(size ? size : 1)) return memory;
     throw std::bad_alloc();
 }
@@ -72,5 +91,10 @@ bool AllocationCounter::IsAvailable() {
 }
 
 uint64_t AllocationCounter::Total() { return g_allocations.load(std::memory_order_relaxed); }
+
+void AllocationCounter::SetTracing(bool on) {
+    static const bool wanted = std::getenv("BRICKVOLLEY_TRACE_ALLOCATIONS") != nullptr;
+    g_tracing.store(on && wanted, std::memory_order_relaxed);
+}
 
 }  // namespace Bench

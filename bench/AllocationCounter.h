@@ -11,6 +11,9 @@ public:
     static bool IsAvailable();
     // Allocations made by any thread since the program started.
     static uint64_t Total();
+    // While on, and with BRICKVOLLEY_TRACE_ALLOCATIONS set, each allocation prints its call stack
+    // on stderr (for `addr2line -f -C -e brickvolley`), to find what still allocates.
+    static void SetTracing(bool on);
 };
 
 }  // namespace Bench

@@ -35,7 +35,10 @@ using namespace Tolvaris::GameComponents;
 using Platform::Vector2;
 
 // A level late in the game: its board is full and its blocks strong, so a thousand balls still
-// find blocks to break. The first turn fills the ball pool; the second one is measured.
+// find blocks to break. The first turn is played as it comes; the second is played once, taken
+// back to its ready-to-shoot and played again with the same aim, and that replay is measured:
+// the pools (balls, effects, routine frames) then hold what this very turn needs, as in a game
+// that has been running a while, so what is left to count is what a steady turn allocates.
 constexpr int kLevel = 100;
 constexpr int kRepeats = 7;
 constexpr float kFrame = Platform::Time::kDefaultFixedFrameTime;
@@ -149,7 +152,7 @@ Shot DescribeShot(BrickVolley::HeadlessGame& game, int balls, float aim) {
 }
 
 // The game's side: one turn from the trigger to the next ready-to-shoot, every frame timed.
-Measured PlayGameTurn(BrickVolley::HeadlessGame& game, float aim, int& readyCount) {
+Measured PlayGameTurn(BrickVolley::HeadlessGame& game, float aim, int& readyCount, bool measured) {
     BrickVolley::PlayScene& scene = game.Scene();
     GameView::GameView& view = *scene.gameView;
     CanonView::CanonView& cannon = *scene.field.canonView;
@@ -166,7 +169,9 @@ Measured PlayGameTurn(BrickVolley::HeadlessGame& game, float aim, int& readyCoun
         const uint64_t steps = world.StepCount();
         const uint64_t allocations = AllocationCounter::Total();
         const Clock::time_point start = Clock::now();
+        AllocationCounter::SetTracing(measured);
         game.Step();
+        AllocationCounter::SetTracing(false);
         m.wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         const uint64_t made = AllocationCounter::Total() - allocations;
         m.allocations += made;
@@ -361,13 +366,18 @@ TurnPair RunTurn(BrickVolley::GameAssets& assets, const std::filesystem::path& d
     // The aim bot's shots: at the blocks, as a player would.
     BrickVolley::AimBot bot;
     cannon.Setup(balls);
-    PlayGameTurn(game, bot.ChooseAim(game), readyCount);
+    PlayGameTurn(game, bot.ChooseAim(game), readyCount, false);
     if (game.Outcome() != BrickVolley::GameOutcome::Running) return pair;
+    const BrickVolley::HeadlessGame::Snapshot ready = game.TakeSnapshot();
     cannon.Setup(balls);
     const float aim = bot.ChooseAim(game);
+    PlayGameTurn(game, aim, readyCount, false);
+    game.Restore(ready);
+    if (game.Outcome() != BrickVolley::GameOutcome::Running) return pair;
+    cannon.Setup(balls);
     const Shot shot = DescribeShot(game, balls, aim);
     PlainTurn plain(CopyBoard(game.Engine().ActiveScene().Extension<Platform::PhysicsWorld2D>().Box2DWorld()), shot);
-    pair.game = PlayGameTurn(game, aim, readyCount);
+    pair.game = PlayGameTurn(game, aim, readyCount, true);
     pair.plain = plain.Play();
     pair.played = true;
     return pair;

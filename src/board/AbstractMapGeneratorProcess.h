@@ -1,6 +1,9 @@
 // How a board is built and refilled: the level process, or the endless one.
 #pragma once
 
+#include <vector>
+
+#include "board/BlockData.h"
 #include "platform/core/Asset.h"
 
 namespace Tolvaris::GameComponents::MapGenerator {
@@ -22,6 +25,11 @@ public:
     void MethodGenerate(MapGenerator& mapGenerator) override;
     bool HaveBlockWaitToGenerate(MapGenerator& mapGenerator) override;
     void UpdateShowBlock(MapGenerator& mapGenerator) override;
+
+private:
+    // UpdateShowBlock's split of the waiting list, kept for their room: it runs every turn.
+    std::vector<MapStore::BlockData> _due;
+    std::vector<MapStore::BlockData> _later;
 };
 
 }  // namespace Tolvaris::GameComponents::MapGenerator

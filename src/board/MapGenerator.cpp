@@ -16,13 +16,13 @@ void MapGenerator::Generate(const std::vector<BlockData>* blocksData) {
 
 std::vector<BlockView*> MapGenerator::ActiveBlocks() {
     std::vector<BlockView*> active;
-    for (Packs::PoolerPack::PoolerStore* store : _pooler.GetListPoolerStore()) {
-        for (Packs::PoolerPack::IObjPooler* view : store->Views()) {
-            if (view->GetPoolerStatus() == Packs::PoolerPack::ObjPoolerStatus::Active)
-                active.push_back(static_cast<BlockView*>(view));
-        }
-    }
+    CollectActiveBlocks(active);
     return active;
+}
+
+void MapGenerator::CollectActiveBlocks(std::vector<BlockView*>& into) {
+    into.clear();
+    ForEachActiveBlock([&into](BlockView& block) { into.push_back(&block); });
 }
 
 bool MapGenerator::HaveBlockWaitToGenerate() { return processData && processData->HaveBlockWaitToGenerate(*this); }
@@ -64,7 +64,9 @@ void MapGenerator::HideAllBlockLowerBottom() {
     const float cellHeight = blockViewConfig ? blockViewConfig->BlockSize().y : 1.0f;
     const float limit = mapMover->WorldBottomY() + cellHeight;
     const BlockAttribute* requireClear = blockAttributeDefine ? blockAttributeDefine->RequireClearAttribute() : nullptr;
-    for (BlockView* block : ActiveBlocks()) {
+    // Listed first: hiding a block may start others.
+    CollectActiveBlocks(_lowerBlocks);
+    for (BlockView* block : _lowerBlocks) {
         if (block->HasAttribute(requireClear)) continue;
         if (block->WorldPosition().y < limit) block->Inactive();
     }
@@ -86,24 +88,27 @@ bool NormalGenerateProcess::HaveBlockWaitToGenerate(MapGenerator& mapGenerator) 
 void NormalGenerateProcess::UpdateShowBlock(MapGenerator& mapGenerator) {
     if (!mapGenerator.processData || !mapGenerator.processData->HaveBlockWaitToGenerate(mapGenerator)) return;
     std::vector<BlockData>& waiting = mapGenerator.ListBlockWaitToGenerate();
+    bool anyActive = false;
     int baseRow = 0;
-    const std::vector<BlockView*> active = mapGenerator.ActiveBlocks();
-    if (!active.empty()) {
-        baseRow = active.front()->GridPosition().y;
-        for (const BlockView* block : active) baseRow = std::min(baseRow, block->GridPosition().y);
-    } else if (!waiting.empty()) {
+    mapGenerator.ForEachActiveBlock([&](const BlockView& block) {
+        baseRow = anyActive ? std::min(baseRow, block.GridPosition().y) : block.GridPosition().y;
+        anyActive = true;
+    });
+    if (!anyActive) {
+        if (waiting.empty()) return;
         baseRow = waiting.front().positionY;
         for (const BlockData& data : waiting) baseRow = std::min(baseRow, data.positionY);
-    } else {
-        return;
     }
     const int limit = baseRow + mapGenerator.SafeDistanceWithBottomToGenerateBlock();
     // Due entries leave the list before placing, so a placement that reads the list sees it settled.
-    std::vector<BlockData> due;
-    std::vector<BlockData> later;
-    for (const BlockData& data : waiting) (data.positionY <= limit ? due : later).push_back(data);
-    waiting = std::move(later);
+    // Taken out of the members while placing, so a placement that comes back here cannot clear them.
+    std::vector<BlockData> due = std::move(_due);
+    _later.clear();
+    due.clear();
+    for (const BlockData& data : waiting) (data.positionY <= limit ? due : _later).push_back(data);
+    waiting.swap(_later);
     for (const BlockData& data : due) mapGenerator.GenerateBlockData(data);
+    _due = std::move(due);
 }
 
 }  // namespace Tolvaris::GameComponents::MapGenerator

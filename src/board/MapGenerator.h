@@ -24,6 +24,8 @@ public:
     virtual ~IMapGenerator() = default;
     virtual void Generate(const MapData* mapData) = 0;
     virtual std::vector<BlockView*> ActiveBlocks() = 0;
+    // The same into a list the caller keeps (cleared first), so that it keeps its room.
+    virtual void CollectActiveBlocks(std::vector<BlockView*>& into) = 0;
     virtual bool HaveBlockWaitToGenerate() = 0;
     virtual std::vector<BlockData>& ListBlockWaitToGenerate() = 0;
     virtual void SetListBlockWaitToGenerate(std::vector<BlockData> list) = 0;
@@ -43,6 +45,17 @@ public:
     void Generate(const std::vector<BlockData>* blocksData) override;
     // Every view of the pool in use, in pool order; a new list each call.
     std::vector<BlockView*> ActiveBlocks() override;
+    void CollectActiveBlocks(std::vector<BlockView*>& into) override;
+    // The same views, visited without making a list; the visit must not place blocks.
+    template <class F>
+    void ForEachActiveBlock(F&& visit) const {
+        _pooler.ForEachStore([&visit](const Packs::PoolerPack::PoolerStore& store) {
+            for (Packs::PoolerPack::IObjPooler* view : store.Views()) {
+                if (view->GetPoolerStatus() == Packs::PoolerPack::ObjPoolerStatus::Active)
+                    visit(*static_cast<BlockView*>(view));
+            }
+        });
+    }
     bool HaveBlockWaitToGenerate() override;
     std::vector<BlockData>& ListBlockWaitToGenerate() override { return _listBlockWaitToGenerate; }
     void SetListBlockWaitToGenerate(std::vector<BlockData> list) override { _listBlockWaitToGenerate = std::move(list); }
@@ -78,6 +91,7 @@ private:
     Packs::PoolerPack::Pooler _pooler;                   // block views, one store per template
     std::vector<BlockData> _listBlockWaitToGenerate;     // known but not yet placed
     std::vector<BlockData> _inputBlockData;              // given to the last Generate
+    std::vector<BlockView*> _lowerBlocks;                // HideAllBlockLowerBottom's list, kept for its room
 };
 
 }  // namespace Tolvaris::GameComponents::MapGenerator

@@ -1,10 +1,10 @@
 // The field's glide toward its target distance, and block visibility under the top line.
 #include "board/MapMover.h"
 
+#include <algorithm>
 #include <limits>
-#include <utility>
-#include <set>
 #include <string>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -53,10 +53,10 @@ BlockView* MapMover::BottomBlockRequireClear() const {
     const MapGenerator::BlockAttribute* requireClear = blockAttributeDefine->RequireClearAttribute();
     if (!requireClear) return nullptr;
     BlockView* lowest = nullptr;
-    for (BlockView* block : mapGenerator->ActiveBlocks()) {
-        if (!block->HasAttribute(requireClear)) continue;
-        if (!lowest || block->LocalPosition().y < lowest->LocalPosition().y) lowest = block;
-    }
+    mapGenerator->ForEachActiveBlock([&](BlockView& block) {
+        if (block.HasAttribute(requireClear) && (!lowest || block.LocalPosition().y < lowest->LocalPosition().y))
+            lowest = &block;
+    });
     return lowest;
 }
 
@@ -75,18 +75,22 @@ void MapMover::UpdateBlockVisible() {
     if (!topLine) return;
     const float topY = topLine->GetTransform().Position().y;
     const float halfHeight = BlockHeight() / 2;
-    for (BlockView* block : mapGenerator->ActiveBlocks()) block->SetVisible(block->WorldPosition().y + halfHeight < topY);
+    mapGenerator->ForEachActiveBlock(
+        [&](BlockView& block) { block.SetVisible(block.WorldPosition().y + halfHeight < topY); });
     UpdateRowRemain();
 }
 
 void MapMover::UpdateRowRemain() {
     if (!mapGenerator) return;
-    std::set<int> hiddenRows;
-    for (const BlockView* block : mapGenerator->ActiveBlocks()) {
-        const Platform::SceneObject* store = block->viewStore.Get();
-        if (store && !store->ActiveSelf()) hiddenRows.insert(block->GridPosition().y);
-    }
-    actionSetRowRemain.Invoke(static_cast<int>(hiddenRows.size()));
+    // A member list keeps its room from call to call: this runs every frame of a move.
+    _hiddenRows.clear();
+    mapGenerator->ForEachActiveBlock([this](const BlockView& block) {
+        const Platform::SceneObject* store = block.viewStore.Get();
+        if (store && !store->ActiveSelf()) _hiddenRows.push_back(block.GridPosition().y);
+    });
+    std::sort(_hiddenRows.begin(), _hiddenRows.end());
+    const auto distinct = std::unique(_hiddenRows.begin(), _hiddenRows.end()) - _hiddenRows.begin();
+    actionSetRowRemain.Invoke(static_cast<int>(distinct));
 }
 
 void MapMover::OnEnable() {

@@ -2,6 +2,8 @@
 // rows above the bottom line, and hides the blocks above the top line.
 #pragma once
 
+#include <vector>
+
 #include "board/BlockAttribute.h"
 #include "board/BlockViewConfig.h"
 #include "board/IMapMover.h"
@@ -68,6 +70,7 @@ private:
     bool _moving = false;                // see Moving
     bool _turnStep = false;              // a turn asked for the move: with no anchor it is one row down
     Platform::RoutineHandle _moveLoop;   // the running IeUpdateMove
+    std::vector<int> _hiddenRows;        // UpdateRowRemain's rows, kept for their room
 };
 
 }  // namespace Tolvaris::GameComponents::MapMover

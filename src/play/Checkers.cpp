@@ -11,7 +11,8 @@ bool NormalGameWinChecker::IsWin(GameView::GameView& gameView) {
     if (!generator) return false;
     const MapGenerator::BlockAttribute* requireClear =
         blockAttributeDefine ? blockAttributeDefine->RequireClearAttribute() : nullptr;
-    for (MapGenerator::BlockView* block : generator->ActiveBlocks()) {
+    generator->CollectActiveBlocks(_blocks);
+    for (MapGenerator::BlockView* block : _blocks) {
         if (block->HasAttribute(requireClear)) return false;
     }
     return !generator->HaveBlockWaitToGenerate();

@@ -82,17 +82,23 @@ void GameView::LoadSavedGame(const GameStageData& savedData) {
 
 std::shared_ptr<GameStageData> GameView::GetGameStageData() {
     auto data = std::make_shared<GameStageData>();
-    data->ballCountRemain = canonView ? canonView->BallCountRemain() : 0;
-    data->bottomSpace = mapMover ? mapMover->CurrentSpaceWithBottom() : INT_MAX;
-    data->levelIndex = Read(levelIndex);
-    data->score = Read(score);
-    data->maxScore = Read(maxScore);
-    if (mapGenerator) {
-        for (const MapGenerator::BlockView* block : mapGenerator->ActiveBlocks())
-            data->mapData.push_back({block->GridPosition().x, block->GridPosition().y, block->BlockType(), block->Health()});
-        for (const MapStore::BlockData& waiting : mapGenerator->ListBlockWaitToGenerate()) data->mapData.push_back(waiting);
-    }
+    FillGameStageData(*data);
     return data;
+}
+
+void GameView::FillGameStageData(GameStageData& data) {
+    data.ballCountRemain = canonView ? canonView->BallCountRemain() : 0;
+    data.bottomSpace = mapMover ? mapMover->CurrentSpaceWithBottom() : INT_MAX;
+    data.levelIndex = Read(levelIndex);
+    data.score = Read(score);
+    data.maxScore = Read(maxScore);
+    data.mapData.clear();
+    if (mapGenerator) {
+        mapGenerator->ForEachActiveBlock([&data](const MapGenerator::BlockView& block) {
+            data.mapData.push_back({block.GridPosition().x, block.GridPosition().y, block.BlockType(), block.Health()});
+        });
+        for (const MapStore::BlockData& waiting : mapGenerator->ListBlockWaitToGenerate()) data.mapData.push_back(waiting);
+    }
 }
 
 LevelResult GameView::GetCurrentLevelResult() { return {Read(star), Read(score), Read(levelIndex)}; }
@@ -222,11 +228,13 @@ Platform::FrameRoutine GameView::IeShootAndWaitShootDone(Vector2 shootDir) {
     });
     if (mapGenerator) {
         mapGenerator->UpdateShowBlock();
-        std::vector<MapGenerator::IBallBouncingDoneListener*> listeners;
-        for (MapGenerator::BlockView* block : mapGenerator->ActiveBlocks()) {
-            if (auto* listener = block->GetComponent<MapGenerator::IBallBouncingDoneListener>()) listeners.push_back(listener);
-        }
-        for (MapGenerator::IBallBouncingDoneListener* listener : listeners) listener->TriggerOnBallBouncingDone();
+        // Listed first, as a listener may change the board; the list keeps its room from turn to turn.
+        _bouncingDoneListeners.clear();
+        mapGenerator->ForEachActiveBlock([this](MapGenerator::BlockView& block) {
+            if (auto* listener = block.GetComponent<MapGenerator::IBallBouncingDoneListener>())
+                _bouncingDoneListeners.push_back(listener);
+        });
+        for (MapGenerator::IBallBouncingDoneListener* listener : _bouncingDoneListeners) listener->TriggerOnBallBouncingDone();
     }
     int deltaTarget = 0;
     if (mapMover) {
@@ -256,7 +264,9 @@ void GameView::TryUpdaterWarning() {
 
 void GameView::MyOnReadyToShoot() {
     if (canonView) canonView->TryResetTripleBall();
-    _lastShootGameStageData = GetGameStageData();
+    // The undo snapshot is refilled in place, keeping its room, unless someone else holds it.
+    if (_lastShootGameStageData && _lastShootGameStageData.use_count() == 1) FillGameStageData(*_lastShootGameStageData);
+    else _lastShootGameStageData = GetGameStageData();
     OnReadyToShoot.Invoke();
     onReadyShoot.Invoke();
 }

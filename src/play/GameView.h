@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "board/BlockItemHelpers.h"
 #include "board/IGameStartSource.h"
 #include "board/MapGenerator.h"
 #include "data/InstanceObjectHelper.h"
@@ -81,6 +82,7 @@ public:
     void StartGame(const MapData* mapData, int currentLevelIndex) override;
     void LoadSavedGame(const GameStageData& savedData) override;
     std::shared_ptr<GameStageData> GetGameStageData() override;
+    void FillGameStageData(GameStageData& data);
     LevelResult GetCurrentLevelResult();
     void StartControlByUi() override { CurrentControlMode = ControlMode::Ui; }
     // 0 aims maxAngle to the left, 0.5 straight up, 1 maxAngle to the right.
@@ -173,6 +175,7 @@ private:
     Platform::Vector2 _rayCastDirection{0, 1};             // the input's aim, before clamping
     bool _needShoot = false;                               // a shot asked for and not yet fired
     std::shared_ptr<GameStageData> _lastShootGameStageData;  // taken at the last ready-to-shoot
+    std::vector<MapGenerator::IBallBouncingDoneListener*> _bouncingDoneListeners;  // see IeShootAndWaitShootDone
 };
 
 }  // namespace Tolvaris::GameComponents::GameView

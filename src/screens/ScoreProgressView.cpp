@@ -15,11 +15,15 @@ double Share(int score, int maxScore) {
     if (maxScore == 0) return score > 0 ? INFINITY : (score < 0 ? -INFINITY : 0);
     return static_cast<double>(score) / maxScore;
 }
+
+
+// A star is earned once the score's share passes the star's mark.
+bool Earned(float mark, double share) { return mark < share; }
 }  // namespace
 
 int ScoreProgressView::CountStars(const std::vector<float>& shares, int score, int maxScore) {
     const double share = Share(score, maxScore);
-    return static_cast<int>(std::count_if(shares.begin(), shares.end(), [share](float p) { return p < share; }));
+    return static_cast<int>(std::count_if(shares.begin(), shares.end(), [share](float p) { return Earned(p, share); }));
 }
 
 void ScoreProgressView::OnEnable() { StartRoutine(IeAnimate()); }
@@ -35,9 +39,12 @@ void ScoreProgressView::SetMaxScore(int newMaxScore) {
 }
 
 void ScoreProgressView::UpdateStarValue(int score) {
-    std::vector<float> shares;
-    for (const StarConfig& config : starConfigs) shares.push_back(config.percent);
-    if (currentStar) currentStar->SetValue(CountStars(shares, score, maxScore));
+    if (!currentStar) return;
+    const double share = Share(score, maxScore);
+    // Counted in place: this runs at every point scored.
+    const auto stars = std::count_if(starConfigs.begin(), starConfigs.end(),
+                                     [share](const StarConfig& config) { return Earned(config.percent, share); });
+    currentStar->SetValue(static_cast<int>(stars));
 }
 
 void ScoreProgressView::SetView(int score) {

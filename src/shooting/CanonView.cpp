@@ -38,6 +38,8 @@ void CanonView::SetHeldCount(int count) {
 
 void CanonView::Setup(int ballCount) {
     RecallBall();
+    // Every ball of the game is made now rather than one by one in the frames of the first shot.
+    if (ballView && ballCount > 0) _pooler.GetPooler(ballView).Reserve(ballView, static_cast<size_t>(ballCount), ballStore.Get());
     SetHeldCount(ballCount);
     // The count given is a whole one: a tripling left over from an earlier game or turn would
     // otherwise divide it at the next ready-to-shoot.

@@ -10,7 +10,11 @@ IObjPooler* PoolerStore::GetObj(IObjPooler* objTemplate) {
     for (IObjPooler* view : _listObj) {
         if (view->GetPoolerStatus() == ObjPoolerStatus::Inactive) return view;
     }
-    Platform::SceneObject* copy = Platform::Instantiate(objTemplate->GetSceneObject());
+    return MakeCopy(*objTemplate);
+}
+
+IObjPooler* PoolerStore::MakeCopy(IObjPooler& objTemplate) {
+    Platform::SceneObject* copy = Platform::Instantiate(objTemplate.GetSceneObject());
     if (!copy) return nullptr;
     auto* view = copy->GetComponent<IObjPooler>();
     if (!view) {
@@ -27,6 +31,16 @@ IObjPooler* PoolerStore::GetObj(IObjPooler* objTemplate, Platform::SceneObject* 
     IObjPooler* view = GetObj(objTemplate);
     if (view) view->GetSceneObject().SetParent(parent, true);
     return view;
+}
+
+void PoolerStore::Reserve(IObjPooler* objTemplate, size_t count, Platform::SceneObject* parent) {
+    if (!objTemplate) return;
+    while (_listObj.size() < count) {
+        IObjPooler* view = MakeCopy(*objTemplate);
+        if (!view) return;
+        view->GetSceneObject().SetParent(parent, true);
+        view->Inactive();
+    }
 }
 
 void PoolerStore::InactiveAll() {

@@ -23,6 +23,9 @@ public:
     IObjPooler* GetObj(IObjPooler* objTemplate);
     // The same, then moved under parent keeping its world position.
     IObjPooler* GetObj(IObjPooler* objTemplate, Platform::SceneObject* parent);
+    // Makes hidden copies (marked Inactive) under parent until the store holds count views, so
+    // that handing them out later makes nothing.
+    void Reserve(IObjPooler* objTemplate, size_t count, Platform::SceneObject* parent);
     // Hides every view not marked Inactive, those never shown included.
     void InactiveAll();
     // The views marked Active, in the order they were made.
@@ -32,6 +35,8 @@ public:
     const std::vector<IObjPooler*>& Views() const { return _listObj; }
 
 private:
+    IObjPooler* MakeCopy(IObjPooler& objTemplate);
+
     std::vector<IObjPooler*> _listObj;  // in the order made; owned by the scene
 };
 
@@ -61,6 +66,12 @@ public:
     PoolerStore& GetPooler(int id);
     void InActiveAll() override;
     std::vector<PoolerStore*> GetListPoolerStore() override;
+    // Visits every store in the order first asked, without making a list; the visit must not
+    // ask for a store of a new template.
+    template <class F>
+    void ForEachStore(F&& visit) const {
+        for (const auto& entry : _dict) visit(*entry.second);
+    }
 
 private:
     template <class T>

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -11,13 +13,18 @@
 using Packs::Analytics::AnalyticsInitialization;
 
 namespace {
-// Steps until the check answered; the worker takes a moment, never long.
+// Steps until the check answered; the worker takes a moment, never long. Bounded by the clock,
+// not by a count of steps: an optimised build steps faster than the worker starts.
 void StepUntilChecked(TestSupport::TestWorld& world, const bool& answered, const Platform::LogCapture& log) {
     auto failed = [&] {
         return std::any_of(log.Lines().begin(), log.Lines().end(),
                            [](const Platform::LogLine& l) { return l.level == Platform::LogLevel::Error; });
     };
-    for (int i = 0; i < 100000 && !answered && !failed(); ++i) world.Step();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!answered && !failed() && std::chrono::steady_clock::now() < deadline) {
+        world.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 }  // namespace
 

@@ -48,6 +48,24 @@ TEST_F(PoolFixture, GrowsByOneWhileNothingIsFreeThenReusesTheOldestFreeView) {
     EXPECT_EQ(pool.GetPooler(tmpl).Views().size(), 2u);
 }
 
+TEST_F(PoolFixture, ReserveMakesHiddenFreeViewsUnderTheParentThatGetObjHandsOutWithoutGrowing) {
+    BallView* tmpl = MakeTemplate();
+    SceneObject& parent = world.Create("store");
+    PoolerStore& store = pool.GetPooler(tmpl);
+    store.Reserve(tmpl, 3, &parent);
+    store.Reserve(tmpl, 2, &parent);  // never shrinks
+    ASSERT_EQ(store.Views().size(), 3u);
+    for (IObjPooler* view : store.Views()) {
+        EXPECT_EQ(view->GetPoolerStatus(), ObjPoolerStatus::Inactive);
+        EXPECT_FALSE(view->GetSceneObject().ActiveSelf());
+        EXPECT_EQ(view->GetSceneObject().Parent(), &parent);
+    }
+    for (int i = 0; i < 3; ++i) pool.GetObj(tmpl)->Active();
+    EXPECT_EQ(store.Views().size(), 3u);
+    pool.GetObj(tmpl);
+    EXPECT_EQ(store.Views().size(), 4u);
+}
+
 TEST_F(PoolFixture, TemplatesOfTheSameContentGetSeparateStores) {
     BallView* a = MakeTemplate();
     BallView* b = MakeTemplate();
