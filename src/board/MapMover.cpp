@@ -146,8 +146,9 @@ Platform::FrameRoutine MapMover::IeMove() {
         t += Platform::Time::DeltaTime();
     }
     if (Platform::SceneObject* store = blockStore.Get()) store->GetTransform().SetPosition(p1);
-    Platform::Log::Info("Done Move: Target:" + std::to_string(targetBottomSpace) +
-                        "; Current:" + std::to_string(CurrentSpaceWithBottom()));
+    if (Platform::Log::IsEnabled())
+        Platform::Log::Info("Done Move: Target:" + std::to_string(targetBottomSpace) +
+                            "; Current:" + std::to_string(CurrentSpaceWithBottom()));
     _moving = false;
 }
 

@@ -243,7 +243,7 @@ Platform::FrameRoutine GameView::IeShootAndWaitShootDone(Vector2 shootDir) {
         deltaTarget = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(current) - mapMover->TargetBottomSpace(),
                                                            INT_MIN, INT_MAX));
         mapMover->SetTargetBottomSpace(std::min<int64_t>(defaultBottomSpace, static_cast<int64_t>(current) - 1));
-        Platform::Log::Warning("Trigger Moved Step:" + std::to_string(deltaTarget));
+        if (Platform::Log::IsEnabled()) Platform::Log::Warning("Trigger Moved Step:" + std::to_string(deltaTarget));
     }
     co_await Platform::NextFrame();
     co_await Platform::NextFrame();

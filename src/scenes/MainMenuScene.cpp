@@ -136,8 +136,8 @@ void AddMissionsAndShop(MenuContext& menu, SceneObject& column, float y) {
     auto& shop = BuildShopPopup(menu.popupManagerObject, assets, ui, hooks);
     SceneObject& row = SceneObject::Create("Progression", &column);
     Ui::Place(row, Ui::Box::At({0.5f, 1}, {0, -y}, {1000, 110}));
-    AddMissionsButton(row, {-240, 0}, missionPopup, missions, assets, ui);
-    AddShopButton(row, {240, 0}, shop, assets, ui);
+    AddMissionsButton(row, {-240, 0}, missionPopup, missions, ui);
+    AddShopButton(row, {240, 0}, shop, ui);
 }
 
 }  // namespace

@@ -366,7 +366,7 @@ PopupShopping& BuildShopPopup(SceneObject& managerObject, GameAssets& assets, Ui
 }
 
 void AddMissionsButton(SceneObject& parent, Platform::Vector2 position, PopupMission& popup, Packs::Mission::MissionManager& missions,
-                       GameAssets& assets, UiAssets& ui) {
+                       UiAssets& ui) {
     const UiPalette& palette = ui.Style().palette;
     Ui::ButtonParts button = Ui::MakeButton(parent,
                                             {"Missions", "missions.open", Ui::ButtonRole::Secondary,
@@ -381,7 +381,7 @@ void AddMissionsButton(SceneObject& parent, Platform::Vector2 position, PopupMis
     watch.manager = &missions;
 }
 
-void AddShopButton(SceneObject& parent, Platform::Vector2 position, PopupShopping& shop, GameAssets& assets, UiAssets& ui) {
+void AddShopButton(SceneObject& parent, Platform::Vector2 position, PopupShopping& shop, UiAssets& ui) {
     Ui::ButtonParts button = Ui::MakeButton(parent,
                                             {"Shop", "shop.open", Ui::ButtonRole::Secondary,
                                              Ui::Box::At({0.5f, 0.5f}, position, {330, 0})},

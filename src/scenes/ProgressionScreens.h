@@ -31,8 +31,8 @@ Tolvaris::GameComponents::Popups::PopupShopping::PopupShopping& BuildShopPopup(P
 
 // A wide button opening the missions, with its badge while a reward waits.
 void AddMissionsButton(Platform::SceneObject& parent, Platform::Vector2 position, Packs::Mission::PopupMission& popup,
-                       Packs::Mission::MissionManager& missions, GameAssets& assets, UiAssets& ui);
+                       Packs::Mission::MissionManager& missions, UiAssets& ui);
 void AddShopButton(Platform::SceneObject& parent, Platform::Vector2 position,
-                   Tolvaris::GameComponents::Popups::PopupShopping::PopupShopping& shop, GameAssets& assets, UiAssets& ui);
+                   Tolvaris::GameComponents::Popups::PopupShopping::PopupShopping& shop, UiAssets& ui);
 
 }  // namespace BrickVolley
