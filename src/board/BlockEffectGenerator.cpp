@@ -26,12 +26,15 @@ BlockEffectView* BlockEffectGenerator::GetTemplate(int blockType) const {
 float BlockEffectGenerator::GetTime() const { return static_cast<float>(Platform::Time::GameTime()); }
 
 float BlockEffectGenerator::GetTimeForBlock(const MapGenerator::BlockView& blockView) const {
-    const auto it = _timeData.find(&blockView);
-    return it == _timeData.end() ? kNoEffectYet : it->second;
+    for (const RecentEffect& recent : _recent) {
+        if (recent.block == &blockView) return recent.time;
+    }
+    return kNoEffectYet;
 }
 
 void BlockEffectGenerator::ShowEffect(const MapGenerator::BlockView& blockView) {
     const float now = GetTime();
+    std::erase_if(_recent, [&](const RecentEffect& recent) { return now - recent.time >= minTimeIdle; });
     if (now - GetTimeForBlock(blockView) < minTimeIdle) return;
     if (BlockEffectView* effectTemplate = GetTemplate(blockView.BlockType())) {
         if (BlockEffectView* effect = _pooler.GetObj(effectTemplate, &Owner())) {
@@ -41,7 +44,8 @@ void BlockEffectGenerator::ShowEffect(const MapGenerator::BlockView& blockView) 
             effect->Active();
         }
     }
-    _timeData[&blockView] = now;
+    // Not found above, or it would have held this one back: a new entry.
+    _recent.push_back({&blockView, now});
 }
 
 }  // namespace Tolvaris::GameComponents::BlockExplodeEffect

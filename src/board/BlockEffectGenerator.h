@@ -2,7 +2,6 @@
 // minTimeIdle seconds, so that a block under fire does not spawn an effect every frame.
 #pragma once
 
-#include <unordered_map>
 #include <vector>
 
 #include "board/BlockEffectView.h"
@@ -18,13 +17,14 @@ public:
     BlockEffectView* GetTemplate(int blockType) const;
     // Scaled seconds since start.
     float GetTime() const;
-    // The game time of the block's last effect; -1000 when none is recorded.
+    // The game time of the block's last effect; -1000 when none is recorded. Only recent times
+    // are kept: one at least minTimeIdle old is forgotten at the next ShowEffect.
     float GetTimeForBlock(const MapGenerator::BlockView& blockView) const;
     // An effect at the block unless it had one less than minTimeIdle ago. The time is recorded
     // also when its kind has no template.
     void ShowEffect(const MapGenerator::BlockView& blockView);
     // Forgets every block's last time (a new game reuses the block views).
-    void CleanTimeData() { _timeData.clear(); }
+    void CleanTimeData() { _recent.clear(); }
 
     // The effect templates stay in the scene hidden.
     void Awake() override;
@@ -33,8 +33,15 @@ public:
     float minTimeIdle = 0.1f;                                   // shortest time between a block's effects
 
 private:
-    Packs::PoolerPack::Pooler _pooler;                                       // the effects
-    std::unordered_map<const MapGenerator::BlockView*, float> _timeData;     // block -> its last effect's time
+    struct RecentEffect {
+        const MapGenerator::BlockView* block;
+        float time;
+    };
+
+    Packs::PoolerPack::Pooler _pooler;  // the effects
+    // The blocks whose last effect still holds back the next one: a short list that keeps its
+    // room, where a map by block would grow with every block view ever hit.
+    std::vector<RecentEffect> _recent;
 };
 
 }  // namespace Tolvaris::GameComponents::BlockExplodeEffect

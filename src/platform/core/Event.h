@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/RecycledMemory.h"
+
 namespace Platform {
 
 using EventToken = uint64_t;
@@ -47,7 +49,8 @@ public:
 
     EventToken Subscribe(Callback callback) {
         const EventToken token = ++_lastToken;
-        auto slot = std::make_shared<Slot>();
+        // Recycled memory: pooled views subscribe and unsubscribe all through play.
+        auto slot = std::allocate_shared<Slot>(RecycledMemory::Allocator<Slot>());
         slot->token = token;
         slot->callback = std::move(callback);
         Writable().push_back(std::move(slot));
@@ -85,7 +88,7 @@ public:
         if (!_entries) return;
         // The snapshot keeps the list and every callback alive while callbacks edit the event,
         // or even end it.
-        const std::shared_ptr<const std::vector<std::shared_ptr<Slot>>> snapshot = _entries;
+        const std::shared_ptr<const SlotList> snapshot = _entries;
         for (const auto& slot : *snapshot) {
             if (slot->connected) slot->callback(args...);
         }
@@ -97,15 +100,17 @@ private:
         Callback callback;
     };
 
+    using SlotList = std::vector<std::shared_ptr<Slot>, RecycledMemory::Allocator<std::shared_ptr<Slot>>>;
+
     // The list to edit: copied first while a raise holds it; disconnected entries are dropped.
-    std::vector<std::shared_ptr<Slot>>& Writable() {
-        if (!_entries) _entries = std::make_shared<std::vector<std::shared_ptr<Slot>>>();
-        else if (_entries.use_count() > 1) _entries = std::make_shared<std::vector<std::shared_ptr<Slot>>>(*_entries);
+    SlotList& Writable() {
+        if (!_entries) _entries = std::allocate_shared<SlotList>(RecycledMemory::Allocator<SlotList>());
+        else if (_entries.use_count() > 1) _entries = std::allocate_shared<SlotList>(RecycledMemory::Allocator<SlotList>(), *_entries);
         std::erase_if(*_entries, [](const auto& slot) { return !slot->connected; });
         return *_entries;
     }
 
-    std::shared_ptr<std::vector<std::shared_ptr<Slot>>> _entries;  // copied on write while a raise holds it
+    std::shared_ptr<SlotList> _entries;  // copied on write while a raise holds it
     EventToken _lastToken = 0;                                     // tokens are never reused
 };
 

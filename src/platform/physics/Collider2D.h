@@ -61,7 +61,9 @@ public:
     void OnDestroy() override;
 
 protected:
-    Collider2D() = default;
+    // Room for the usual few listeners is taken when the collider is made: a pooled object's
+    // first contact, in the middle of play, then allocates nothing.
+    Collider2D() { _listeners.reserve(4); }
     // The Box2D shape in body coordinates for the given world scale and offset; null (with an
     // error logged) when the settings make no valid shape.
     virtual std::unique_ptr<b2Shape> MakeShape(Vector2 scale, Vector2 offset) const = 0;
