@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "BenchFigure.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
@@ -59,6 +60,32 @@ private:
     CanonView::CanonView& _cannon;
     int _balls;
     std::mt19937 _random{20240611};
+};
+
+// The render system's drawing alone, timed, with the heap allocations it makes, while on.
+class DrawMeter : public Platform::EngineSystem {
+public:
+    explicit DrawMeter(Platform::RenderSystem& render) : _render(render) {}
+
+    void Draw() override {
+        if (!_on) {
+            _render.Draw();
+            return;
+        }
+        const uint64_t allocations = AllocationCounter::Total();
+        const Clock::time_point start = Clock::now();
+        _render.Draw();
+        times.push_back(Milliseconds(Clock::now() - start));
+        this->allocations += AllocationCounter::Total() - allocations;
+    }
+    void SetOn(bool on) { _on = on; }
+
+    std::vector<double> times;  // ms per timed frame
+    uint64_t allocations = 0;   // over the timed frames
+
+private:
+    Platform::RenderSystem& _render;
+    bool _on = false;
 };
 
 // The recorded calls with their SDL arguments made up front, replayed with nothing else.
@@ -152,6 +179,8 @@ double DifferingShare(const Platform::PixelImage& a, const Platform::PixelImage&
 struct FrameTimes {
     std::vector<double> game;  // ms per whole frame of the engine
     std::vector<double> bare;  // ms per bare SDL frame
+    std::vector<double> draw;  // ms per frame in the render system alone
+    double drawAllocations = 0;  // heap allocations per timed frame while drawing
     double ballsInFlight = 0;  // on average over the timed frames
     double uploads = 0;        // textures made per timed frame
     int cachedTextures = 0;
@@ -168,7 +197,8 @@ bool PlayFrames(int balls, const std::filesystem::path& data, FrameTimes& times,
     options.dataFolder = data;
     BrickVolley::HeadlessGame game(assets, options);
     Platform::RenderSystem render(*device);
-    game.Engine().AddSystem(render);
+    DrawMeter meter(render);
+    game.Engine().AddSystem(meter);
     const bool started = game.Start(error);
     if (started) {
         CanonView::CanonView& cannon = *game.Scene().field.canonView;
@@ -178,6 +208,7 @@ bool PlayFrames(int balls, const std::filesystem::path& data, FrameTimes& times,
             game.Step();
         }
         int uploads = 0;
+        meter.SetOn(true);
         for (int i = 0; i < kTimedFrames; ++i) {
             feeder.TopUp();
             const Clock::time_point start = Clock::now();
@@ -186,6 +217,9 @@ bool PlayFrames(int balls, const std::filesystem::path& data, FrameTimes& times,
             times.ballsInFlight += cannon.ActiveBallCount();
             uploads += device->Stats().textureUploads;
         }
+        meter.SetOn(false);
+        times.draw = meter.times;
+        times.drawAllocations = static_cast<double>(meter.allocations) / kTimedFrames;
         times.ballsInFlight /= kTimedFrames;
         times.uploads = static_cast<double>(uploads) / kTimedFrames;
         times.cachedTextures = device->Stats().cachedTextures;
@@ -203,7 +237,7 @@ bool PlayFrames(int balls, const std::filesystem::path& data, FrameTimes& times,
         }
         times.differing = DifferingShare(ours, device->ReadPixels());
     }
-    game.Engine().RemoveSystem(render);
+    game.Engine().RemoveSystem(meter);
     return started;
 }
 
@@ -223,7 +257,8 @@ std::vector<BenchFigure> RunFrames(int balls) {
     if (!played) return {{name + ".unavailable", 1, "(" + error + ")"}};
     const double median = Percentile(times.game, 0.5);
     const double bareMedian = Percentile(times.bare, 0.5);
-    return {
+    const double drawMedian = Percentile(times.draw, 0.5);
+    std::vector<BenchFigure> figures = {
         {name + ".median_ms", median, "ms"},
         {name + ".p99_ms", Percentile(times.game, 0.99), "ms"},
         {name + ".sdl_median_ms", bareMedian, "ms"},
@@ -234,7 +269,13 @@ std::vector<BenchFigure> RunFrames(int balls) {
         {name + ".cached_textures", static_cast<double>(times.cachedTextures), "textures"},
         {name + ".draw_calls", static_cast<double>(times.drawCalls), "calls"},
         {name + ".pixels_unlike_sdl", times.differing * 100, "%"},
+        // The frame apart from physics and the game's own updates.
+        {name + ".draw_median_ms", drawMedian, "ms"},
+        {name + ".draw_overhead_vs_sdl", bareMedian > 0 ? drawMedian / bareMedian : 0, "x"},
     };
+    if (AllocationCounter::IsAvailable())
+        figures.push_back({name + ".draw_allocations_per_frame", times.drawAllocations, "allocations"});
+    return figures;
 }
 
 }  // namespace
