@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/render/FontLibrary.h"
 #include "platform/render/PixelImage.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Sprite.h"
@@ -113,6 +116,27 @@ TEST(RenderDevice, TexturesGoOnlyAfterTheyWereNotDrawnForAWhile) {
     frame(true);
     EXPECT_EQ(device->Stats().cachedTextures, 2);
     EXPECT_EQ(device->Stats().textureUploads, 1);  // made again, once
+}
+
+TEST(RenderDevice, APictureOrTextDrawnOnlyTintedUploadsOneTexture) {
+    ASSERT_TRUE(FontLibrary::Available());
+    const PixelImage disc = Disc();
+    const Color tint{0.5f, 0.8f, 1, 1};
+    const std::vector<std::function<void(RenderDevice&)>> draws = {
+        [&](RenderDevice& device) { device.DrawImage(disc, {4, 4, 16, 16}, tint); },
+        [&](RenderDevice& device) { device.DrawTextLine("42", 12, true, {2, 2}, tint); },
+    };
+    for (size_t i = 0; i < draws.size(); ++i) {
+        std::unique_ptr<RenderDevice> device = Device();
+        device->BeginFrame(kClear);
+        draws[i](*device);
+        EXPECT_EQ(device->Stats().textureUploads, 1) << i;  // the tinted copy; no plain texture beside it
+        device->Present();
+        device->BeginFrame(kClear);
+        draws[i](*device);
+        EXPECT_EQ(device->Stats().textureUploads, 0) << i;
+        EXPECT_EQ(device->Stats().drawCalls, 1) << i;
+    }
 }
 
 TEST(RenderDevice, RecordsTheCallsOfAFrame) {

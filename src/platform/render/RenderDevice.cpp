@@ -123,6 +123,7 @@ struct RenderDevice::Impl {
     std::vector<NativeDrawCall>* recording = nullptr;                  // see RecordCalls
     std::map<std::pair<int, int>, PixelImage> roundedPieces;           // (radius, thickness) in quarter pixels
     std::vector<SDL_Rect> clips;                                       // intersected, innermost last
+    std::vector<Uint32> uploadPixels;                                  // a picture on its way to a texture
 
     ~Impl() {
         for (auto& [id, entry] : images) SDL_DestroyTexture(entry.texture);
@@ -137,10 +138,10 @@ struct RenderDevice::Impl {
         SDL_Texture* texture =
             SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.Width(), image.Height());
         if (!texture) return nullptr;
-        std::vector<uint8_t> argb(static_cast<size_t>(image.Width()) * image.Height() * 4);
+        uploadPixels.resize(static_cast<size_t>(image.Width()) * image.Height());
         SDL_ConvertPixels(image.Width(), image.Height(), SDL_PIXELFORMAT_RGBA32, image.Data(), image.Width() * 4,
-                          SDL_PIXELFORMAT_ARGB8888, argb.data(), image.Width() * 4);
-        SDL_UpdateTexture(texture, nullptr, argb.data(), image.Width() * 4);
+                          SDL_PIXELFORMAT_ARGB8888, uploadPixels.data(), image.Width() * 4);
+        SDL_UpdateTexture(texture, nullptr, uploadPixels.data(), image.Width() * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         ++stats.textureUploads;
@@ -178,34 +179,61 @@ struct RenderDevice::Impl {
             SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.Width(), image.Height());
         if (!texture) return nullptr;
         const size_t count = static_cast<size_t>(image.Width()) * image.Height();
-        std::vector<Uint32> argb(count);
+        uploadPixels.resize(count);
         const uint8_t* rgba = image.Data();
         for (size_t i = 0; i < count; ++i, rgba += 4) {
             const Uint32 r = rgba[0] * tint[0] / 255u;
             const Uint32 g = rgba[1] * tint[1] / 255u;
             const Uint32 b = rgba[2] * tint[2] / 255u;
             const Uint32 a = rgba[3] * tint[3] / 255u;
-            argb[i] = (a << 24) | (r << 16) | (g << 8) | b;
+            uploadPixels[i] = (a << 24) | (r << 16) | (g << 8) | b;
         }
-        SDL_UpdateTexture(texture, nullptr, argb.data(), image.Width() * 4);
+        SDL_UpdateTexture(texture, nullptr, uploadPixels.data(), image.Width() * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         ++stats.textureUploads;
         return texture;
     }
 
-    // The texture to copy a picture with under a tint. The software renderer blends a
-    // colour-modulated texture several times slower than a plain one, so there each tint gets a
-    // copy of its own, made once; other renderers modulate for free.
-    SDL_Texture* Prepared(const PixelImage& image, SDL_Texture* plain, Color tint) {
-        if (!plain) return nullptr;
-        if (!software) {
-            Tint(plain, tint);
-            return plain;
-        }
-        Uint8 bytes[4] = {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
+    // The software renderer blends a colour-modulated texture several times slower than a plain
+    // one, so there a picture under a tint is copied from a texture of its own with the tint
+    // multiplied in, made once; other renderers modulate for free. True when this tint needs such
+    // a copy; bytes is then the tint, its alpha in steps of kTintAlphaStep.
+    bool NeedsTintedCopy(Color tint, Uint8 bytes[4]) const {
+        if (!software) return false;
+        bytes[0] = ToByte(tint.r);
+        bytes[1] = ToByte(tint.g);
+        bytes[2] = ToByte(tint.b);
+        bytes[3] = ToByte(tint.a);
         if (bytes[3] < 255) bytes[3] = static_cast<Uint8>(std::min(255, (bytes[3] + kTintAlphaStep / 2) / kTintAlphaStep * kTintAlphaStep));
-        if (bytes[0] == 255 && bytes[1] == 255 && bytes[2] == 255 && bytes[3] == 255) return plain;
+        return !(bytes[0] == 255 && bytes[1] == 255 && bytes[2] == 255 && bytes[3] == 255);
+    }
+
+    // A picture's own texture under a tint: modulated where the renderer does that for free.
+    SDL_Texture* Modulated(SDL_Texture* plain, Color tint) {
+        if (plain && !software) Tint(plain, tint);
+        return plain;
+    }
+
+    // The texture to copy a picture with under a tint. A picture drawn only tinted on the
+    // software renderer never gets a plain texture.
+    SDL_Texture* Prepared(const PixelImage& image, Color tint) {
+        Uint8 bytes[4];
+        if (NeedsTintedCopy(tint, bytes)) return TintedCopy(image, bytes);
+        return Modulated(TextureFor(image), tint);
+    }
+
+    // The same for a text line, whose plain texture is kept with its picture.
+    SDL_Texture* Prepared(TextEntry& entry, Color tint) {
+        Uint8 bytes[4];
+        if (NeedsTintedCopy(tint, bytes)) return TintedCopy(entry.image, bytes);
+        if (!entry.texture.texture) entry.texture.texture = Upload(entry.image);
+        return Modulated(entry.texture.texture, tint);
+    }
+
+    // The picture's copy under the tint bytes, made on first use and kept while it is drawn.
+    SDL_Texture* TintedCopy(const PixelImage& image, const Uint8 bytes[4]) {
+        if (image.Empty()) return nullptr;
         const TintKey key{image.Id(), (Uint32{bytes[0]} << 24) | (Uint32{bytes[1]} << 16) | (Uint32{bytes[2]} << 8) | bytes[3]};
         auto [it, added] = tinted.try_emplace(key);
         TextureEntry<TintKey>& entry = it->second;
@@ -258,7 +286,7 @@ struct RenderDevice::Impl {
 
     // Nine pieces of a picture whose borders are b pixels on every side; the middle stretches.
     void NineSlice(const PixelImage& image, int b, const SDL_Rect& dst, Color tint, bool drawCenter) {
-        SDL_Texture* texture = Prepared(image, TextureFor(image), tint);
+        SDL_Texture* texture = Prepared(image, tint);
         if (!texture) return;
         const int w = image.Width();
         const int h = image.Height();
@@ -409,7 +437,7 @@ void RenderDevice::Present() {
 
 void RenderDevice::DrawImage(const PixelImage& image, const ScreenRect& dst, Color tint, const ScreenRect* src,
                              bool flipX, bool flipY) {
-    SDL_Texture* texture = _impl->Prepared(image, _impl->TextureFor(image), tint);
+    SDL_Texture* texture = _impl->Prepared(image, tint);
     if (!texture) return;
     SDL_Rect source{};
     if (src) source = Snap(*src);
@@ -426,7 +454,7 @@ void RenderDevice::DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color
         return;
     }
     const PixelImage& image = sprite.PixelsFor(out.w, out.h);
-    SDL_Texture* texture = _impl->Prepared(image, _impl->TextureFor(image), tint);
+    SDL_Texture* texture = _impl->Prepared(image, tint);
     if (!texture) return;
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     _impl->Copy(texture, nullptr, out, static_cast<SDL_RendererFlip>(flip));
@@ -439,7 +467,7 @@ void RenderDevice::DrawSpriteSliced(const Sprite& sprite, const ScreenRect& dst,
         return;
     }
     const PixelImage& image = sprite.Pixels();
-    SDL_Texture* texture = _impl->Prepared(image, _impl->TextureFor(image), tint);
+    SDL_Texture* texture = _impl->Prepared(image, tint);
     if (!texture) return;
     const float toImage = image.Width() / std::max(1.0f, sprite.Size().x);
     const SDL_Rect out = Snap(dst);
@@ -477,7 +505,7 @@ void RenderDevice::FillRoundedRect(const ScreenRect& dst, float radius, Color co
     const PixelImage& piece = _impl->RoundedPiece(radius, 0);
     const int b = (piece.Width() - 2) / 2;
     // Corners from the picture; the straight parts are plain rectangles, which are cheaper.
-    SDL_Texture* texture = _impl->Prepared(piece, _impl->TextureFor(piece), color);
+    SDL_Texture* texture = _impl->Prepared(piece, color);
     if (!texture) return;
     const int bx = std::min(b, out.w / 2);
     const int by = std::min(b, out.h / 2);
@@ -546,8 +574,7 @@ void RenderDevice::DrawTextLine(std::string_view text, int pixelSize, bool bold,
     TextEntry& entry = it->second;
     _impl->Touch(entry.texture, _impl->textUse);
     if (entry.image.Empty()) return;
-    if (!entry.texture.texture) entry.texture.texture = _impl->Upload(entry.image);
-    SDL_Texture* texture = _impl->Prepared(entry.image, entry.texture.texture, color);
+    SDL_Texture* texture = _impl->Prepared(entry, color);
     if (!texture) return;
     const SDL_Rect out{static_cast<int>(std::lround(topLeft.x)), static_cast<int>(std::lround(topLeft.y)),
                        entry.image.Width(), entry.image.Height()};
