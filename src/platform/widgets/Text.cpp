@@ -26,7 +26,7 @@ Text::Layout Text::MakeLayout(int pixelSize, float width) const {
     return layout;
 }
 
-Text::Layout Text::LayOut(float pixelsPerUnit, float width, float height) const {
+const Text::Layout& Text::LayOut(float pixelsPerUnit, float width, float height) const {
     const int pixelSize = static_cast<int>(std::lround(_fontSize * pixelsPerUnit));
     const int w = static_cast<int>(std::lround(width));
     const int h = static_cast<int>(std::lround(height));
@@ -56,8 +56,8 @@ Text::Layout Text::LayOut(float pixelsPerUnit, float width, float height) const 
     _cachedWrap = _wrap;
     _cachedBestFit = _bestFit;
     _cachedSpacing = _lineSpacing;
-    _cached = layout;
-    return layout;
+    _cached = std::move(layout);
+    return _cached;
 }
 
 Vector2 Text::PreferredSize(float availableWidth) const {
@@ -72,7 +72,7 @@ void Text::Draw(RenderDevice& device, const UiNode& node) {
     const Color color = DrawColor(node.alpha);
     if (color.a <= 0) return;
     const ScreenRect& rect = node.screen;
-    const Layout layout = LayOut(node.PixelsPerUnit().y, rect.width, rect.height);
+    const Layout& layout = LayOut(node.PixelsPerUnit().y, rect.width, rect.height);
     if (layout.pixelSize < FontLibrary::kMinPixelSize) return;
     float y = rect.y;
     if (_verticalAlign == TextVerticalAlign::Middle) y = rect.y + (rect.height - layout.blockHeight) / 2;

@@ -52,7 +52,8 @@ public:
         int lineHeight = 0;       // pixels between baselines
         int blockHeight = 0;      // pixels from the top of the first line to the bottom of the last
     };
-    Layout LayOut(float pixelsPerUnit, float width, float height) const;
+    // Kept until the next call with other values or text: drawing a steady label allocates nothing.
+    const Layout& LayOut(float pixelsPerUnit, float width, float height) const;
 
 private:
     Layout MakeLayout(int pixelSize, float width) const;
