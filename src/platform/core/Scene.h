@@ -1,6 +1,7 @@
 // One loaded scene: its root objects and the per-scene services (physics world, canvas).
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,6 +51,10 @@ public:
     // Destroys every object of the scene now (OnDisable, OnDestroy) and frees them.
     void DestroyAll();
 
+    // Objects that left this scene for another so far (kept across loads, or put under a parent
+    // there): per-frame lists of the scene look for such objects only when this changed.
+    uint64_t Departures() const { return _departures; }
+
 private:
     friend class SceneObject;
 
@@ -57,6 +62,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> _roots;                       // in sibling order
     std::map<std::type_index, std::unique_ptr<SceneExtension>> _extensions; // see Extension
     bool _building = false;                                                 // see IsBuilding
+    uint64_t _departures = 0;                                               // see Departures
 };
 
 }  // namespace Platform

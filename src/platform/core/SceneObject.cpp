@@ -172,6 +172,7 @@ void SceneObject::SetSiblingIndex(int index) {
 void SceneObject::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size())); }
 
 void SceneObject::MoveToScene(Scene& scene) {
+    if (_scene != &scene) ++_scene->_departures;
     _scene = &scene;
     for (auto& child : _children) child->MoveToScene(scene);
 }

@@ -65,15 +65,24 @@ void RenderList::Remove(Renderer& renderer) {
 }
 
 const std::vector<Renderer*>& RenderList::Sorted() {
-    for (Entry& entry : _entries) {
-        Renderer* renderer = entry.renderer;
-        if (renderer && &renderer->Owner().GetScene() != &_scene) {
-            Remove(*renderer);
-            renderer->Owner().GetScene().Extension<RenderList>().Add(*renderer);
-        }
+    if (_scene.Departures() != _departuresSeen) {
+        _departuresSeen = _scene.Departures();
+        HandOverLeavers();
     }
     if (_unsorted) Rebuild();
     return _sorted;
+}
+
+void RenderList::HandOverLeavers() {
+    // Collected first: removing may compact the entries.
+    std::vector<Renderer*> leavers;
+    for (const Entry& entry : _entries) {
+        if (entry.renderer && &entry.renderer->Owner().GetScene() != &_scene) leavers.push_back(entry.renderer);
+    }
+    for (Renderer* renderer : leavers) {
+        Remove(*renderer);
+        renderer->Owner().GetScene().Extension<RenderList>().Add(*renderer);
+    }
 }
 
 void RenderList::CompactEntries() {

@@ -40,12 +40,15 @@ private:
 
     void Rebuild();
     void CompactEntries();
+    // Hands renderers whose object has moved to another scene to that scene's list.
+    void HandOverLeavers();
 
     Scene& _scene;
     std::vector<Entry> _entries;     // in the order added, with holes
     std::vector<Renderer*> _sorted;  // see Sorted; kept in order as renderers come and go
     std::vector<Key> _sortedKeys;    // beside _sorted: each one's key
     uint64_t _nextSequence = 0;
+    uint64_t _departuresSeen = 0;    // the scene's Departures when leavers were last handed over
     size_t _count = 0;               // live entries
     bool _unsorted = false;          // an order changed: _sorted is sorted anew
 };
