@@ -180,6 +180,7 @@ struct FrameTimes {
     std::vector<double> game;  // ms per whole frame of the engine
     std::vector<double> bare;  // ms per bare SDL frame
     std::vector<double> draw;  // ms per frame in the render system alone
+    std::vector<double> rest;  // ms per frame beside it: physics and the game's updates
     double drawAllocations = 0;  // heap allocations per timed frame while drawing
     double ballsInFlight = 0;  // on average over the timed frames
     double uploads = 0;        // textures made per timed frame
@@ -219,6 +220,7 @@ bool PlayFrames(int balls, const std::filesystem::path& data, FrameTimes& times,
         }
         meter.SetOn(false);
         times.draw = meter.times;
+        for (size_t i = 0; i < times.draw.size() && i < times.game.size(); ++i) times.rest.push_back(times.game[i] - times.draw[i]);
         times.drawAllocations = static_cast<double>(meter.allocations) / kTimedFrames;
         times.ballsInFlight /= kTimedFrames;
         times.uploads = static_cast<double>(uploads) / kTimedFrames;
@@ -269,9 +271,10 @@ std::vector<BenchFigure> RunFrames(int balls) {
         {name + ".cached_textures", static_cast<double>(times.cachedTextures), "textures"},
         {name + ".draw_calls", static_cast<double>(times.drawCalls), "calls"},
         {name + ".pixels_unlike_sdl", times.differing * 100, "%"},
-        // The frame apart from physics and the game's own updates.
+        // The frame in two: the render system's drawing, and the rest (physics, the game's updates).
         {name + ".draw_median_ms", drawMedian, "ms"},
         {name + ".draw_overhead_vs_sdl", bareMedian > 0 ? drawMedian / bareMedian : 0, "x"},
+        {name + ".beside_drawing_median_ms", Percentile(times.rest, 0.5), "ms"},
     };
     if (AllocationCounter::IsAvailable())
         figures.push_back({name + ".draw_allocations_per_frame", times.drawAllocations, "allocations"});
