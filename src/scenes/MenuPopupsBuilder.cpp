@@ -7,6 +7,7 @@
 
 #include "data/DataManager.h"
 #include "data/SavedDataObjects.h"
+#include "data/SavedObjectViews.h"
 #include "platform/core/SceneObject.h"
 #include "play/GameStageData.h"
 #include "progression/MapResultSavedObject.h"
@@ -39,26 +40,28 @@ Ui::ButtonParts ContentButton(SceneObject& content, const std::string& name, con
 
 float ContentHeight(int rows, UiAssets& ui) { return rows * ui.Style().secondaryHeight + (rows - 1) * kRowGap; }
 
-// A switch row: its caption says the switch's state, in the player's language; a change is saved
-// at once. Returns what brings the caption up to date.
+// A switch row: a button that flips a saved on/off value, its caption saying the value in the
+// player's language; the saved-value view beside the button keeps the caption with the value.
+// A change is saved at once. Returns what brings the caption up to date after a change of language.
 std::function<void()> SwitchRow(SceneObject& content, const std::string& name, const std::string& key, int row,
-                                Packs::DataManager::SavedDataBoolObject* value, Packs::Popup::Popup& popup, UiAssets& ui) {
+                                Packs::DataManager::SavedDataBoolObject* value, UiAssets& ui) {
     Ui::ButtonParts button = ContentButton(content, name, key, row, ui);
     if (!value) {
         button.button->Owner().SetActive(false);
         return [] {};
     }
-    auto refresh = [&ui, caption = button.captionText, value] {
-        caption->SetArguments({ui.Texts().Text(value->Value() ? "settings.on" : "settings.off")});
+    auto show = [&ui, caption = button.captionText](bool on) {
+        caption->SetArguments({ui.Texts().Text(on ? "settings.on" : "settings.off")});
     };
-    refresh();
-    popup.onOpen.Bind(refresh);
-    button.button->onClick.Bind([value, refresh] {
+    auto& view = button.button->Owner().AddComponent<Packs::SavedBoolObjectView::SavedBoolObjectView>();
+    view.target = value;
+    view.onActive.Bind([show] { show(true); });
+    view.onInactive.Bind([show] { show(false); });
+    button.button->onClick.Bind([value] {
         value->InvertValue();
         Packs::DataManager::DataManager::RequestCheckpoint();
-        refresh();
     });
-    return refresh;
+    return [show, value] { show(value->Value()); };
 }
 
 // Every language the texts are written in, from one to the next; the other rows' arguments follow.
@@ -253,10 +256,10 @@ MenuPopups BuildMenuPopups(MenuContext& menu) {
     SceneObject& content = *settingsParts.content;
     auto& registry = game.Registry();
     std::vector<std::function<void()>> switches{
-        SwitchRow(content, "Music", "settings.music", 0, registry.Find<Packs::DataManager::SavedDataBoolObject>("MusicOn"), settings, ui),
-        SwitchRow(content, "Sound", "settings.sound", 1, registry.Find<Packs::DataManager::SavedDataBoolObject>("SoundOn"), settings, ui),
+        SwitchRow(content, "Music", "settings.music", 0, registry.Find<Packs::DataManager::SavedDataBoolObject>("MusicOn"), ui),
+        SwitchRow(content, "Sound", "settings.sound", 1, registry.Find<Packs::DataManager::SavedDataBoolObject>("SoundOn"), ui),
         SwitchRow(content, "Analytics", "settings.analytics", 2,
-                  registry.Find<Packs::DataManager::SavedDataBoolObject>("AnalyticsOn"), settings, ui)};
+                  registry.Find<Packs::DataManager::SavedDataBoolObject>("AnalyticsOn"), ui)};
     LanguageRow(content, 3, menu.screens.Menu().Layout().languages, settings, ui, switches);
     ContentButton(content, "Help", "settings.help", 4, ui).button->onClick.Bind([&settings] { settings.TriggerHelp(); });
     settings.actionHelp.Bind([&help] { help.Open(); });
