@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <tuple>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "platform/input/Input.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
+#include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/UiTree.h"
 #include "scenes/FieldLookViews.h"
@@ -95,7 +97,62 @@ TEST_F(PlayScreens, AnOpenScreenRelabelsAtOnceWhenTheLanguageChanges) {
     CurrentLanguage::SetSelectedLanguage(Language::English);
 }
 
-// Every localised label shown now: its text in the language (never a key) and inside its box.
+// How far in from its sides a rounded rectangle's edge lies at the height y: nothing along the
+// straight part, up to the whole radius at its very top and bottom. The radius is drawn at most
+// half the shorter side.
+float CornerInset(const Platform::Rect& shape, float cornerRadius, float y) {
+    const float radius = std::min({cornerRadius, shape.width / 2, shape.height / 2});
+    const float intoCorner = std::abs(y - shape.Center().y) - (shape.height / 2 - radius);
+    if (intoCorner <= 0) return 0;
+    if (intoCorner >= radius) return radius;
+    return radius - std::sqrt(radius * radius - intoCorner * intoCorner);
+}
+
+// The drawn plain-colour image with round corners nearest around a label's box (on its object or
+// above it, and over the box's middle): the chip, pill or panel whose corners would cut what it
+// holds. A caption under a round button is not in it. Null when there is none.
+const Platform::Image* RoundedShapeAround(const SceneObject& label, const Platform::Rect& box) {
+    for (const SceneObject* at = &label; at; at = at->Parent()) {
+        const auto* image = at->GetComponent<Platform::Image>();
+        if (!image || !image->Enabled() || image->GetSprite() || image->CornerRadius() <= 0) continue;
+        if (image->GetColor().a <= 0 && image->OutlineWidth() <= 0) continue;  // nothing drawn
+        const Platform::Rect shape = at->GetComponent<Platform::RectTransform>()->CanvasRect();
+        const Platform::Vector2 middle = box.Center();
+        if (middle.x >= shape.x && middle.x <= shape.x + shape.width && middle.y >= shape.y && middle.y <= shape.y + shape.height) {
+            return image;
+        }
+    }
+    return nullptr;
+}
+
+// Each line of the label, placed as the label aligns it, inside the rounded shape around it.
+void ExpectLinesInsideRoundedShape(const Platform::Text& text, const Platform::Rect& box, const Platform::Text::Layout& layout,
+                                   const std::string& at) {
+    const Platform::Image* shape = RoundedShapeAround(text.Owner(), box);
+    if (!shape || layout.lines.empty()) return;
+    const Platform::Rect outline = shape->Owner().GetComponent<Platform::RectTransform>()->CanvasRect();
+    const float fontHeight = static_cast<float>(layout.blockHeight - layout.lineHeight * static_cast<int>(layout.lines.size() - 1));
+    float top = box.y + box.height;  // of the first line
+    if (text.VerticalAlign() == Platform::TextVerticalAlign::Middle) top -= (box.height - layout.blockHeight) / 2.0f;
+    else if (text.VerticalAlign() == Platform::TextVerticalAlign::Bottom) top -= box.height - layout.blockHeight;
+    for (size_t i = 0; i < layout.lines.size(); ++i, top -= layout.lineHeight) {
+        const float bottom = top - fontHeight;
+        const float width = static_cast<float>(layout.widths[i]);
+        float left = box.x;
+        if (text.Align() == Platform::TextAlign::Center) left += (box.width - width) / 2;
+        else if (text.Align() == Platform::TextAlign::Right) left += box.width - width;
+        const std::string line = at + " line '" + layout.lines[i] + "' in " + shape->Owner().Name();
+        EXPECT_LE(top, outline.y + outline.height + 1) << line << " rises above its rounded shape";
+        EXPECT_GE(bottom, outline.y - 1) << line << " hangs below its rounded shape";
+        const float inset = std::max(CornerInset(outline, shape->CornerRadius(), top),
+                                     CornerInset(outline, shape->CornerRadius(), bottom));
+        EXPECT_GE(left, outline.x + inset - 1) << line << " is cut by the rounded corners on the left";
+        EXPECT_LE(left + width, outline.x + outline.width - inset + 1) << line << " is cut by the rounded corners on the right";
+    }
+}
+
+// Every localised label shown now: its text in the language (never a key), inside its box, and
+// clear of the round corners of the chip or panel it sits in.
 void ExpectLabelsFit(GameRun& r, const std::string& where) {
     for (auto* localize : r.engine->FindAllActive<Packs::TextLocalize::TextLocalize>()) {
         const auto* text = localize->Owner().GetComponent<Platform::Text>();
@@ -112,6 +169,7 @@ void ExpectLabelsFit(GameRun& r, const std::string& where) {
         for (int w : layout.widths) widest = std::max(widest, w);
         EXPECT_LE(widest, box.width + 1) << at << " is wider than its box";
         EXPECT_LE(layout.blockHeight, box.height + 1) << at << " is taller than its box";
+        ExpectLinesInsideRoundedShape(*text, box, layout, at);
     }
 }
 
