@@ -11,6 +11,7 @@
 
 #include "board/BlockView.h"
 #include "data/SavedDataObjects.h"
+#include "data/SavedObjectViews.h"
 #include "platform/core/Time.h"
 #include "platform/device/AdScreen.h"
 #include "platform/device/LinkOpener.h"
@@ -173,6 +174,22 @@ void ExpectLabelsFit(GameRun& r, const std::string& where) {
     }
 }
 
+// ExpectLabelsFit, then again with each switch shown now in its other state (a button with the
+// saved on/off value it flips): an OFF caption can be longer than its ON. Each is flipped back.
+void ExpectLabelsFitEitherWay(GameRun& r, const std::string& where) {
+    ExpectLabelsFit(r, where);
+    for (auto* view : r.engine->FindAllActive<Packs::SavedBoolObjectView::SavedBoolObjectView>()) {
+        SceneObject& button = view->Owner();
+        if (!button.GetComponent<Platform::Button>() || !view->target) continue;
+        const bool before = view->target->Value();
+        r.ClickAt(button);
+        EXPECT_NE(view->target->Value(), before) << where << " " << button.Name() << " did not switch";
+        ExpectLabelsFit(r, where + " " + button.Name() + (before ? " off" : " on"));
+        r.ClickAt(button);
+        EXPECT_EQ(view->target->Value(), before) << where << " " << button.Name() << " did not switch back";
+    }
+}
+
 TEST_F(PlayScreens, EveryScreenAndPopupIsInTheLanguageAndFitsItsBoxes) {
     using Packs::TextLocalize::CurrentLanguage;
     using Packs::TextLocalize::Language;
@@ -183,7 +200,7 @@ TEST_F(PlayScreens, EveryScreenAndPopupIsInTheLanguageAndFitsItsBoxes) {
             GameRun& r = Start(scene);
             CurrentLanguage::SetSelectedLanguage(language);
             r.Step(2);
-            ExpectLabelsFit(r, where);
+            ExpectLabelsFitEitherWay(r, where);
             auto* manager = r.Find<Packs::Popup::PopupManager>();
             ASSERT_NE(manager, nullptr) << where;
             std::vector<Packs::Popup::Popup*> popups;
@@ -193,7 +210,7 @@ TEST_F(PlayScreens, EveryScreenAndPopupIsInTheLanguageAndFitsItsBoxes) {
             for (Packs::Popup::Popup* popup : popups) {
                 popup->Open();
                 r.Step(30);
-                ExpectLabelsFit(r, where + " " + popup->Owner().Name());
+                ExpectLabelsFitEitherWay(r, where + " " + popup->Owner().Name());
                 popup->Owner().SetActive(false);
                 Platform::Time::SetTimeScale(1);
             }
