@@ -1,13 +1,13 @@
 // The worker: one curl multi handle, woken for new requests, polled until every transfer ends.
 #include "platform/net/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
+
+#include "platform/net/CurlLibrary.h"
 
 namespace Platform {
 
@@ -23,11 +23,14 @@ public:
     }
 
     void Submit(HttpRequest request, std::shared_ptr<HttpOperation> operation) {
-        {
-            std::lock_guard lock(_mutex);
-            _queue.push_back({std::move(request), std::move(operation)});
+        std::lock_guard lock(_mutex);
+        if (!_loadError.empty()) {
+            operation->Finish({false, 0, {}, _loadError});
+            return;
         }
-        curl_multi_wakeup(_multi);
+        _queue.push_back({std::move(request), std::move(operation)});
+        // Before the multi handle exists the worker has not looked at the queue yet.
+        if (_multi) _curl->multiWakeup(_multi);
     }
 
 private:
@@ -44,23 +47,23 @@ private:
         char errorText[CURL_ERROR_SIZE] = {};
     };
 
-    HttpWorker() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        _multi = curl_multi_init();
-        _thread = std::thread([this] { Loop(); });
-    }
+    // libcurl is loaded on the worker, so that not even the first request holds up a frame.
+    HttpWorker() : _thread([this] { Run(); }) {}
     ~HttpWorker() {
         _stop = true;
-        curl_multi_wakeup(_multi);
+        {
+            std::lock_guard lock(_mutex);
+            if (_multi) _curl->multiWakeup(_multi);
+        }
         _thread.join();
         for (auto& [easy, transfer] : _transfers) {
             Fail(*transfer, "request cancelled");
-            curl_multi_remove_handle(_multi, easy);
+            _curl->multiRemoveHandle(_multi, easy);
             Release(easy, *transfer);
         }
         std::lock_guard lock(_mutex);
         for (Pending& pending : _queue) pending.operation->Finish({false, 0, {}, "request cancelled"});
-        curl_multi_cleanup(_multi);
+        if (_multi) _curl->multiCleanup(_multi);
     }
 
     static size_t OnBody(char* data, size_t size, size_t count, void* user) {
@@ -78,33 +81,33 @@ private:
         auto transfer = std::make_unique<Transfer>();
         transfer->operation = std::move(pending.operation);
         transfer->maxBodyBytes = pending.request.maxBodyBytes;
-        CURL* easy = curl_easy_init();
+        CURL* easy = _curl->easyInit();
         const HttpRequest& request = pending.request;
         const long timeoutMs = std::max(1L, static_cast<long>(request.timeoutSeconds * 1000));
-        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        _curl->easySetopt(easy, CURLOPT_URL, request.url.c_str());
+        _curl->easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        _curl->easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        _curl->easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        _curl->easySetopt(easy, CURLOPT_MAXREDIRS, 5L);
+        _curl->easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
         // The game sends a request now and then: an idle connection kept open helps nobody.
-        curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpWorker::OnBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
+        _curl->easySetopt(easy, CURLOPT_FORBID_REUSE, 1L);
+        _curl->easySetopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+        _curl->easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+        _curl->easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+        _curl->easySetopt(easy, CURLOPT_WRITEFUNCTION, &HttpWorker::OnBody);
+        _curl->easySetopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        _curl->easySetopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
         if (request.method == HttpRequest::Method::PostForm) {
-            transfer->mime = curl_mime_init(easy);
+            transfer->mime = _curl->mimeInit(easy);
             for (const auto& [name, value] : request.form) {
-                curl_mimepart* part = curl_mime_addpart(transfer->mime);
-                curl_mime_name(part, name.c_str());
-                curl_mime_data(part, value.data(), value.size());
+                curl_mimepart* part = _curl->mimeAddpart(transfer->mime);
+                _curl->mimeName(part, name.c_str());
+                _curl->mimeData(part, value.data(), value.size());
             }
-            curl_easy_setopt(easy, CURLOPT_MIMEPOST, transfer->mime);
+            _curl->easySetopt(easy, CURLOPT_MIMEPOST, transfer->mime);
         }
-        curl_multi_add_handle(_multi, easy);
+        _curl->multiAddHandle(_multi, easy);
         _transfers.emplace(easy, std::move(transfer));
     }
 
@@ -112,9 +115,9 @@ private:
         transfer.operation->Finish({false, 0, {}, std::move(error)});
     }
 
-    static void Release(CURL* easy, Transfer& transfer) {
-        curl_easy_cleanup(easy);
-        curl_mime_free(transfer.mime);
+    void Release(CURL* easy, Transfer& transfer) {
+        _curl->easyCleanup(easy);
+        _curl->mimeFree(transfer.mime);
     }
 
     void Complete(CURL* easy, CURLcode code) {
@@ -122,11 +125,11 @@ private:
         if (it == _transfers.end()) return;
         Transfer& transfer = *it->second;
         HttpResult result;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
+        _curl->easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
         if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
             result.error = "response larger than " + std::to_string(transfer.maxBodyBytes) + " bytes";
         } else if (code != CURLE_OK) {
-            result.error = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(code);
+            result.error = transfer.errorText[0] ? transfer.errorText : _curl->easyStrerror(code);
         } else if (result.status >= 400) {
             result.error = "HTTP/1.1 " + std::to_string(result.status);
             result.body = std::move(transfer.body);
@@ -135,9 +138,29 @@ private:
             result.body = std::move(transfer.body);
         }
         transfer.operation->Finish(std::move(result));
-        curl_multi_remove_handle(_multi, easy);
+        _curl->multiRemoveHandle(_multi, easy);
         Release(easy, transfer);
         _transfers.erase(it);
+    }
+
+    void Run() {
+        std::string error;
+        const CurlLibrary* curl = CurlLibrary::Load(&error);
+        CURLM* multi = curl ? curl->multiInit() : nullptr;
+        if (curl && !multi) error = "libcurl could not make a multi handle";
+        {
+            std::lock_guard lock(_mutex);
+            if (!multi) {
+                // Without libcurl every request fails at once, with the reason.
+                _loadError = "no HTTP: " + error;
+                for (Pending& pending : _queue) pending.operation->Finish({false, 0, {}, _loadError});
+                _queue.clear();
+                return;
+            }
+            _curl = curl;
+            _multi = multi;
+        }
+        Loop();
     }
 
     void Loop() {
@@ -149,21 +172,23 @@ private:
             }
             for (Pending& pending : fresh) Start(std::move(pending));
             int running = 0;
-            curl_multi_perform(_multi, &running);
+            _curl->multiPerform(_multi, &running);
             int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(_multi, &left)) {
+            while (CURLMsg* message = _curl->multiInfoRead(_multi, &left)) {
                 if (message->msg == CURLMSG_DONE) Complete(message->easy_handle, message->data.result);
             }
-            curl_multi_poll(_multi, nullptr, 0, 1000, nullptr);
+            _curl->multiPoll(_multi, nullptr, 0, 1000, nullptr);
         }
     }
 
-    CURLM* _multi = nullptr;
-    std::thread _thread;
     std::atomic<bool> _stop{false};
-    std::mutex _mutex;                                    // guards _queue
-    std::deque<Pending> _queue;                           // submitted, not yet started
+    std::mutex _mutex;                                      // guards _queue, _loadError and setting _curl, _multi
+    std::deque<Pending> _queue;                             // submitted, not yet started
+    std::string _loadError;                                 // why there is no libcurl; empty while there may be
+    const CurlLibrary* _curl = nullptr;                     // set once by the worker, then read only
+    CURLM* _multi = nullptr;                                // likewise
     std::map<CURL*, std::unique_ptr<Transfer>> _transfers;  // worker thread only
+    std::thread _thread;                                    // last: starts once the rest exists
 };
 
 std::shared_ptr<HttpOperation> HttpClient::Send(HttpRequest request) {
