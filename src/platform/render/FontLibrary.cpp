@@ -1,4 +1,4 @@
-// SDL_ttf fonts opened once per pixel size.
+// SDL_ttf fonts opened once per pixel size, from the font files read once.
 #include "platform/render/FontLibrary.h"
 
 #include <SDL.h>
@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/io/Files.h"
 #include "platform/render/ImageCodec.h"
 
 namespace Platform {
@@ -17,7 +20,8 @@ namespace {
 struct Fonts {
     bool initialised = false;
     bool failed = false;
-    std::map<std::pair<bool, int>, TTF_Font*> open;  // by (bold, pixel size)
+    std::optional<std::string> files[2];              // by bold: the file's bytes, read once
+    std::map<std::pair<bool, int>, TTF_Font*> open;  // by (bold, pixel size); they read from files
 };
 
 Fonts& State() {
@@ -40,7 +44,12 @@ TTF_Font* FontFor(int pixelSize, bool bold) {
     TTF_Font*& slot = fonts.open[{bold, pixelSize}];
     if (slot) return slot;
     const char* path = bold ? FontLibrary::kBoldPath : FontLibrary::kRegularPath;
-    slot = TTF_OpenFont(path, pixelSize);
+    // Every size reads from one copy of the file in memory: opening each size from the file
+    // itself cost thousands of small reads and seeks.
+    std::optional<std::string>& file = fonts.files[bold ? 1 : 0];
+    if (!file) file = ReadFile(path);
+    SDL_RWops* stream = file ? SDL_RWFromConstMem(file->data(), static_cast<int>(file->size())) : nullptr;
+    slot = stream ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr;
     if (!slot) {
         Log::Error(std::string("Font file cannot be opened: ") + path);
         fonts.failed = true;
@@ -156,6 +165,7 @@ void FontLibrary::Shutdown() {
     Fonts& fonts = State();
     for (auto& [key, font] : fonts.open) TTF_CloseFont(font);
     fonts.open.clear();
+    for (std::optional<std::string>& file : fonts.files) file.reset();
     if (fonts.initialised) TTF_Quit();
     fonts.initialised = false;
     fonts.failed = false;
