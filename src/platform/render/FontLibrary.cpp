@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/core/Log.h"
@@ -17,11 +18,31 @@
 namespace Platform {
 
 namespace {
+struct MeasureKey {
+    std::string text;
+    int pixelSize = 0;
+    bool bold = false;
+    bool operator==(const MeasureKey&) const = default;
+};
+
+struct MeasureKeyHash {
+    size_t operator()(const MeasureKey& key) const {
+        return std::hash<std::string>()(key.text) ^ (static_cast<size_t>(key.pixelSize) << 1) ^ static_cast<size_t>(key.bold);
+    }
+};
+
+using MeasureCache = std::unordered_map<MeasureKey, Vector2Int, MeasureKeyHash>;
+
+// Lines kept at most: texts that change every frame (scores) would grow the cache for ever, so
+// it is emptied when full.
+constexpr size_t kMeasureCacheSize = 4096;
+
 struct Fonts {
     bool initialised = false;
     bool failed = false;
     std::optional<std::string> files[2];              // by bold: the file's bytes, read once
     std::map<std::pair<bool, int>, TTF_Font*> open;  // by (bold, pixel size); they read from files
+    MeasureCache measured;                            // sizes of lines the open fonts measured
 };
 
 Fonts& State() {
@@ -98,12 +119,17 @@ bool FontLibrary::Available() { return FontFor(16, false) && FontFor(16, true); 
 Vector2Int FontLibrary::Measure(std::string_view text, int pixelSize, bool bold) {
     TTF_Font* font = FontFor(pixelSize, bold);
     if (!font) return {};
+    if (text.empty()) return {0, TTF_FontHeight(font)};
+    // Layout asks for the same lines again and again (sizing, then drawing, then the next
+    // layout pass); shaping a line is far dearer than finding its answer.
+    MeasureCache& cache = State().measured;
+    const MeasureKey key{std::string(text), std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize), bold};
+    if (const auto it = cache.find(key); it != cache.end()) return it->second;
     int w = 0;
     int h = TTF_FontHeight(font);
-    if (!text.empty()) {
-        const std::string line(text);
-        TTF_SizeUTF8(font, line.c_str(), &w, &h);
-    }
+    TTF_SizeUTF8(font, key.text.c_str(), &w, &h);
+    if (cache.size() >= kMeasureCacheSize) cache.clear();
+    cache.emplace(key, Vector2Int{w, h});
     return {w, h};
 }
 
@@ -165,6 +191,7 @@ void FontLibrary::Shutdown() {
     Fonts& fonts = State();
     for (auto& [key, font] : fonts.open) TTF_CloseFont(font);
     fonts.open.clear();
+    fonts.measured.clear();
     for (std::optional<std::string>& file : fonts.files) file.reset();
     if (fonts.initialised) TTF_Quit();
     fonts.initialised = false;
