@@ -7,7 +7,7 @@
 
 namespace GameComponents::DownloadCategoryManager {
 
-CacheFileWriter::CacheFileWriter() : _thread([this] { Loop(); }) {}
+CacheFileWriter::CacheFileWriter() = default;
 
 CacheFileWriter::~CacheFileWriter() {
     {
@@ -15,13 +15,15 @@ CacheFileWriter::~CacheFileWriter() {
         _stop = true;
     }
     _changed.notify_all();
-    _thread.join();
+    if (_thread.joinable()) _thread.join();
 }
 
 void CacheFileWriter::Write(std::filesystem::path path, std::string bytes) {
     {
         std::lock_guard lock(_mutex);
         _queue.emplace_back(std::move(path), std::move(bytes));
+        // Started with the first write: most runs write no cache file.
+        if (!_thread.joinable()) _thread = std::thread([this] { Loop(); });
     }
     _changed.notify_all();
 }

@@ -36,7 +36,7 @@ private:
     bool _busy = false;                                               // a write is under way
     bool _stop = false;
     std::vector<std::string> _failures;                               // see TakeFailures
-    std::thread _thread;
+    std::thread _thread;                                              // started by the first write
 };
 
 }  // namespace GameComponents::DownloadCategoryManager

@@ -5,7 +5,7 @@
 
 namespace Platform::Ads {
 
-AdsWorker::AdsWorker() : _thread([this] { Run(); }) {}
+AdsWorker::AdsWorker() = default;
 
 AdsWorker::~AdsWorker() { Stop(); }
 
@@ -27,6 +27,8 @@ void AdsWorker::After(float realSeconds, std::function<void()> job) {
         std::lock_guard lock(_mutex);
         if (_stopping) return;
         _jobs.emplace(due, std::move(job));
+        // Started with the first job: a run that shows no ads has no thread for them.
+        if (!_thread.joinable()) _thread = std::thread([this] { Run(); });
     }
     _wake.notify_all();
 }

@@ -33,7 +33,7 @@ private:
     std::condition_variable _wake;
     std::multimap<Clock::time_point, std::function<void()>> _jobs;  // by due time; guarded by _mutex
     bool _stopping = false;                                         // guarded by _mutex
-    std::thread _thread;                                            // last: starts once the rest exists
+    std::thread _thread;                                            // started by the first job; set under _mutex
 };
 
 }  // namespace Platform::Ads
