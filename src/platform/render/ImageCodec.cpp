@@ -5,7 +5,9 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <optional>
 
+#include "platform/core/SharedLibrary.h"
 #include "platform/io/Files.h"
 
 namespace Platform {
@@ -15,9 +17,35 @@ void SetError(std::string* error, const std::string& text) {
     if (error) *error = text;
 }
 
-bool EnsureImageLibrary() {
-    static const bool ready = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) != 0;
-    return ready;
+// SDL_image's entry points, loaded with the first picture read or written: most runs handle none,
+// and the library brings a dozen decoders' libraries with it.
+struct ImageLibrary {
+    decltype(&IMG_Init) init;
+    decltype(&IMG_Load_RW) loadRw;
+    decltype(&IMG_SavePNG_RW) savePngRw;
+};
+
+struct LoadedImageLibrary {
+    std::optional<ImageLibrary> images;
+    std::string problem;
+};
+
+LoadedImageLibrary LoadImageLibrary() {
+    SharedLibrary library("libSDL2_image-2.0.so.0");
+    ImageLibrary images{};
+    library.Find("IMG_Init", images.init);
+    library.Find("IMG_Load_RW", images.loadRw);
+    library.Find("IMG_SavePNG_RW", images.savePngRw);
+    if (!library.Ready()) return {std::nullopt, library.Problem()};
+    images.init(IMG_INIT_PNG | IMG_INIT_JPG);
+    return {images, {}};
+}
+
+// Null, with the reason in error, when SDL_image cannot be used.
+const ImageLibrary* Images(std::string* error) {
+    static const LoadedImageLibrary loaded = LoadImageLibrary();
+    if (!loaded.images) SetError(error, "no picture files: " + loaded.problem);
+    return loaded.images ? &*loaded.images : nullptr;
 }
 
 // An SDL stream that appends everything written to a string.
@@ -53,11 +81,12 @@ std::optional<PixelImage> ImageCodec::Decode(const std::string& bytes, std::stri
         SetError(error, "empty image data");
         return std::nullopt;
     }
-    EnsureImageLibrary();
+    const ImageLibrary* images = Images(error);
+    if (!images) return std::nullopt;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* surface = stream ? IMG_Load_RW(stream, 1) : nullptr;
+    SDL_Surface* surface = stream ? images->loadRw(stream, 1) : nullptr;
     if (!surface) {
-        SetError(error, std::string("not a readable image: ") + IMG_GetError());
+        SetError(error, std::string("not a readable image: ") + SDL_GetError());
         return std::nullopt;
     }
     PixelImage image = FromSurface(surface);
@@ -83,7 +112,8 @@ std::optional<std::string> ImageCodec::EncodePng(const PixelImage& image, std::s
         SetError(error, "image has no pixels");
         return std::nullopt;
     }
-    EnsureImageLibrary();
+    const ImageLibrary* images = Images(error);
+    if (!images) return std::nullopt;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.Data()), image.Width(),
                                                               image.Height(), 32, image.Width() * 4,
                                                               SDL_PIXELFORMAT_RGBA32);
@@ -100,10 +130,10 @@ std::optional<std::string> ImageCodec::EncodePng(const PixelImage& image, std::s
     stream->seek = SinkSeek;
     stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
     stream->close = SinkClose;
-    const int result = IMG_SavePNG_RW(surface, stream, 1);
+    const int result = images->savePngRw(surface, stream, 1);
     SDL_FreeSurface(surface);
     if (result != 0 || sink.bytes.empty()) {
-        SetError(error, std::string("PNG encoding failed: ") + IMG_GetError());
+        SetError(error, std::string("PNG encoding failed: ") + SDL_GetError());
         return std::nullopt;
     }
     return std::move(sink.bytes);
