@@ -13,8 +13,8 @@
 using Packs::Analytics::AnalyticsInitialization;
 
 namespace {
-// Steps until the check answered; the worker takes a moment, never long. Bounded by the clock,
-// not by a count of steps: an optimised build steps faster than the worker starts.
+// Steps until the check answered, which the service may take its time over. Bounded by the
+// clock, not by a count of steps: an optimised build steps faster than a worker starts.
 void StepUntilChecked(TestSupport::TestWorld& world, const bool& answered, const Platform::LogCapture& log) {
     auto failed = [&] {
         return std::any_of(log.Lines().begin(), log.Lines().end(),

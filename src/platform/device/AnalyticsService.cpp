@@ -132,12 +132,14 @@ void AnalyticsService::SetUserProperty(const std::string& key, const std::string
 }
 
 std::future<AnalyticsDependencyStatus> AnalyticsService::CheckDependencies() {
-    const std::filesystem::path folder = Application::PersistentDataPath();
-    return std::async(std::launch::async, [folder] {
-        std::error_code code;
-        return std::filesystem::is_directory(folder, code) ? AnalyticsDependencyStatus::Available
-                                                           : AnalyticsDependencyStatus::UnavailableDataFolder;
-    });
+    // Answered at once: a thread started in the first frame to look at one folder cost more
+    // than the look, and its answer came a frame early or late as the scheduler pleased.
+    std::error_code code;
+    std::promise<AnalyticsDependencyStatus> answer;
+    answer.set_value(std::filesystem::is_directory(Application::PersistentDataPath(), code)
+                         ? AnalyticsDependencyStatus::Available
+                         : AnalyticsDependencyStatus::UnavailableDataFolder);
+    return answer.get_future();
 }
 
 std::string AnalyticsService::StatusName(AnalyticsDependencyStatus status) {

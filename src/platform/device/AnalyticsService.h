@@ -29,7 +29,8 @@ public:
     // the first line, so a run that records nothing leaves no file.
     static void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters = {});
     static void SetUserProperty(const std::string& key, const std::string& value);
-    // Runs on a worker; the caller polls the future on the main thread.
+    // An answer to poll on the main thread, as the service's own check gives; the stand-in's is
+    // ready at once.
     static std::future<AnalyticsDependencyStatus> CheckDependencies();
     static std::string StatusName(AnalyticsDependencyStatus status);
 
