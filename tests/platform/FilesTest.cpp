@@ -1,4 +1,5 @@
-// Bounded reads: regular files only, size limits, no blocking; files kept aside under free names.
+// Bounded reads and mappings: regular files only, size limits, no blocking; files kept aside under
+// free names.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -37,6 +38,21 @@ TEST(Files, ReadsOnlyRegularFilesUpToTheLimit) {
         if (read.Ok()) {
             EXPECT_EQ(read.bytes, "12345");
         }
+    }
+}
+
+TEST(Files, MapsOnlyRegularFilesWithBytes) {
+    TestSupport::TempFolder folder;
+    const auto fifo = folder.Path() / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    { std::ofstream(folder.Path() / "small") << "12345"; }
+    { std::ofstream(folder.Path() / "empty"); }
+    const std::unique_ptr<MappedFile> mapped = MappedFile::Open(folder.Path() / "small");
+    ASSERT_TRUE(mapped);
+    EXPECT_EQ(std::string(static_cast<const char*>(mapped->Data()), mapped->Size()), "12345");
+    for (const std::filesystem::path& refused : {folder.Path() / "missing", folder.Path() / "empty", fifo,
+                                                 std::filesystem::path("/dev/zero"), folder.Path()}) {
+        EXPECT_FALSE(MappedFile::Open(refused)) << refused;
     }
 }
 

@@ -1,8 +1,9 @@
 // POSIX file reads and writes: regular files only, size-bounded reads; temporary file, fsync,
-// rename, fsync of the folder for writes.
+// rename, fsync of the folder for writes; read-only mappings.
 #include "platform/io/Files.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,6 +80,20 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     if (!read.Ok()) return std::nullopt;
     return std::move(read.bytes);
 }
+
+std::unique_ptr<MappedFile> MappedFile::Open(const std::filesystem::path& path) {
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.Get() < 0) return nullptr;
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) return nullptr;
+    const auto size = static_cast<size_t>(info.st_size);
+    // The mapping outlives the descriptor.
+    void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.Get(), 0);
+    if (data == MAP_FAILED) return nullptr;
+    return std::unique_ptr<MappedFile>(new MappedFile(data, size));
+}
+
+MappedFile::~MappedFile() { ::munmap(const_cast<void*>(_data), _size); }
 
 namespace {
 bool Fail(std::string* error, const std::string& what) {

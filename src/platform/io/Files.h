@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -49,5 +50,25 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
 
 // Makes sure a rename in folder has reached the disk.
 void SyncFolder(const std::filesystem::path& folder);
+
+// A regular file's bytes mapped read-only for as long as this lives, read from the disk only
+// where they are touched: for large files of which a reader needs parts (font files).
+class MappedFile {
+public:
+    // Null when the file is missing, empty, not a regular file or cannot be mapped.
+    static std::unique_ptr<MappedFile> Open(const std::filesystem::path& path);
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    const void* Data() const { return _data; }
+    size_t Size() const { return _size; }
+
+private:
+    MappedFile(const void* data, size_t size) : _data(data), _size(size) {}
+
+    const void* _data;
+    size_t _size;
+};
 
 }  // namespace Platform

@@ -1,4 +1,4 @@
-// SDL_ttf fonts opened once per pixel size, from the font files read once.
+// SDL_ttf fonts opened once per pixel size, from the font files mapped once.
 #include "platform/render/FontLibrary.h"
 
 #include <SDL.h>
@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <map>
-#include <optional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -40,7 +40,7 @@ constexpr size_t kMeasureCacheSize = 4096;
 struct Fonts {
     bool initialised = false;
     bool failed = false;
-    std::optional<std::string> files[2];              // by bold: the file's bytes, read once
+    std::unique_ptr<MappedFile> files[2];             // by bold: the file's bytes, mapped once
     std::map<std::pair<bool, int>, TTF_Font*> open;  // by (bold, pixel size); they read from files
     MeasureCache measured;                            // sizes of lines the open fonts measured
 };
@@ -65,11 +65,11 @@ TTF_Font* FontFor(int pixelSize, bool bold) {
     TTF_Font*& slot = fonts.open[{bold, pixelSize}];
     if (slot) return slot;
     const char* path = bold ? FontLibrary::kBoldPath : FontLibrary::kRegularPath;
-    // Every size reads from one copy of the file in memory: opening each size from the file
-    // itself cost thousands of small reads and seeks.
-    std::optional<std::string>& file = fonts.files[bold ? 1 : 0];
-    if (!file) file = ReadFile(path);
-    SDL_RWops* stream = file ? SDL_RWFromConstMem(file->data(), static_cast<int>(file->size())) : nullptr;
+    // Every size reads from one mapping of the file: opening each size from the file itself cost
+    // thousands of small reads and seeks, and FreeType reads only a part of it.
+    std::unique_ptr<MappedFile>& file = fonts.files[bold ? 1 : 0];
+    if (!file) file = MappedFile::Open(path);
+    SDL_RWops* stream = file ? SDL_RWFromConstMem(file->Data(), static_cast<int>(file->Size())) : nullptr;
     slot = stream ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr;
     if (!slot) {
         Log::Error(std::string("Font file cannot be opened: ") + path);
@@ -192,7 +192,7 @@ void FontLibrary::Shutdown() {
     for (auto& [key, font] : fonts.open) TTF_CloseFont(font);
     fonts.open.clear();
     fonts.measured.clear();
-    for (std::optional<std::string>& file : fonts.files) file.reset();
+    for (std::unique_ptr<MappedFile>& file : fonts.files) file.reset();
     if (fonts.initialised) TTF_Quit();
     fonts.initialised = false;
     fonts.failed = false;
