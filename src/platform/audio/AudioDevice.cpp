@@ -1,7 +1,8 @@
-// SDL's audio output fed by our mixer, with a token per start, so sources only ever touch what they started.
+// SDL_mixer output with a token per start, so sources only ever touch what they started.
 #include "platform/audio/AudioDevice.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,24 +16,10 @@ namespace Platform {
 namespace {
 AudioDevice* g_current = nullptr;
 
-int MixerVolume(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * AudioMixer::kMaxVolume));
-}
-
-// Locks the mixer against the device's thread for one change.
-class MixerLock {
-public:
-    explicit MixerLock(SDL_AudioDeviceID device) : _device(device) { SDL_LockAudioDevice(_device); }
-    ~MixerLock() { SDL_UnlockAudioDevice(_device); }
-    MixerLock(const MixerLock&) = delete;
-    MixerLock& operator=(const MixerLock&) = delete;
-
-private:
-    SDL_AudioDeviceID _device;
-};
+int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 }  // namespace
 
-AudioDevice::AudioDevice() : _mixer(kChannelCount), _previous(g_current) { g_current = this; }
+AudioDevice::AudioDevice() : _previous(g_current) { g_current = this; }
 
 AudioDevice::~AudioDevice() {
     Close();
@@ -40,10 +27,6 @@ AudioDevice::~AudioDevice() {
 }
 
 AudioDevice* AudioDevice::Current() { return g_current; }
-
-void AudioDevice::Fill(void* user, uint8_t* stream, int bytes) {
-    static_cast<AudioMixer*>(user)->Mix(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / sizeof(int16_t));
-}
 
 bool AudioDevice::Open() {
     if (_open) return true;
@@ -53,49 +36,57 @@ bool AudioDevice::Open() {
     }
     _startedAudio = true;
     // Our clips are 16-bit stereo at 44.1 kHz; SDL converts for devices that want otherwise.
-    SDL_AudioSpec wanted{};
-    wanted.freq = AudioClip::kSampleRate;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = AudioClip::kChannels;
-    wanted.samples = 1024;
-    wanted.callback = &AudioDevice::Fill;
-    wanted.userdata = &_mixer;
-    _device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    if (_device == 0) {
+    if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, AudioClip::kChannels, 1024, nullptr, 0) != 0) {
         // SDL's audio stays started: unloading the system's sound library here would strand
         // what it allocated while probing for a device.
-        Log::Info(std::string("Audio is off: ") + SDL_GetError());
+        Log::Info(std::string("Audio is off: ") + Mix_GetError());
         return false;
     }
+    Mix_AllocateChannels(kChannelCount);
     _tokens.assign(kChannelCount, 0);
     _clips.assign(kChannelCount, nullptr);
     _open = true;
-    _pauseConnection = Connect(Application::OnPause(), [this](bool paused) { SDL_PauseAudioDevice(_device, paused ? 1 : 0); });
-    SDL_PauseAudioDevice(_device, 0);
+    _pauseConnection = Connect(Application::OnPause(), [](bool paused) {
+        if (paused) Mix_Pause(-1);
+        else Mix_Resume(-1);
+    });
     return true;
 }
 
 void AudioDevice::Close() {
     _pauseConnection.Reset();
     if (_open) {
-        SDL_CloseAudioDevice(_device);
-        _device = 0;
-        for (int channel = 0; channel < kChannelCount; ++channel) _mixer.Halt(channel);
+        Mix_HaltChannel(-1);
+        for (auto& [clip, chunk] : _chunks) Mix_FreeChunk(chunk);
+        _chunks.clear();
+        Mix_CloseAudio();
         _open = false;
     }
     if (_startedAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     _startedAudio = false;
 }
 
+Mix_Chunk* AudioDevice::ChunkFor(const AudioClip& clip) {
+    auto it = _chunks.find(&clip);
+    if (it != _chunks.end()) return it->second;
+    const std::vector<int16_t>& samples = clip.Samples();
+    if (samples.empty()) return nullptr;
+    // The mixer reads the clip's own samples, which never change while the clip lives.
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples.data())),
+                                         static_cast<Uint32>(samples.size() * sizeof(int16_t)));
+    if (chunk) _chunks[&clip] = chunk;
+    return chunk;
+}
+
 AudioVoice AudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
     if (!_open) return {};
-    // The mixer reads the clip's own samples, which never change while the clip lives.
-    const std::vector<int16_t>& samples = clip.Samples();
-    if (samples.empty()) return {};
-    const MixerLock lock(_device);
-    const int channel = _mixer.FreeChannel();
-    if (channel < 0) return {};
-    _mixer.Start(channel, samples.data(), samples.size(), MixerVolume(volume), loop);
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk) return {};
+    // Volume first, so the first samples already play at it.
+    const int channel = Mix_GroupAvailable(-1);
+    if (channel < 0 || channel >= kChannelCount) return {};
+    Mix_Volume(channel, MixerVolume(volume));
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) != channel) return {};
     _tokens[channel] = ++_lastToken;
     _clips[channel] = &clip;
     return {channel, _lastToken};
@@ -103,33 +94,32 @@ AudioVoice AudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
 
 bool AudioDevice::IsPlaying(const AudioVoice& voice) const {
     if (!_open || voice.channel < 0 || voice.channel >= kChannelCount || _tokens[voice.channel] != voice.token) return false;
-    const MixerLock lock(_device);
-    return _mixer.IsPlaying(voice.channel);
+    return Mix_Playing(voice.channel) != 0;
 }
 
 void AudioDevice::SetVolume(const AudioVoice& voice, float volume) {
     if (!IsPlaying(voice)) return;
-    const MixerLock lock(_device);
-    _mixer.SetVolume(voice.channel, MixerVolume(volume));
+    Mix_Volume(voice.channel, MixerVolume(volume));
 }
 
 void AudioDevice::Stop(const AudioVoice& voice) {
     if (!IsPlaying(voice)) return;
-    const MixerLock lock(_device);
-    _mixer.Halt(voice.channel);
+    Mix_HaltChannel(voice.channel);
     _tokens[voice.channel] = 0;
     _clips[voice.channel] = nullptr;
 }
 
 void AudioDevice::Forget(const AudioClip& clip) {
-    if (!_open) return;
-    const MixerLock lock(_device);
+    auto it = _chunks.find(&clip);
+    if (it == _chunks.end()) return;
     for (int channel = 0; channel < kChannelCount; ++channel) {
         if (_clips[channel] != &clip) continue;
-        _mixer.Halt(channel);
+        Mix_HaltChannel(channel);
         _tokens[channel] = 0;
         _clips[channel] = nullptr;
     }
+    Mix_FreeChunk(it->second);
+    _chunks.erase(it);
 }
 
 }  // namespace Platform

@@ -1,12 +1,13 @@
-// The sound output: our mixer's channels on SDL's audio device when one opens, silence otherwise
-// (headless, CI).
+// The sound output: SDL_mixer channels when a device opens, silence otherwise (headless, CI).
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
-#include "platform/audio/AudioMixer.h"
 #include "platform/core/Event.h"
+
+struct Mix_Chunk;
 
 namespace Platform {
 
@@ -43,17 +44,15 @@ public:
     bool IsPlaying(const AudioVoice& voice) const;
     void SetVolume(const AudioVoice& voice, float volume);
     void Stop(const AudioVoice& voice);
-    // Called by a clip that goes away: the channels playing it stop.
+    // Called by a clip that goes away: its channels stop and the mixer's copy is freed.
     void Forget(const AudioClip& clip);
 
 private:
-    // SDL's audio thread asks for the next samples.
-    static void Fill(void* user, uint8_t* stream, int bytes);
+    Mix_Chunk* ChunkFor(const AudioClip& clip);
 
     bool _open = false;
     bool _startedAudio = false;                                   // this device started SDL's audio
-    uint32_t _device = 0;                                         // SDL's device id while open
-    AudioMixer _mixer;                                            // read by SDL's audio thread: change it locked
+    std::unordered_map<const AudioClip*, Mix_Chunk*> _chunks;     // the mixer's view of each clip
     std::vector<uint64_t> _tokens;                                // by channel: the voice started last
     std::vector<const AudioClip*> _clips;                         // by channel: what was started
     uint64_t _lastToken = 0;
