@@ -288,4 +288,47 @@ TEST(FrameRoutine, StoppedFromItsBodyOrAnotherRoutineOrByItsObjectGoingItEndsAtI
     EXPECT_EQ(world.Engine().Routines().RunningCount(), 0u);
 }
 
+// Counts its frames until stopped; at its end (its frame destroyed) it starts a routine on next.
+struct StartsAnotherWhenItEnds {
+    Component* next = nullptr;
+    int* nextFrames = nullptr;
+    ~StartsAnotherWhenItEnds() {
+        if (next) next->StartRoutine(FrameCounter(*nextFrames));
+    }
+    static FrameRoutine FrameCounter(int& frames) {
+        while (true) {
+            co_await NextFrame();
+            ++frames;
+        }
+    }
+};
+
+FrameRoutine CountsThenStartsOn(int& frames, Component* next, int* nextFrames) {
+    StartsAnotherWhenItEnds atEnd{next, nextFrames};
+    while (true) {
+        co_await NextFrame();
+        ++frames;
+    }
+}
+
+TEST(FrameRoutine, StoppingOneComponentsRoutinesLeavesTheOthersAndCatchesOnesItsEndingStarts) {
+    TestSupport::TestWorld world;
+    auto& ball = world.Create("ball").AddComponent<Host>();
+    auto& other = world.Create("other").AddComponent<Host>();
+    int a = 0, b = 0, c = 0, again = 0, elsewhere = 0;
+    other.StartRoutine(StartsAnotherWhenItEnds::FrameCounter(c));
+    // Ending the first of ball's routines starts another of ball's; ending the second starts one of other's.
+    ball.StartRoutine(CountsThenStartsOn(a, &ball, &again));
+    ball.StartRoutine(CountsThenStartsOn(b, &other, &elsewhere));
+    world.Step(2);
+    ball.StopAllRoutines();
+    world.Step(2);
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(again, 0);      // started by an ending of ball's and stopped with them
+    EXPECT_EQ(elsewhere, 2);  // other's keeps running
+    EXPECT_EQ(c, 4);
+    EXPECT_EQ(world.Engine().Routines().RunningCount(), 2u);
+}
+
 }  // namespace

@@ -84,6 +84,7 @@ private:
     int _updateSlot = -1;           // index in the engine's Update walk, while in it
     int _lateUpdateSlot = -1;       // index in the engine's LateUpdate walk, while in it
     int _routineCount = 0;          // live routines owned, so stopping none is free
+    RoutineRecord* _firstRoutine = nullptr;  // the routines owned, newest first, linked through their records
     uint64_t _updatedPass = 0;      // the engine's last Update walk that reached this component
     uint64_t _lateUpdatedPass = 0;  // the same for LateUpdate
     // Where the engine lists it by class while enabled: which list, and the index in it.

@@ -94,6 +94,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, FrameRoutine routine) {
     record->root.promise().record = record.get();
     record->leaf = record->root;
     ++owner._routineCount;
+    LinkToOwner(*record);
     _records.push_back(record);
     Resume(*record);
     return RoutineHandle(record);
@@ -105,12 +106,10 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 
 void RoutineScheduler::StopAll(const Component& owner) {
     if (owner._routineCount == 0) return;
-    // By index: ending one runs its frame's destructors, which may start more.
+    // From the owner's first live routine again after each stop: ending one runs its frame's
+    // destructors, which may start or stop others of the same owner.
     ++_walking;
-    for (size_t i = 0; i < _records.size() && owner._routineCount > 0; ++i) {
-        RoutineRecord* record = _records[i].get();
-        if (record->owner == &owner) End(*record);
-    }
+    while (RoutineRecord* record = FirstLiveOf(owner)) End(*record);
     --_walking;
 }
 
@@ -144,7 +143,10 @@ void RoutineScheduler::End(RoutineRecord& record) {
     if (record.ended) return;
     record.ended = true;
     if (record.running) return;  // Resume finishes the job
-    if (record.owner) --record.owner->_routineCount;
+    if (record.owner) {
+        --record.owner->_routineCount;
+        UnlinkFromOwner(record);
+    }
     record.owner = nullptr;
     if (record.root) std::exchange(record.root, {}).destroy();
     record.leaf = {};
@@ -189,6 +191,29 @@ void RoutineScheduler::ResumeEndOfFrame() {
     }
     --_walking;
     Compact();
+}
+
+void RoutineScheduler::LinkToOwner(RoutineRecord& record) {
+    Component& owner = *record.owner;
+    record.nextOfOwner = owner._firstRoutine;
+    if (owner._firstRoutine) owner._firstRoutine->previousOfOwner = &record;
+    owner._firstRoutine = &record;
+}
+
+void RoutineScheduler::UnlinkFromOwner(RoutineRecord& record) {
+    if (record.previousOfOwner) record.previousOfOwner->nextOfOwner = record.nextOfOwner;
+    else record.owner->_firstRoutine = record.nextOfOwner;
+    if (record.nextOfOwner) record.nextOfOwner->previousOfOwner = record.previousOfOwner;
+    record.previousOfOwner = nullptr;
+    record.nextOfOwner = nullptr;
+}
+
+// A routine stopped while it runs stays linked, marked ended, until its resume returns.
+RoutineRecord* RoutineScheduler::FirstLiveOf(const Component& owner) {
+    for (RoutineRecord* record = owner._firstRoutine; record; record = record->nextOfOwner) {
+        if (!record->ended) return record;
+    }
+    return nullptr;
 }
 
 void RoutineScheduler::Compact() {

@@ -18,6 +18,9 @@ struct RoutineRecord {
     WaitState wait;                 // what the leaf waits for
     bool running = false;           // inside resume() or its wait condition
     bool ended = false;             // finished or stopped; the frame is gone or going
+    // The owner's other routines: stopping an owner's routines walks these, not every record.
+    RoutineRecord* previousOfOwner = nullptr;
+    RoutineRecord* nextOfOwner = nullptr;
 };
 
 class RoutineScheduler {
@@ -40,6 +43,9 @@ private:
     bool CheckReady(RoutineRecord& record);
     void End(RoutineRecord& record);
     void Compact();
+    static void LinkToOwner(RoutineRecord& record);
+    static void UnlinkFromOwner(RoutineRecord& record);
+    static RoutineRecord* FirstLiveOf(const Component& owner);
     static bool IsReady(const WaitState& wait);
 
     std::vector<std::shared_ptr<RoutineRecord>> _records;  // in start order; ended ones are compacted
