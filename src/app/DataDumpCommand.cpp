@@ -8,19 +8,13 @@
 
 #include "data/DataFileDump.h"
 #include "data/AbstractDataStorage.h"
-#include "platform/io/Files.h"
 
 namespace BrickVolley {
 
 int RunDataDump(const std::string& file, std::ostream& out, std::ostream& err) {
-    // Regular files only, and no bigger than a data file may be: never a pipe or a device.
-    const Platform::FileRead read = Platform::ReadFileChecked(file, Packs::DataManager::kMaxDataFileBytes);
-    if (!read.Ok()) {
-        err << "brickvolley: " << file << ": cannot be read"
-            << (read.status == Platform::FileReadStatus::Missing ? std::string() : " (" + read.error + ")") << "\n";
-        return 1;
-    }
-    const std::string* bytes = &read.bytes;
+    // No bigger than a data file may be.
+    const std::optional<std::string> bytes = ReadToolInput(file, Packs::DataManager::kMaxDataFileBytes, err);
+    if (!bytes) return 1;
     std::string error;
     const std::optional<nlohmann::json> dump = Packs::DataManager::DumpDataFile(*bytes, error);
     if (!dump) {

@@ -6,21 +6,15 @@
 #include <memory>
 
 #include "data/AbstractDataStorage.h"
-#include "platform/io/Files.h"
 #include "platform/io/nrbf/GraphJson.h"
 #include "platform/io/nrbf/GraphReader.h"
 
 namespace BrickVolley {
 
 int RunDataNrbf(const std::string& file, std::ostream& out, std::ostream& err) {
-    // Regular files only, and no bigger than a data file may be: never a pipe or a device.
-    const Platform::FileRead read = Platform::ReadFileChecked(file, Packs::DataManager::kMaxDataFileBytes);
-    if (!read.Ok()) {
-        err << "brickvolley: " << file << ": cannot be read"
-            << (read.status == Platform::FileReadStatus::Missing ? std::string() : " (" + read.error + ")") << "\n";
-        return 1;
-    }
-    const std::string* bytes = &read.bytes;
+    // No bigger than a data file may be.
+    const std::optional<std::string> bytes = ReadToolInput(file, Packs::DataManager::kMaxDataFileBytes, err);
+    if (!bytes) return 1;
     std::string error;
     const std::optional<Platform::Nrbf::Graph> graph = Platform::Nrbf::ReadGraph(*bytes, &error);
     if (!graph) {

@@ -130,16 +130,10 @@ Platform::FrameRoutine CloudScoreManager::IePostScore(int score, std::function<v
     const std::string nickname = playerName ? playerName->Value() : std::string();
     const std::string deviceId = DeviceId();
 
-    Platform::HttpRequest request;
-    request.method = Platform::HttpRequest::Method::PostForm;
-    request.url = urlPost;
-    request.form = {{P::kFieldScore, std::to_string(score)},
-                    {P::kFieldGameName, GAME_NAME},
-                    {P::kFieldDeviceId, deviceId},
-                    {P::kFieldNickname, nickname}};
-    request.timeoutSeconds = timeOut;
-    request.maxBodyBytes = maxBodyBytes;
-    const auto operation = Platform::HttpClient::Send(std::move(request));
+    const auto operation = SendForm(urlPost, {{P::kFieldScore, std::to_string(score)},
+                                              {P::kFieldGameName, GAME_NAME},
+                                              {P::kFieldDeviceId, deviceId},
+                                              {P::kFieldNickname, nickname}});
     co_await Platform::WaitFor(operation);
     if (!operation->Result().ok) {
         Log::Info(operation->Result().error);
@@ -153,13 +147,8 @@ Platform::FrameRoutine CloudScoreManager::IePostScore(int score, std::function<v
 }
 
 Platform::FrameRoutine CloudScoreManager::IeUpdateNickName(std::string newName, std::function<void(bool)> onDone) {
-    Platform::HttpRequest request;
-    request.method = Platform::HttpRequest::Method::PostForm;
-    request.url = urlUpdateName;
-    request.form = {{P::kFieldGameName, GAME_NAME}, {P::kFieldDeviceId, DeviceId()}, {P::kFieldNewNickname, newName}};
-    request.timeoutSeconds = timeOut;
-    request.maxBodyBytes = maxBodyBytes;
-    const auto operation = Platform::HttpClient::Send(std::move(request));
+    const auto operation =
+        SendForm(urlUpdateName, {{P::kFieldGameName, GAME_NAME}, {P::kFieldDeviceId, DeviceId()}, {P::kFieldNewNickname, newName}});
     co_await Platform::WaitFor(operation);
     if (!operation->Result().ok) {
         Log::Info(operation->Result().error);
@@ -176,12 +165,24 @@ std::string CloudScoreManager::TopScoreUrl(const std::string& deviceId) const {
     return ReplaceAll(ReplaceAll(urlGetTop, "{0}", GAME_NAME), "{1}", deviceId);
 }
 
+std::shared_ptr<Platform::HttpOperation> CloudScoreManager::Send(Platform::HttpRequest request) const {
+    request.timeoutSeconds = timeOut;
+    request.maxBodyBytes = maxBodyBytes;
+    return Platform::HttpClient::Send(std::move(request));
+}
+
+std::shared_ptr<Platform::HttpOperation> CloudScoreManager::SendForm(const std::string& url, Form form) const {
+    Platform::HttpRequest request;
+    request.method = Platform::HttpRequest::Method::PostForm;
+    request.url = url;
+    request.form = std::move(form);
+    return Send(std::move(request));
+}
+
 Platform::FrameRoutine CloudScoreManager::IeGetTopScore(std::string deviceId, GotJson onGotJson, Failed onFailed) {
     Platform::HttpRequest request;
     request.url = TopScoreUrl(deviceId);
-    request.timeoutSeconds = timeOut;
-    request.maxBodyBytes = maxBodyBytes;
-    const auto operation = Platform::HttpClient::Send(std::move(request));
+    const auto operation = Send(std::move(request));
     co_await Platform::WaitFor(operation);
     const Platform::HttpResult& result = operation->Result();
     if (!result.ok) {

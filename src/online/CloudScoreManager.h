@@ -3,13 +3,17 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/SavedDataObjects.h"
 #include "online/TopScoreData.h"
 #include "platform/core/Asset.h"
 #include "platform/core/FrameRoutine.h"
+#include "platform/net/HttpClient.h"
 
 namespace Harnoth::GameComponents::CloudScoreManager {
 
@@ -48,6 +52,13 @@ public:
     int timeOut = 10;                                                 // seconds, every request
     size_t maxBodyBytes = 1 << 20;                                    // larger answers are failures
     std::string deviceIdOverride;                                     // tests: a second player
+
+private:
+    using Form = std::vector<std::pair<std::string, std::string>>;
+
+    // With this manager's time-out and answer limit.
+    std::shared_ptr<Platform::HttpOperation> Send(Platform::HttpRequest request) const;
+    std::shared_ptr<Platform::HttpOperation> SendForm(const std::string& url, Form form) const;
 };
 
 }  // namespace Harnoth::GameComponents::CloudScoreManager
