@@ -8,6 +8,7 @@
 #include "board/MapGenerator.h"
 #include "board/WarningEffectView.h"
 #include "support/TestWorld.h"
+#include "TestBoard.h"
 
 using namespace Tolvaris::GameComponents::MapGenerator;
 using Tolvaris::GameComponents::BlockEffectController::BlockEffectController;
@@ -34,29 +35,9 @@ public:
 
 struct EffectFixture : ::testing::Test {
     EffectFixture() {
-        config.blockSize = {0.5f, 0.75f};
-        define.requireClear = &requireClear;
-        for (int kind : {kNumber, kPlain}) {
-            blockPrefabs.push_back(std::make_unique<Prefab>("Block" + std::to_string(kind), [this, kind](SceneObject& root) {
-                auto& view = root.AddComponent<BlockView>();
-                view.blockType = kind;
-                view.blockViewConfig = &config;
-                view.attributes = {&requireClear};
-                view.viewStore = &SceneObject::Create("view", &root);
-                root.AddComponent<BlockNumberHelper>().blockView = &view;
-            }));
-            kinds.blocks.push_back(blockPrefabs.back().get());
-        }
-        SceneObject& board = world.Create("board");
-        store = &SceneObject::Create("store", &board);
+        board.config.blockSize = {0.5f, 0.75f};
+        for (int kind : {kNumber, kPlain}) board.AddNumberKind("Block" + std::to_string(kind), kind);
         store->GetTransform().SetPosition({-2, 3, 0});
-        generator = &board.AddComponent<MapGenerator>();
-        generator->blockAttributeDefine = &define;
-        generator->blockTypeToPrefabDefine = &kinds;
-        generator->blockStore = store;
-        generator->blockViewConfig = &config;
-        generator->processData = &process;
-        generator->safeDistanceWithBottomToGenerateBlock = 30;
 
         hitObject = &world.Create("hits");
         breakObject = &world.Create("breaks");
@@ -93,12 +74,8 @@ struct EffectFixture : ::testing::Test {
         return object.GetComponent<BlockEffectView>();
     }
 
-    void Place(const std::vector<BlockData>& blocks) { generator->Generate(&blocks); }
-    BlockView* BlockAt(int x, int y) {
-        for (BlockView* b : generator->ActiveBlocks())
-            if (b->GridPosition() == Platform::Vector2Int{x, y}) return b;
-        return nullptr;
-    }
+    void Place(const std::vector<BlockData>& blocks) { board.Place(blocks); }
+    BlockView* BlockAt(int x, int y) { return board.BlockAt(x, y); }
     void Hit(BlockView* block, int times = 1) {
         for (int i = 0; i < times; ++i) block->GetComponent<BlockNumberHelper>()->ChangeHealth(-1);
     }
@@ -109,24 +86,20 @@ struct EffectFixture : ::testing::Test {
         return shown;
     }
 
-    BlockViewConfig config;
-    BlockAttribute requireClear;
-    Tolvaris::GameComponents::BlockAttributeDefine::BlockAttributeDefine define;
-    std::vector<std::unique_ptr<Prefab>> blockPrefabs, effectPrefabs;
-    BlockTypeToPrefabDefine kinds;
-    NormalGenerateProcess process;
+    std::vector<std::unique_ptr<Prefab>> effectPrefabs;
     FakeGameStart gameStart;
-    SceneObject* store = nullptr;
-    SceneObject* hitObject = nullptr;
-    SceneObject* breakObject = nullptr;
-    MapGenerator* generator = nullptr;
-    BlockEffectGenerator* hits = nullptr;
-    BlockEffectGenerator* breaks = nullptr;
-    BlockEffectController* controller = nullptr;
     int hitShown = 0;
     int breakShown = 0;
     // Last, so that the scene goes before what its objects point to.
-    TestSupport::TestWorld world;
+    TestSupport::TestBoard board;
+    TestSupport::TestWorld& world = board.world;
+    MapGenerator* generator = board.generator;
+    SceneObject* store = board.store;
+    SceneObject* hitObject = nullptr;
+    SceneObject* breakObject = nullptr;
+    BlockEffectGenerator* hits = nullptr;
+    BlockEffectGenerator* breaks = nullptr;
+    BlockEffectController* controller = nullptr;
 };
 
 TEST_F(EffectFixture, TheTemplateIsTheFirstOfTheKind) {

@@ -13,16 +13,13 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "support/TestWorld.h"
+#include "TestBoard.h"
 
 using namespace Tolvaris::GameComponents::LaserView;
-using Tolvaris::GameComponents::MapGenerator::BlockAttribute;
 using Tolvaris::GameComponents::MapGenerator::BlockItemOneTimeHelper;
 using Tolvaris::GameComponents::MapGenerator::BlockNumberHelper;
-using Tolvaris::GameComponents::MapGenerator::BlockTypeToPrefabDefine;
 using Tolvaris::GameComponents::MapGenerator::BlockView;
-using Tolvaris::GameComponents::MapGenerator::BlockViewConfig;
 using Tolvaris::GameComponents::MapGenerator::MapGenerator;
-using Tolvaris::GameComponents::MapGenerator::NormalGenerateProcess;
 using Tolvaris::GameComponents::MapStore::BlockData;
 using Platform::Prefab;
 using Platform::SceneObject;
@@ -41,22 +38,10 @@ public:
 
 struct LaserFixture : ::testing::Test {
     LaserFixture() {
-        define.requireClear = &requireClear;
-        numberPrefab = std::make_unique<Prefab>("NumberBlock", [this](SceneObject& root) {
-            auto& view = root.AddComponent<BlockView>();
-            view.blockType = kNumber;
-            view.blockViewConfig = &config;
-            view.attributes = {&requireClear};
-            view.viewStore = &SceneObject::Create("view", &root);
-            root.AddComponent<BlockNumberHelper>().blockView = &view;
-        });
+        board.AddNumberKind("NumberBlock", kNumber);
         // A pass-through laser item; it takes hits like a number block, so only its missing mark
         // keeps its own laser off it.
-        itemPrefab = std::make_unique<Prefab>("LaserItem", [this](SceneObject& root) {
-            auto& view = root.AddComponent<BlockView>();
-            view.blockType = kLaserItem;
-            view.blockViewConfig = &config;
-            view.viewStore = &SceneObject::Create("view", &root);
+        board.AddKind("LaserItem", kLaserItem, false, [this](SceneObject& root, BlockView& view) {
             root.AddComponent<BlockNumberHelper>().blockView = &view;
             auto& caller = root.AddComponent<ShowLaserCaller>();
             caller.blockView = &view;
@@ -67,17 +52,6 @@ struct LaserFixture : ::testing::Test {
             oneTime.blockView = &view;
             oneTime.actionDoIt.Bind([&caller] { caller.TriggerShow(); });
         });
-        kinds.blocks = {numberPrefab.get(), itemPrefab.get()};
-
-        SceneObject& board = world.Create("board");
-        store = &SceneObject::Create("store", &board);
-        generator = &board.AddComponent<MapGenerator>();
-        generator->blockAttributeDefine = &define;
-        generator->blockTypeToPrefabDefine = &kinds;
-        generator->blockStore = store;
-        generator->blockViewConfig = &config;
-        generator->processData = &process;
-        generator->safeDistanceWithBottomToGenerateBlock = 30;
 
         center = &world.Create("center");
         center->GetTransform().SetPosition({4, 6, 0});
@@ -86,7 +60,7 @@ struct LaserFixture : ::testing::Test {
         laser = &laserObject->AddComponent<LaserView>();
         laser->mapGenerator = generator;
         laser->laserInstance = &laserInstance;
-        laser->blockAttributeDefine = &define;
+        laser->blockAttributeDefine = &board.define;
         laser->center = center;
         laser->laserHorizontal = Template("H");
         laser->laserVertical = Template("V");
@@ -106,7 +80,7 @@ struct LaserFixture : ::testing::Test {
         return object.GetComponent<LaserEffectView>();
     }
 
-    void Place(const std::vector<BlockData>& blocks) { generator->Generate(&blocks); }
+    void Place(const std::vector<BlockData>& blocks) { board.Place(blocks); }
 
     // Health by cell of every block on the board.
     std::map<std::pair<int, int>, int> Board() {
@@ -115,11 +89,7 @@ struct LaserFixture : ::testing::Test {
         return cells;
     }
 
-    BlockView* BlockAt(int x, int y) {
-        for (BlockView* b : generator->ActiveBlocks())
-            if (b->GridPosition() == Vector2Int{x, y}) return b;
-        return nullptr;
-    }
+    BlockView* BlockAt(int x, int y) { return board.BlockAt(x, y); }
 
     // The beams on screen: the copies under the laser view, by position.
     std::vector<Platform::Vector3> Beams() const {
@@ -131,23 +101,18 @@ struct LaserFixture : ::testing::Test {
         return positions;
     }
 
-    TestSupport::TestWorld world;
-    BlockViewConfig config;
-    BlockAttribute requireClear;
-    Tolvaris::GameComponents::BlockAttributeDefine::BlockAttributeDefine define;
     LaserInstance laserInstance;
     LaserDirection itemDirection = LaserDirection::Horizontal;
     int itemDamage = 1;
-    std::unique_ptr<Prefab> numberPrefab, itemPrefab;
     std::vector<std::unique_ptr<Prefab>> beamPrefabs;
-    BlockTypeToPrefabDefine kinds;
-    NormalGenerateProcess process;
-    SceneObject* store = nullptr;
+    std::vector<std::string> shows;
+    TestSupport::TestBoard board;
+    TestSupport::TestWorld& world = board.world;
+    MapGenerator* generator = board.generator;
+    SceneObject* store = board.store;
     SceneObject* center = nullptr;
     SceneObject* laserObject = nullptr;
-    MapGenerator* generator = nullptr;
     LaserView* laser = nullptr;
-    std::vector<std::string> shows;
 };
 
 TEST(LaserView, CheckIsTargetFollowsTheDirection) {

@@ -9,6 +9,7 @@
 #include "board/SpriteChangeHelper.h"
 #include "platform/core/Log.h"
 #include "support/TestWorld.h"
+#include "TestBoard.h"
 
 using namespace Tolvaris::GameComponents::MapGenerator;
 using Tolvaris::GameComponents::MapStore::BlockData;
@@ -33,38 +34,16 @@ public:
 
 struct BoardFixture : ::testing::Test {
     BoardFixture() {
-        config.blockSize = {1, 1};
-        define.requireClear = &requireClear;
-        numberPrefab = std::make_unique<Prefab>("NumberBlock", [this](SceneObject& root) {
-            auto& view = root.AddComponent<BlockView>();
-            view.blockType = 1;
-            view.blockViewConfig = &config;
-            view.attributes = {&requireClear};
-            view.viewStore = &SceneObject::Create("view", &root);
-            root.AddComponent<BlockNumberHelper>().blockView = &view;
-        });
-        itemPrefab = std::make_unique<Prefab>("Item", [this](SceneObject& root) {
-            auto& view = root.AddComponent<BlockView>();
-            view.blockType = 3;
-            view.blockViewConfig = &config;
-            view.viewStore = &SceneObject::Create("view", &root);
-        });
+        board.config.blockSize = {1, 1};
+        board.AddNumberKind("NumberBlock", 1);
+        board.AddKind("Item", 3, false);
         twinPrefab = std::make_unique<Prefab>("Twin", [this](SceneObject& root) {
             auto& view = root.AddComponent<BlockView>();
             view.blockType = 1;
-            view.blockViewConfig = &config;
+            view.blockViewConfig = &board.config;
         });
-        kinds.blocks = {numberPrefab.get(), itemPrefab.get(), twinPrefab.get()};
-        SceneObject& board = world.Create("board");
-        store = &SceneObject::Create("store", &board);
-        generator = &board.AddComponent<MapGenerator>();
-        generator->blockAttributeDefine = &define;
-        generator->blockTypeToPrefabDefine = &kinds;
-        generator->blockStore = store;
-        generator->blockViewConfig = &config;
+        board.kinds.blocks.push_back(twinPrefab.get());
         generator->mapMover = &bottom;
-        generator->processData = &process;
-        generator->safeDistanceWithBottomToGenerateBlock = 10;
     }
 
     std::set<int> ActiveRows() {
@@ -73,16 +52,11 @@ struct BoardFixture : ::testing::Test {
         return rows;
     }
 
-    TestSupport::TestWorld world;
-    BlockViewConfig config;
-    BlockAttribute requireClear;
-    Tolvaris::GameComponents::BlockAttributeDefine::BlockAttributeDefine define;
-    std::unique_ptr<Prefab> numberPrefab, itemPrefab, twinPrefab;
-    BlockTypeToPrefabDefine kinds;
-    NormalGenerateProcess process;
+    std::unique_ptr<Prefab> twinPrefab;
     FixedBottom bottom;
-    SceneObject* store = nullptr;
-    MapGenerator* generator = nullptr;
+    TestSupport::TestBoard board{10};
+    MapGenerator* generator = board.generator;
+    SceneObject* store = board.store;
 };
 
 std::vector<BlockData> Rows(int from, int to, int type = 1, int health = 3) {

@@ -3,17 +3,16 @@
 
 #include <limits>
 
-#include "board/BlockNumberHelper.h"
 #include "board/MapGenerator.h"
 #include "board/MapMover.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "support/TestWorld.h"
+#include "TestBoard.h"
 
 using namespace Tolvaris::GameComponents::MapGenerator;
 using Tolvaris::GameComponents::MapMover::MapMover;
 using Tolvaris::GameComponents::MapStore::BlockData;
-using Platform::Prefab;
 using Platform::SceneObject;
 
 namespace {
@@ -24,41 +23,18 @@ constexpr int kItem = 3;
 struct MoverFixture : ::testing::Test {
     MoverFixture() {
         config.blockSize = {1, 1};
-        define.requireClear = &requireClear;
-        numberPrefab = std::make_unique<Prefab>("NumberBlock", [this](SceneObject& root) {
-            auto& view = root.AddComponent<BlockView>();
-            view.blockType = kNumber;
-            view.blockViewConfig = &config;
-            view.attributes = {&requireClear};
-            view.viewStore = &SceneObject::Create("view", &root);
-            root.AddComponent<BlockNumberHelper>().blockView = &view;
-        });
-        itemPrefab = std::make_unique<Prefab>("Item", [this](SceneObject& root) {
-            auto& view = root.AddComponent<BlockView>();
-            view.blockType = kItem;
-            view.blockViewConfig = &config;
-            view.viewStore = &SceneObject::Create("view", &root);
-        });
-        kinds.blocks = {numberPrefab.get(), itemPrefab.get()};
-        SceneObject& board = world.Create("board");
-        store = &SceneObject::Create("store", &board);
+        board.AddNumberKind("NumberBlock", kNumber);
+        board.AddKind("Item", kItem, false);
         bottom = &world.Create("bottom");
         top = &world.Create("top");
         top->GetTransform().SetPosition({0, 100, 0});
-        generator = &board.AddComponent<MapGenerator>();
-        generator->blockAttributeDefine = &define;
-        generator->blockTypeToPrefabDefine = &kinds;
-        generator->blockStore = store;
-        generator->blockViewConfig = &config;
-        generator->processData = &process;
-        generator->safeDistanceWithBottomToGenerateBlock = 30;
 
         // Built switched off, as a scene builder does, so that enabling sees every field set.
         moverObject = &world.Create("mover");
         moverObject->SetActive(false);
         mover = &moverObject->AddComponent<MapMover>();
         mover->blockViewConfig = &config;
-        mover->blockAttributeDefine = &define;
+        mover->blockAttributeDefine = &board.define;
         mover->mapGenerator = generator;
         mover->blockStore = store;
         mover->bottom = bottom;
@@ -74,28 +50,20 @@ struct MoverFixture : ::testing::Test {
         world.Step();
     }
 
-    void Place(const std::vector<BlockData>& blocks) { generator->Generate(&blocks); }
+    void Place(const std::vector<BlockData>& blocks) { board.Place(blocks); }
     float StoreY() const { return store->GetTransform().Position().y; }
-    BlockView* BlockAt(int x, int y) {
-        for (BlockView* b : generator->ActiveBlocks())
-            if (b->GridPosition() == Platform::Vector2Int{x, y}) return b;
-        return nullptr;
-    }
+    BlockView* BlockAt(int x, int y) { return board.BlockAt(x, y); }
 
-    TestSupport::TestWorld world;
-    BlockViewConfig config;
-    BlockAttribute requireClear;
-    Tolvaris::GameComponents::BlockAttributeDefine::BlockAttributeDefine define;
-    std::unique_ptr<Prefab> numberPrefab, itemPrefab;
-    BlockTypeToPrefabDefine kinds;
-    NormalGenerateProcess process;
-    SceneObject* store = nullptr;
+    std::vector<int> rowRemain;
+    TestSupport::TestBoard board;
+    TestSupport::TestWorld& world = board.world;
+    BlockViewConfig& config = board.config;
+    MapGenerator* generator = board.generator;
+    SceneObject* store = board.store;
     SceneObject* bottom = nullptr;
     SceneObject* top = nullptr;
     SceneObject* moverObject = nullptr;
-    MapGenerator* generator = nullptr;
     MapMover* mover = nullptr;
-    std::vector<int> rowRemain;
 };
 
 TEST_F(MoverFixture, WithoutARequireClearBlockATurnStillMovesTheFieldOneRowDown) {
