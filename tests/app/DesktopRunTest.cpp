@@ -113,9 +113,13 @@ struct XServer {
         const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
         pid = Spawn({"Xvfb", ":" + std::to_string(display), "-screen", "0", size + "x24", "-nolisten", "tcp"}, {},
                     (folder / "xvfb.log").string());
-        for (int i = 0; i < 100 && pid > 0 && !std::filesystem::exists(socket); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ready = pid > 0 && std::filesystem::exists(socket);
+        // Ready once a client gets in: the socket is there a moment before the server answers,
+        // and a window manager started in that moment gives up.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (pid > 0 && !ready && std::chrono::steady_clock::now() < deadline) {
+            ready = std::filesystem::exists(socket) && Run("xdpyinfo").find("name of display") != std::string::npos;
+            if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
     }
     ~XServer() { Stop(); }
     void Stop() {
@@ -135,15 +139,18 @@ struct XServer {
     bool ready = false;
 };
 
-// Starts the game on the server and waits until its window is up.
+// Starts the game on the server and waits until its window is up, by the clock: a sanitizer
+// build under a loaded parallel run can take seconds to open it.
 pid_t StartGameOn(const XServer& server, const std::filesystem::path& folder) {
     const auto data = folder / "data";
     // The desktop's session bus library keeps a buffer to the end; that is not the game's leak.
     const pid_t game = Spawn({BV_BINARY, "--data-dir", data.string()}, {server.Environment(), "ASAN_OPTIONS=detect_leaks=0"},
                              (folder / "game.log").string());
-    for (int i = 0; game > 0 && i < 200 && !std::filesystem::exists(data / "settings.json"); ++i)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (game > 0 && std::chrono::steady_clock::now() < deadline &&
+           server.Run("xdotool search --name \"Brick Volley\"").empty())
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // its first frames
     return game;
 }
 
@@ -252,8 +259,12 @@ TEST(DesktopRun, UnderAWindowManagerTheWindowAndItsFrameFitTheScreenInItsShape) 
         ASSERT_TRUE(x.ready) << "Xvfb is part of scripts/setup";
         const pid_t manager = Spawn({"openbox"}, {x.Environment()}, (folder.Path() / "openbox.log").string());
         ASSERT_GT(manager, 0) << "openbox is part of scripts/setup";
-        for (int i = 0; i < 100 && x.Run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos; ++i)
+        // The manager must be up before the game's window, or it never frames it.
+        const auto managerDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < managerDeadline &&
+               x.Run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_NE(x.Run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id"), std::string::npos) << screen << ": openbox is up";
         const pid_t game = StartGameOn(x, folder.Path());
         ASSERT_GT(game, 0);
         // The window's inside and the frame the manager put around it.
@@ -270,7 +281,8 @@ TEST(DesktopRun, UnderAWindowManagerTheWindowAndItsFrameFitTheScreenInItsShape) 
                 below = NumberAfter(info, "Absolute upper-left Y: ");
                 w = NumberAfter(info, "Width: ");
                 h = NumberAfter(info, "Height: ");
-                if (below - top >= 0 && below + h + bottom <= c.height) break;
+                // The game fits its window to the screen a few frames after the manager framed it.
+                if (at - left >= 0 && at + w + right <= c.width && below - top >= 0 && below + h + bottom <= c.height) break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
