@@ -107,19 +107,42 @@ std::string Capture(const std::string& command) {
 // A bare X server of the given size (no window manager) on a display of its own.
 struct XServer {
     XServer(const std::filesystem::path& folder, const std::string& size) {
-        // A display nobody holds: tests run side by side, and servers of others may be up.
-        display = 300 + ::getpid() % 600;
-        while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(display))) ++display;
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-        pid = Spawn({"Xvfb", ":" + std::to_string(display), "-screen", "0", size + "x24", "-nolisten", "tcp"}, {},
-                    (folder / "xvfb.log").string());
-        // Ready once a client gets in: the socket is there a moment before the server answers,
-        // and a window manager started in that moment gives up.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (pid > 0 && !ready && std::chrono::steady_clock::now() < deadline) {
-            ready = std::filesystem::exists(socket) && Run("xdpyinfo").find("name of display") != std::string::npos;
-            if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // A display nobody holds: tests run side by side, and servers of others may be up. Two
+        // tests may pick one display at once; the server that loses it exits, and its test tries
+        // the next display rather than use the other test's server.
+        int candidate = 300 + ::getpid() % 600;
+        for (int attempt = 0; attempt < 20 && !ready; ++attempt) {
+            while (Taken(candidate)) ++candidate;
+            display = candidate++;
+            pid = Spawn({"Xvfb", ":" + std::to_string(display), "-screen", "0", size + "x24", "-nolisten", "tcp"}, {},
+                        (folder / "xvfb.log").string());
+            ready = AnswersWhileOurs();
+            if (!ready) Stop();
         }
+    }
+    static bool Taken(int number) {
+        const std::string n = std::to_string(number);
+        return std::filesystem::exists("/tmp/.X11-unix/X" + n) || std::filesystem::exists("/tmp/.X" + n + "-lock");
+    }
+    // Ready once a client gets in (the socket is there a moment before the server answers, and a
+    // window manager started in that moment gives up) and our server is still the one running.
+    bool AnswersWhileOurs() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (Alive() && std::chrono::steady_clock::now() < deadline) {
+            if (Run("xdpyinfo").find("name of display") != std::string::npos) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                return Alive();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    // False once our server has ended (it lost the display), and then it is reaped.
+    bool Alive() {
+        if (pid <= 0) return false;
+        if (::waitpid(pid, nullptr, WNOHANG) == 0) return true;
+        pid = -1;
+        return false;
     }
     ~XServer() { Stop(); }
     void Stop() {
