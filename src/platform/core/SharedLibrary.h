@@ -2,6 +2,7 @@
 // would load it, and every library it needs, at each start.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace Platform {
@@ -27,6 +28,23 @@ private:
     std::string _name;
     void* _handle = nullptr;
     std::string _problem;  // why the library or an entry point is missing
+};
+
+// A table of one library's entry points, or why it could not be filled.
+template <class Table>
+struct LoadedLibrary {
+    std::optional<Table> table;
+    std::string problem;
+
+    // Opens the library and has findAll(library, table) look up every entry point.
+    template <class FindAll>
+    static LoadedLibrary Load(const char* name, FindAll findAll) {
+        SharedLibrary library(name);
+        Table found{};
+        findAll(library, found);
+        if (!library.Ready()) return {std::nullopt, library.Problem()};
+        return {found, {}};
+    }
 };
 
 }  // namespace Platform

@@ -25,27 +25,21 @@ struct ImageLibrary {
     decltype(&IMG_SavePNG_RW) savePngRw;
 };
 
-struct LoadedImageLibrary {
-    std::optional<ImageLibrary> images;
-    std::string problem;
-};
-
-LoadedImageLibrary LoadImageLibrary() {
-    SharedLibrary library("libSDL2_image-2.0.so.0");
-    ImageLibrary images{};
-    library.Find("IMG_Init", images.init);
-    library.Find("IMG_Load_RW", images.loadRw);
-    library.Find("IMG_SavePNG_RW", images.savePngRw);
-    if (!library.Ready()) return {std::nullopt, library.Problem()};
-    images.init(IMG_INIT_PNG | IMG_INIT_JPG);
-    return {images, {}};
+LoadedLibrary<ImageLibrary> LoadImageLibrary() {
+    auto loaded = LoadedLibrary<ImageLibrary>::Load("libSDL2_image-2.0.so.0", [](SharedLibrary& library, ImageLibrary& images) {
+        library.Find("IMG_Init", images.init);
+        library.Find("IMG_Load_RW", images.loadRw);
+        library.Find("IMG_SavePNG_RW", images.savePngRw);
+    });
+    if (loaded.table) loaded.table->init(IMG_INIT_PNG | IMG_INIT_JPG);
+    return loaded;
 }
 
 // Null, with the reason in error, when SDL_image cannot be used.
 const ImageLibrary* Images(std::string* error) {
-    static const LoadedImageLibrary loaded = LoadImageLibrary();
-    if (!loaded.images) SetError(error, "no picture files: " + loaded.problem);
-    return loaded.images ? &*loaded.images : nullptr;
+    static const LoadedLibrary<ImageLibrary> loaded = LoadImageLibrary();
+    if (!loaded.table) SetError(error, "no picture files: " + loaded.problem);
+    return loaded.table ? &*loaded.table : nullptr;
 }
 
 // An SDL stream that appends everything written to a string.
