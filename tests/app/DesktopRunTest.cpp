@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,7 +62,9 @@ TEST(DesktopRun, ANormalRunSaysNothingOnStandardErrorAndVerboseShowsTheLog) {
     EXPECT_NE(StandardErrorOf("--verbose " + run).find("[info] Call Load Data"), std::string::npos);
 }
 
-pid_t Spawn(std::vector<std::string> args, const std::vector<std::string>& environment, const std::string& output) {
+// closeInChild: a descriptor of ours the child must not hold (the read end of a pipe it writes).
+pid_t Spawn(std::vector<std::string> args, const std::vector<std::string>& environment, const std::string& output,
+            int closeInChild = -1) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -77,6 +80,7 @@ pid_t Spawn(std::vector<std::string> args, const std::vector<std::string>& envir
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    if (closeInChild >= 0) posix_spawn_file_actions_addclose(&actions, closeInChild);
     pid_t pid = -1;
     if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -106,49 +110,55 @@ std::string Capture(const std::string& command) {
 
 // A bare X server of the given size (no window manager) on a display of its own.
 struct XServer {
+    // The server picks a free display itself and names it once it takes clients: tests run side by
+    // side, and a display chosen here could be taken by another test's server in the meantime.
     XServer(const std::filesystem::path& folder, const std::string& size) {
-        // A display nobody holds: tests run side by side, and servers of others may be up. Two
-        // tests may pick one display at once; the server that loses it exits, and its test tries
-        // the next display rather than use the other test's server.
-        int candidate = 300 + ::getpid() % 600;
-        for (int attempt = 0; attempt < 20 && !ready; ++attempt) {
-            while (Taken(candidate)) ++candidate;
-            display = candidate++;
-            pid = Spawn({"Xvfb", ":" + std::to_string(display), "-screen", "0", size + "x24", "-nolisten", "tcp"}, {},
-                        (folder / "xvfb.log").string());
-            ready = AnswersWhileOurs();
-            if (!ready) Stop();
+        int ends[2];
+        if (::pipe(ends) != 0) return;
+        pid = Spawn({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", size + "x24", "-nolisten", "tcp"}, {},
+                    (folder / "xvfb.log").string(), ends[0]);
+        ::close(ends[1]);
+        const std::string named = ReadLine(ends[0], std::chrono::seconds(30));
+        ::close(ends[0]);
+        if (pid <= 0 || named.empty()) {
+            Stop();
+            return;
         }
+        display = std::atoi(named.c_str());
+        ready = Answers();
     }
-    static bool Taken(int number) {
-        const std::string n = std::to_string(number);
-        return std::filesystem::exists("/tmp/.X11-unix/X" + n) || std::filesystem::exists("/tmp/.X" + n + "-lock");
+    // What the server writes on the pipe, up to its end of line or the time bound.
+    static std::string ReadLine(int fd, std::chrono::seconds bound) {
+        const auto deadline = std::chrono::steady_clock::now() + bound;
+        std::string line;
+        while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            pollfd wait{fd, POLLIN, 0};
+            if (::poll(&wait, 1, 100) <= 0) continue;
+            char buffer[32];
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n <= 0) break;  // the server ended before it named a display
+            line.append(buffer, static_cast<size_t>(n));
+        }
+        return line.find('\n') == std::string::npos ? std::string() : line;
     }
-    // Ready once a client gets in (the socket is there a moment before the server answers, and a
-    // window manager started in that moment gives up) and our server is still the one running.
-    bool AnswersWhileOurs() {
+    // A client gets in (a window manager started before that gives up).
+    bool Answers() const {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (Alive() && std::chrono::steady_clock::now() < deadline) {
-            if (Run("xdpyinfo").find("name of display") != std::string::npos) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                return Alive();
-            }
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (Run("xdpyinfo").find("name of display") != std::string::npos) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
     }
-    // False once our server has ended (it lost the display), and then it is reaped.
-    bool Alive() {
-        if (pid <= 0) return false;
-        if (::waitpid(pid, nullptr, WNOHANG) == 0) return true;
-        pid = -1;
-        return false;
-    }
     ~XServer() { Stop(); }
+    // A terminate, so the server removes its lock file and socket; a kill if it does not end.
     void Stop() {
         if (pid <= 0) return;
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
+        ::kill(pid, SIGTERM);
+        if (!WaitFor(pid, std::chrono::seconds(10))) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
         pid = -1;
     }
     // A shell command run on this display.
@@ -269,6 +279,22 @@ int NumberAfter(const std::string& text, const std::string& name) {
     return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + name.size());
 }
 
+// Openbox on the server, up and owning the screen before it returns (or it never frames a window
+// mapped before it), or -1 with the reason in openbox.log.
+pid_t StartWindowManager(const XServer& x, const std::filesystem::path& folder) {
+    const pid_t manager = Spawn({"openbox"}, {x.Environment()}, (folder / "openbox.log").string());
+    if (manager <= 0) return -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (x.Run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos) return manager;
+        if (::waitpid(manager, nullptr, WNOHANG) == manager) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::kill(manager, SIGKILL);
+    ::waitpid(manager, nullptr, 0);
+    return -1;
+}
+
 TEST(DesktopRun, UnderAWindowManagerTheWindowAndItsFrameFitTheScreenInItsShape) {
     struct Case {
         int width;
@@ -280,14 +306,9 @@ TEST(DesktopRun, UnderAWindowManagerTheWindowAndItsFrameFitTheScreenInItsShape) 
         TestSupport::TempFolder folder;
         XServer x(folder.Path(), screen);
         ASSERT_TRUE(x.ready) << "Xvfb is part of scripts/setup";
-        const pid_t manager = Spawn({"openbox"}, {x.Environment()}, (folder.Path() / "openbox.log").string());
-        ASSERT_GT(manager, 0) << "openbox is part of scripts/setup";
-        // The manager must be up before the game's window, or it never frames it.
-        const auto managerDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < managerDeadline &&
-               x.Run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ASSERT_NE(x.Run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id"), std::string::npos) << screen << ": openbox is up";
+        const pid_t manager = StartWindowManager(x, folder.Path());
+        ASSERT_GT(manager, 0) << screen << ": openbox is part of scripts/setup\n"
+                              << Platform::ReadFile(folder.Path() / "openbox.log").value_or("");
         const pid_t game = StartGameOn(x, folder.Path());
         ASSERT_GT(game, 0);
         // The window's inside and the frame the manager put around it.
@@ -324,7 +345,7 @@ TEST(DesktopRun, UnderAWindowManagerTheWindowAndItsFrameFitTheScreenInItsShape) 
         }
         ::kill(game, SIGKILL);
         ::waitpid(game, nullptr, 0);
-        ::kill(manager, SIGKILL);
+        ::kill(manager, SIGTERM);
         ::waitpid(manager, nullptr, 0);
     }
 }
