@@ -115,8 +115,10 @@ struct XServer {
     XServer(const std::filesystem::path& folder, const std::string& size) {
         int ends[2];
         if (::pipe(ends) != 0) return;
-        pid = Spawn({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", size + "x24", "-nolisten", "tcp"}, {},
-                    (folder / "xvfb.log").string(), ends[0]);
+        // No reset when the last client leaves: a client that comes in during the reset is refused,
+        // and the probe below is such a last client.
+        pid = Spawn({"Xvfb", "-displayfd", std::to_string(ends[1]), "-noreset", "-screen", "0", size + "x24", "-nolisten", "tcp"},
+                    {}, (folder / "xvfb.log").string(), ends[0]);
         ::close(ends[1]);
         const std::string named = ReadLine(ends[0], std::chrono::seconds(30));
         ::close(ends[0]);

@@ -124,9 +124,10 @@ TEST_F(MoreGamesFixture, TheButtonShowsTheServersGamesInOrderAndATapOpensOnlyAWe
     TestSupport::TestScoreServer server(games.Config());
     MenuRun run(data.Path(), server.Url("/more-games?game=brickvolley"));
     ASSERT_NO_FATAL_FAILURE(run.ClickMoreGames());
+    // The banners download side by side and come in any order.
     ASSERT_TRUE(run.StepUntil([&] {
         const auto rows = run.Rows();
-        return rows.size() == 3 && MenuRun::BannerWidth(*rows[2]) > 0;
+        return rows.size() == 3 && std::all_of(rows.begin(), rows.end(), [](ItemView* row) { return MenuRun::BannerWidth(*row) > 0; });
     }));
     const std::vector<ItemView*> rows = run.Rows();
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -184,7 +185,10 @@ TEST_F(MoreGamesFixture, OfflineNothingOpensAndWithoutAServerTheListSaysSo) {
         TestSupport::TestScoreServer server(games.Config());
         MenuRun run(data.Path(), server.Url("/more-games?game=brickvolley"));
         ASSERT_NO_FATAL_FAILURE(run.ClickMoreGames());
-        ASSERT_TRUE(run.StepUntil([&] { return run.Rows().size() == 2 && MenuRun::BannerWidth(*run.Rows()[1]) > 0; }));
+        ASSERT_TRUE(run.StepUntil([&] {
+            const auto rows = run.Rows();
+            return rows.size() == 2 && MenuRun::BannerWidth(*rows[0]) > 0 && MenuRun::BannerWidth(*rows[1]) > 0;
+        }));
     }
     // The server gone, the stored list shows with its banners from the disk cache.
     MenuRun run(data.Path(), Unreachable());
