@@ -57,6 +57,12 @@ void RenderSystem::DrawScenes() {
         RenderList* list = scene->FindExtension<RenderList>();
         if (!list) continue;
         const std::vector<Renderer*>& sorted = list->Sorted();
+        // Most frames have one scene with renderers: no comparisons then.
+        if (sorted.empty()) continue;
+        if (_order.empty()) {
+            _order.assign(sorted.begin(), sorted.end());
+            continue;
+        }
         _merging.clear();
         std::merge(_order.begin(), _order.end(), sorted.begin(), sorted.end(), std::back_inserter(_merging), DrawsBefore);
         _order.swap(_merging);
