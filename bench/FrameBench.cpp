@@ -1,6 +1,7 @@
 // frame100 and frame1000: whole frames of the real play scene on the software renderer at
 // 540 x 960 with that many balls in flight, beside a bare SDL loop drawing the same picture.
 #include <SDL.h>
+#include <box2d/b2_world.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +18,7 @@
 #include "BenchFigure.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
+#include "platform/physics/PhysicsWorld2D.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderSystem.h"
@@ -181,6 +183,7 @@ struct FrameTimes {
     std::vector<double> bare;  // ms per bare SDL frame
     std::vector<double> draw;  // ms per frame in the render system alone
     std::vector<double> rest;  // ms per frame beside it: physics and the game's updates
+    std::vector<double> box2d; // ms per frame in Box2D's own step (one step a frame here)
     double drawAllocations = 0;  // heap allocations per timed frame while drawing
     double ballsInFlight = 0;  // on average over the timed frames
     double uploads = 0;        // textures made per timed frame
@@ -215,6 +218,8 @@ bool PlayFrames(int balls, const std::filesystem::path& data, FrameTimes& times,
             const Clock::time_point start = Clock::now();
             game.Step();
             times.game.push_back(Milliseconds(Clock::now() - start));
+            if (Platform::PhysicsWorld2D* world = game.Engine().ActiveScene().FindExtension<Platform::PhysicsWorld2D>())
+                times.box2d.push_back(world->Box2DWorld().GetProfile().step);
             times.ballsInFlight += cannon.ActiveBallCount();
             uploads += device->Stats().textureUploads;
         }
@@ -260,6 +265,7 @@ std::vector<BenchFigure> RunFrames(int balls) {
     const double median = Percentile(times.game, 0.5);
     const double bareMedian = Percentile(times.bare, 0.5);
     const double drawMedian = Percentile(times.draw, 0.5);
+    const double box2dMedian = Percentile(times.box2d, 0.5);
     std::vector<BenchFigure> figures = {
         {name + ".median_ms", median, "ms"},
         {name + ".p99_ms", Percentile(times.game, 0.99), "ms"},
@@ -275,6 +281,10 @@ std::vector<BenchFigure> RunFrames(int balls) {
         {name + ".draw_median_ms", drawMedian, "ms"},
         {name + ".draw_overhead_vs_sdl", bareMedian > 0 ? drawMedian / bareMedian : 0, "x"},
         {name + ".beside_drawing_median_ms", Percentile(times.rest, 0.5), "ms"},
+        // Box2D's own step, as Box2D times it, and the bare loop with that step beside it: the
+        // least overhead_vs_sdl can be while the frame steps the physics.
+        {name + ".box2d_step_median_ms", box2dMedian, "ms"},
+        {name + ".sdl_plus_box2d_vs_sdl", bareMedian > 0 ? (bareMedian + box2dMedian) / bareMedian : 0, "x"},
     };
     if (AllocationCounter::IsAvailable())
         figures.push_back({name + ".draw_allocations_per_frame", times.drawAllocations, "allocations"});

@@ -33,12 +33,7 @@ void RenderList::Add(Renderer& renderer) {
     const Key key{static_cast<int>(renderer.Queue()), renderer.SortingOrder(), _nextSequence++};
     _entries.push_back({&renderer, key});
     ++_count;
-    if (_unsorted) return;
-    // Renderers come and go every frame (a ball caught, a ball fired): each goes into its place.
-    const auto at = std::upper_bound(_sortedKeys.begin(), _sortedKeys.end(), key);
-    const auto index = at - _sortedKeys.begin();
-    _sortedKeys.insert(at, key);
-    _sorted.insert(_sorted.begin() + index, &renderer);
+    if (!_unsorted) _arrivals.push_back({&renderer, key});
 }
 
 void RenderList::Remove(Renderer& renderer) {
@@ -52,8 +47,12 @@ void RenderList::Remove(Renderer& renderer) {
             const auto at = std::lower_bound(_sortedKeys.begin(), _sortedKeys.end(), key);
             const auto index = at - _sortedKeys.begin();
             if (at != _sortedKeys.end() && _sorted[index] == &renderer) {
-                _sortedKeys.erase(at);
-                _sorted.erase(_sorted.begin() + index);
+                _sorted[index] = nullptr;
+                ++_holes;
+            } else if (const auto arrival = std::find_if(_arrivals.begin(), _arrivals.end(),
+                                                         [&renderer](const Entry& e) { return e.renderer == &renderer; });
+                       arrival != _arrivals.end()) {
+                _arrivals.erase(arrival);
             } else {
                 _unsorted = true;
             }
@@ -70,7 +69,33 @@ const std::vector<Renderer*>& RenderList::Sorted() {
         HandOverLeavers();
     }
     if (_unsorted) Rebuild();
+    else if (_holes > 0 || !_arrivals.empty()) Settle();
     return _sorted;
+}
+
+void RenderList::Settle() {
+    // Arrivals come in sequence order, but their queues and sorting orders may differ.
+    std::stable_sort(_arrivals.begin(), _arrivals.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    _settledSorted.clear();
+    _settledKeys.clear();
+    size_t next = 0;
+    for (size_t i = 0; i < _sorted.size(); ++i) {
+        if (!_sorted[i]) continue;
+        for (; next < _arrivals.size() && _arrivals[next].key < _sortedKeys[i]; ++next) {
+            _settledSorted.push_back(_arrivals[next].renderer);
+            _settledKeys.push_back(_arrivals[next].key);
+        }
+        _settledSorted.push_back(_sorted[i]);
+        _settledKeys.push_back(_sortedKeys[i]);
+    }
+    for (; next < _arrivals.size(); ++next) {
+        _settledSorted.push_back(_arrivals[next].renderer);
+        _settledKeys.push_back(_arrivals[next].key);
+    }
+    _sorted.swap(_settledSorted);
+    _sortedKeys.swap(_settledKeys);
+    _arrivals.clear();
+    _holes = 0;
 }
 
 void RenderList::HandOverLeavers() {
@@ -97,6 +122,8 @@ void RenderList::Rebuild() {
     std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
     _sorted.clear();
     _sortedKeys.clear();
+    _arrivals.clear();
+    _holes = 0;
     for (const Entry& e : order) {
         _sorted.push_back(e.renderer);
         _sortedKeys.push_back(e.key);

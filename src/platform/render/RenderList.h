@@ -39,14 +39,22 @@ private:
     };
 
     void Rebuild();
+    // Folds the frame's arrivals in and drops the removed, in one pass.
+    void Settle();
     void CompactEntries();
     // Hands renderers whose object has moved to another scene to that scene's list.
     void HandOverLeavers();
 
     Scene& _scene;
     std::vector<Entry> _entries;     // in the order added, with holes
-    std::vector<Renderer*> _sorted;  // see Sorted; kept in order as renderers come and go
-    std::vector<Key> _sortedKeys;    // beside _sorted: each one's key
+    // See Sorted. Renderers come and go by the dozen a frame (balls, effects): a removed one
+    // leaves a hole and an added one waits among the arrivals, both settled once when asked.
+    std::vector<Renderer*> _sorted;  // null where one was removed
+    std::vector<Key> _sortedKeys;    // beside _sorted: each one's key, holes too
+    std::vector<Entry> _arrivals;    // added since the last settle, in the order added
+    size_t _holes = 0;               // nulls in _sorted
+    std::vector<Renderer*> _settledSorted;  // reused by Settle
+    std::vector<Key> _settledKeys;          // reused by Settle
     uint64_t _nextSequence = 0;
     uint64_t _departuresSeen = 0;    // the scene's Departures when leavers were last handed over
     size_t _count = 0;               // live entries
