@@ -47,9 +47,9 @@ TEST(RenderList, ARendererMovesToTheListOfTheSceneItsObjectMovedTo) {
     }
 }
 
-// Renderers enabled and disabled by the dozen between draws (balls, effects), some re-ordered:
-// after each burst the list is what sorting every enabled one by order, then by when it was
-// enabled, gives.
+// Renderers enabled and disabled by the dozen between draws (balls, effects), some re-ordered,
+// and by the hundred (frames not drawn): after each burst the list is what sorting every enabled
+// one by order, then by when it was enabled, gives.
 TEST(RenderList, ChurnBetweenDrawsKeepsTheOrderOfAFullSort) {
     TestSupport::TestWorld world;
     struct Tracked {
@@ -58,15 +58,22 @@ TEST(RenderList, ChurnBetweenDrawsKeepsTheOrderOfAFullSort) {
     };
     std::vector<Tracked> all;
     uint64_t clock = 0;
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 300; ++i) {
         Marker& marker = world.Create("r" + std::to_string(i)).AddComponent<Marker>();
         marker.SetSortingOrder(i % 4);
         all.push_back({&marker, clock++});
     }
     RenderList& list = world.Scene().Extension<RenderList>();
+    // Everything off, then everything on again, with no draw in between.
+    for (Tracked& t : all) t.marker->Owner().SetActive(false);
+    EXPECT_TRUE(list.Sorted().empty());
+    for (Tracked& t : all) {
+        t.marker->Owner().SetActive(true);
+        t.enabledAt = clock++;
+    }
     std::mt19937 random(7);
-    for (int burst = 0; burst < 200; ++burst) {
-        const int changes = static_cast<int>(random() % 30);
+    for (int burst = -1; burst < 200; ++burst) {
+        const int changes = burst < 0 ? 0 : static_cast<int>(random() % (burst % 5 == 0 ? 600 : 30));
         for (int c = 0; c < changes; ++c) {
             Tracked& t = all[random() % all.size()];
             switch (random() % 5) {

@@ -33,7 +33,10 @@ void RenderList::Add(Renderer& renderer) {
     const Key key{static_cast<int>(renderer.Queue()), renderer.SortingOrder(), _nextSequence++};
     _entries.push_back({&renderer, key});
     ++_count;
-    if (!_unsorted) _arrivals.push_back({&renderer, key});
+    if (_unsorted) return;
+    _arrivals.push_back({&renderer, key});
+    // Frames that are not drawn (headless play) never ask for the list: settle now and then.
+    if (_arrivals.size() > kSettleAfter + _sorted.size() / 4) Settle();
 }
 
 void RenderList::Remove(Renderer& renderer) {
@@ -48,7 +51,7 @@ void RenderList::Remove(Renderer& renderer) {
             const auto index = at - _sortedKeys.begin();
             if (at != _sortedKeys.end() && _sorted[index] == &renderer) {
                 _sorted[index] = nullptr;
-                ++_holes;
+                if (++_holes > kSettleAfter + _sorted.size() / 2) Settle();
             } else if (const auto arrival = std::find_if(_arrivals.begin(), _arrivals.end(),
                                                          [&renderer](const Entry& e) { return e.renderer == &renderer; });
                        arrival != _arrivals.end()) {
@@ -74,8 +77,9 @@ const std::vector<Renderer*>& RenderList::Sorted() {
 }
 
 void RenderList::Settle() {
-    // Arrivals come in sequence order, but their queues and sorting orders may differ.
-    std::stable_sort(_arrivals.begin(), _arrivals.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    // Arrivals come in sequence order, but their queues and sorting orders may differ. Keys are
+    // unique, and a plain sort needs no buffer from the heap as a stable one does.
+    std::sort(_arrivals.begin(), _arrivals.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
     _settledSorted.clear();
     _settledKeys.clear();
     size_t next = 0;
@@ -94,6 +98,10 @@ void RenderList::Settle() {
     }
     _sorted.swap(_settledSorted);
     _sortedKeys.swap(_settledKeys);
+    // The spare lists get the room the live ones grew to, so a turn played again needs nothing
+    // from the heap whichever list it settles into.
+    _settledSorted.reserve(_sorted.capacity());
+    _settledKeys.reserve(_sortedKeys.capacity());
     _arrivals.clear();
     _holes = 0;
 }

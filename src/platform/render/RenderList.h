@@ -38,6 +38,9 @@ private:
         Key key;             // as it was when last sorted or added
     };
 
+    // Arrivals or holes beyond this (and a share of the list) are settled without waiting.
+    static constexpr size_t kSettleAfter = 64;
+
     void Rebuild();
     // Folds the frame's arrivals in and drops the removed, in one pass.
     void Settle();
