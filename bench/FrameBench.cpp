@@ -64,10 +64,12 @@ private:
     std::mt19937 _random{20240611};
 };
 
-// The render system's drawing alone, timed, with the heap allocations it makes, while on.
+// The render system's drawing alone, timed, with the heap allocations it makes, while on (their
+// call stacks with BRICKVOLLEY_TRACE_ALLOCATIONS set).
 class DrawMeter : public Platform::EngineSystem {
 public:
-    explicit DrawMeter(Platform::RenderSystem& render) : _render(render) {}
+    // The times have their room up front: the meter's own list must not count as the drawing's.
+    explicit DrawMeter(Platform::RenderSystem& render) : _render(render) { times.reserve(kTimedFrames); }
 
     void Draw() override {
         if (!_on) {
@@ -75,9 +77,11 @@ public:
             return;
         }
         const uint64_t allocations = AllocationCounter::Total();
+        AllocationCounter::SetTracing(true);
         const Clock::time_point start = Clock::now();
         _render.Draw();
         times.push_back(Milliseconds(Clock::now() - start));
+        AllocationCounter::SetTracing(false);
         this->allocations += AllocationCounter::Total() - allocations;
     }
     void SetOn(bool on) { _on = on; }
