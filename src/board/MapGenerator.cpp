@@ -25,6 +25,12 @@ void MapGenerator::CollectActiveBlocks(std::vector<BlockView*>& into) {
     ForEachActiveBlock([&into](BlockView& block) { into.push_back(&block); });
 }
 
+int MapGenerator::CountActiveBlocks(const BlockAttribute* attribute) const {
+    int count = 0;
+    ForEachActiveBlock([&count, attribute](const BlockView& block) { count += block.HasAttribute(attribute) ? 1 : 0; });
+    return count;
+}
+
 bool MapGenerator::HaveBlockWaitToGenerate() { return processData && processData->HaveBlockWaitToGenerate(*this); }
 
 void MapGenerator::UpdateShowBlock() {

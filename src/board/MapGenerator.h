@@ -24,8 +24,8 @@ public:
     virtual ~IMapGenerator() = default;
     virtual void Generate(const MapData* mapData) = 0;
     virtual std::vector<BlockView*> ActiveBlocks() = 0;
-    // The same into a list the caller keeps (cleared first), so that it keeps its room.
-    virtual void CollectActiveBlocks(std::vector<BlockView*>& into) = 0;
+    // How many of the active blocks have the attribute, without making a list.
+    virtual int CountActiveBlocks(const BlockAttribute* attribute) const = 0;
     virtual bool HaveBlockWaitToGenerate() = 0;
     virtual std::vector<BlockData>& ListBlockWaitToGenerate() = 0;
     virtual void SetListBlockWaitToGenerate(std::vector<BlockData> list) = 0;
@@ -45,7 +45,9 @@ public:
     void Generate(const std::vector<BlockData>* blocksData) override;
     // Every view of the pool in use, in pool order; a new list each call.
     std::vector<BlockView*> ActiveBlocks() override;
-    void CollectActiveBlocks(std::vector<BlockView*>& into) override;
+    // The same into a list the caller keeps (cleared first), so that it keeps its room.
+    void CollectActiveBlocks(std::vector<BlockView*>& into);
+    int CountActiveBlocks(const BlockAttribute* attribute) const override;
     // The same views, visited without making a list; the visit must not place blocks.
     template <class F>
     void ForEachActiveBlock(F&& visit) const {

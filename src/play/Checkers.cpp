@@ -8,14 +8,7 @@ namespace Tolvaris::GameComponents::Checker::WinChecker {
 
 bool NormalGameWinChecker::IsWin(GameView::GameView& gameView) {
     MapGenerator::IMapGenerator* generator = gameView.MapGenerator();
-    if (!generator) return false;
-    const MapGenerator::BlockAttribute* requireClear =
-        blockAttributeDefine ? blockAttributeDefine->RequireClearAttribute() : nullptr;
-    generator->CollectActiveBlocks(_blocks);
-    for (MapGenerator::BlockView* block : _blocks) {
-        if (block->HasAttribute(requireClear)) return false;
-    }
-    return !generator->HaveBlockWaitToGenerate();
+    return generator && BlocksLeft(gameView) == 0 && !generator->HaveBlockWaitToGenerate();
 }
 
 int NormalGameWinChecker::BlocksLeft(GameView::GameView& gameView) const {
@@ -23,9 +16,7 @@ int NormalGameWinChecker::BlocksLeft(GameView::GameView& gameView) const {
     if (!generator) return 0;
     const MapGenerator::BlockAttribute* requireClear =
         blockAttributeDefine ? blockAttributeDefine->RequireClearAttribute() : nullptr;
-    int left = 0;
-    for (MapGenerator::BlockView* block : generator->ActiveBlocks()) left += block->HasAttribute(requireClear) ? 1 : 0;
-    return left;
+    return generator->CountActiveBlocks(requireClear);
 }
 
 }  // namespace Tolvaris::GameComponents::Checker::WinChecker

@@ -1,17 +1,11 @@
 // The questions a mode asks after every turn: is the game won, is it lost.
 #pragma once
 
-#include <vector>
-
 #include "board/BlockAttribute.h"
 #include "platform/core/Asset.h"
 
 namespace Tolvaris::GameComponents::GameView {
 class GameView;
-}
-
-namespace Tolvaris::GameComponents::MapGenerator {
-class BlockView;
 }
 
 namespace Tolvaris::GameComponents::Checker::WinChecker {
@@ -28,9 +22,6 @@ public:
     // The blocks on the field that must still be broken.
     int BlocksLeft(GameView::GameView& gameView) const;
     const BlockAttributeDefine::BlockAttributeDefine* blockAttributeDefine = nullptr;
-
-private:
-    std::vector<MapGenerator::BlockView*> _blocks;  // IsWin's list, kept for its room: asked every turn
 };
 
 class Ball100WinChecker : public NormalGameWinChecker {};

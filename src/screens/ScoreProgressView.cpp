@@ -16,7 +16,6 @@ double Share(int score, int maxScore) {
     return static_cast<double>(score) / maxScore;
 }
 
-
 // A star is earned once the score's share passes the star's mark.
 bool Earned(float mark, double share) { return mark < share; }
 }  // namespace

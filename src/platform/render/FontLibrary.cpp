@@ -14,24 +14,12 @@
 #include "platform/core/Log.h"
 #include "platform/io/Files.h"
 #include "platform/render/ImageCodec.h"
+#include "platform/render/TextKey.h"
 
 namespace Platform {
 
 namespace {
-struct MeasureKey {
-    std::string text;
-    int pixelSize = 0;
-    bool bold = false;
-    bool operator==(const MeasureKey&) const = default;
-};
-
-struct MeasureKeyHash {
-    size_t operator()(const MeasureKey& key) const {
-        return std::hash<std::string>()(key.text) ^ (static_cast<size_t>(key.pixelSize) << 1) ^ static_cast<size_t>(key.bold);
-    }
-};
-
-using MeasureCache = std::unordered_map<MeasureKey, Vector2Int, MeasureKeyHash>;
+using MeasureCache = std::unordered_map<TextKey, Vector2Int, TextKeyHash, TextKeyEqual>;
 
 // Lines kept at most: texts that change every frame (scores) would grow the cache for ever, so
 // it is emptied when full.
@@ -123,13 +111,14 @@ Vector2Int FontLibrary::Measure(std::string_view text, int pixelSize, bool bold)
     // Layout asks for the same lines again and again (sizing, then drawing, then the next
     // layout pass); shaping a line is far dearer than finding its answer.
     MeasureCache& cache = State().measured;
-    const MeasureKey key{std::string(text), std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize), bold};
-    if (const auto it = cache.find(key); it != cache.end()) return it->second;
+    const int size = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+    if (const auto it = cache.find(TextKeyView{text, size, bold}); it != cache.end()) return it->second;
+    TextKey key{std::string(text), size, bold};
     int w = 0;
     int h = TTF_FontHeight(font);
     TTF_SizeUTF8(font, key.text.c_str(), &w, &h);
     if (cache.size() >= kMeasureCacheSize) cache.clear();
-    cache.emplace(key, Vector2Int{w, h});
+    cache.emplace(std::move(key), Vector2Int{w, h});
     return {w, h};
 }
 

@@ -13,6 +13,7 @@
 #include "platform/render/FontLibrary.h"
 #include "platform/render/ShapePainter.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/TextKey.h"
 
 namespace Platform {
 
@@ -25,39 +26,6 @@ constexpr size_t kMaxTextLines = 4096;
 constexpr uint64_t kTintedIdleFrames = 120;
 // Alpha of tinted copies in steps of this many of 255, so that a fade makes a few copies.
 constexpr int kTintAlphaStep = 4;
-
-struct TextKey {
-    std::string text;
-    int pixelSize;
-    bool bold;
-};
-
-// A text line looked up without copying its text.
-struct TextKeyView {
-    std::string_view text;
-    int pixelSize;
-    bool bold;
-};
-
-struct TextKeyHash {
-    using is_transparent = void;
-    size_t operator()(const TextKeyView& k) const {
-        return std::hash<std::string_view>()(k.text) ^ (static_cast<size_t>(k.pixelSize) * 2654435761u) ^ (k.bold ? 0x9e37 : 0);
-    }
-    size_t operator()(const TextKey& k) const { return (*this)(TextKeyView{k.text, k.pixelSize, k.bold}); }
-};
-
-struct TextKeyEqual {
-    using is_transparent = void;
-    static TextKeyView View(const TextKey& k) { return {k.text, k.pixelSize, k.bold}; }
-    static TextKeyView View(const TextKeyView& k) { return k; }
-    template <class A, class B>
-    bool operator()(const A& a, const B& b) const {
-        const TextKeyView x = View(a);
-        const TextKeyView y = View(b);
-        return x.pixelSize == y.pixelSize && x.bold == y.bold && x.text == y.text;
-    }
-};
 
 // A texture kept on the device, with its place in the order of last use: eviction looks at the
 // least recently drawn only, never at the whole cache.

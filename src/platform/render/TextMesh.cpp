@@ -8,20 +8,6 @@
 
 namespace Platform {
 
-void TextMesh::SetContent(std::string content) {
-    if (content == _content) return;
-    _content = std::move(content);
-    _measuredPixelSize = 0;
-}
-
-Vector2Int TextMesh::MeasuredSize(int pixelSize) {
-    if (pixelSize != _measuredPixelSize) {
-        _measured = FontLibrary::Measure(_content, pixelSize, _bold);
-        _measuredPixelSize = pixelSize;
-    }
-    return _measured;
-}
-
 int TextMesh::PixelSize(const RenderContext& context) const {
     const float px = _fontSize * std::fabs(GetTransform().LossyScale().y) * context.pixelsPerUnit;
     const int size = static_cast<int>(std::lround(px));
@@ -32,7 +18,7 @@ void TextMesh::Render(RenderContext& context) {
     if (_content.empty() || _color.a <= 0 || !context.camera) return;
     const int px = PixelSize(context);
     if (px == 0) return;
-    const Vector2Int size = MeasuredSize(px);
+    const Vector2Int size = FontLibrary::Measure(_content, px, _bold);
     const Vector2 at = context.WorldToScreen(GetTransform().Position());
     const ScreenRect bounds{at.x - size.x / 2.0f, at.y - size.y / 2.0f, static_cast<float>(size.x),
                             static_cast<float>(size.y)};
