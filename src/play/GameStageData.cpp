@@ -51,6 +51,8 @@ void GameStageData::VisitFields(Packs::DataManager::FieldVisitor& v) {
     v.Int("bottomSpace", bottomSpace);
     v.Int("score", score);
     v.Int("maxScore", maxScore);
+    // Added later: a save without it reads as nothing to take back.
+    Packs::DataManager::VisitRecord(v, "timeBackStage", timeBackStage);
 }
 
 void GameStageDataObject::ClearData() {

@@ -23,6 +23,9 @@ public:
     int32_t bottomSpace = 0;         // free rows below the lowest block that must be cleared
     int32_t score = 0;
     int32_t maxScore = 0;            // where the score bar is full
+    // The position undo goes back to; null: nothing to take back. Snapshots kept for undo
+    // never hold one of their own.
+    std::shared_ptr<GameStageData> timeBackStage;
 };
 
 class GameStageDataObject : public Packs::DataManager::AbstractSavedDataObject<std::shared_ptr<GameStageData>> {

@@ -64,6 +64,7 @@ void GameView::StartGame(const MapData* mapData, int currentLevelIndex) {
     if (canonView) canonView->Setup(count);
     Write(score, 0);
     Write(maxScore, mapData ? mapData->MaxScore() : 1);
+    _previousShootGameStageData.reset();
     RestartGameRoutine();
 }
 
@@ -77,12 +78,19 @@ void GameView::LoadSavedGame(const GameStageData& savedData) {
     if (canonView) canonView->Setup(saved.ballCountRemain);
     Write(score, saved.score);
     Write(maxScore, saved.maxScore);
+    _previousShootGameStageData = saved.timeBackStage;
+    // One step back only, whatever a file nests.
+    if (_previousShootGameStageData && _previousShootGameStageData->timeBackStage) {
+        _previousShootGameStageData = std::make_shared<GameStageData>(*_previousShootGameStageData);
+        _previousShootGameStageData->timeBackStage.reset();
+    }
     RestartGameRoutine();
 }
 
 std::shared_ptr<GameStageData> GameView::GetGameStageData() {
     auto data = std::make_shared<GameStageData>();
     FillGameStageData(*data);
+    data->timeBackStage = TimeBackTarget();
     return data;
 }
 
@@ -92,6 +100,7 @@ void GameView::FillGameStageData(GameStageData& data) {
     data.levelIndex = Read(levelIndex);
     data.score = Read(score);
     data.maxScore = Read(maxScore);
+    data.timeBackStage.reset();
     data.mapData.clear();
     if (mapGenerator) {
         mapGenerator->ForEachActiveBlock([&data](const MapGenerator::BlockView& block) {
@@ -164,11 +173,14 @@ void GameView::Clear3RowsAndContinue() {
 }
 
 void GameView::TimeBackToLastShoot() {
-    if (!_lastShootGameStageData) {
+    // Held here: loading replaces both snapshots.
+    const std::shared_ptr<GameStageData> target = TimeBackTarget();
+    if (!target) {
         Platform::Log::Error("Cannot Time Back To Last Shoot Because LastShoot=null!");
         return;
     }
-    LoadSavedGame(*_lastShootGameStageData);
+    // Its own timeBackStage is null, so nothing is left to take back after it.
+    LoadSavedGame(*target);
 }
 
 bool GameView::IsMouseOverUi() const { return Platform::EventSystem::PointerOverUi(); }
@@ -179,6 +191,7 @@ Platform::Vector3 GameView::MouseWorldPosition() const {
 
 void GameView::RestartGameRoutine() {
     StopRoutine(_coStartGame);
+    _turnRunning = false;
     _coStartGame = StartRoutine(IeStartGame());
 }
 
@@ -219,6 +232,7 @@ Platform::FrameRoutine GameView::IeStartGame() {
 }
 
 Platform::FrameRoutine GameView::IeShootAndWaitShootDone(Vector2 shootDir) {
+    _turnRunning = true;
     if (rayCastView) rayCastView->Hide();
     if (canonView) canonView->Shoot(shootDir);
     MyOnShooting();
@@ -253,6 +267,9 @@ Platform::FrameRoutine GameView::IeShootAndWaitShootDone(Vector2 shootDir) {
         mapGenerator->UpdateShowBlock();
     }
     TryUpdaterWarning();
+    _turnRunning = false;
+    // The turn's start becomes the position before the last shot; the old one is refilled below.
+    std::swap(_previousShootGameStageData, _lastShootGameStageData);
     MyOnReadyToShoot();
     if (!TryDoLooseOrWin() && deltaTarget > 2) TripleBall();
 }
@@ -264,9 +281,10 @@ void GameView::TryUpdaterWarning() {
 
 void GameView::MyOnReadyToShoot() {
     if (canonView) canonView->TryResetTripleBall();
-    // The undo snapshot is refilled in place, keeping its room, unless someone else holds it.
-    if (_lastShootGameStageData && _lastShootGameStageData.use_count() == 1) FillGameStageData(*_lastShootGameStageData);
-    else _lastShootGameStageData = GetGameStageData();
+    // The snapshot is refilled in place, keeping its room, unless someone else holds it.
+    if (!_lastShootGameStageData || _lastShootGameStageData.use_count() > 1)
+        _lastShootGameStageData = std::make_shared<GameStageData>();
+    FillGameStageData(*_lastShootGameStageData);
     OnReadyToShoot.Invoke();
     onReadyShoot.Invoke();
 }

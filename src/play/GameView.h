@@ -81,7 +81,9 @@ public:
 
     void StartGame(const MapData* mapData, int currentLevelIndex) override;
     void LoadSavedGame(const GameStageData& savedData) override;
+    // The position now, with the position undo would go back to (timeBackStage).
     std::shared_ptr<GameStageData> GetGameStageData() override;
+    // The position now only.
     void FillGameStageData(GameStageData& data);
     LevelResult GetCurrentLevelResult();
     void StartControlByUi() override { CurrentControlMode = ControlMode::Ui; }
@@ -98,7 +100,11 @@ public:
     void AttackAllBlocks() override;
     // Explodes the three lowest occupied rows: the continue offer after a loss.
     void Clear3RowsAndContinue();
+    // At ready-to-shoot goes back to the position before the last shot; during a turn, to that
+    // turn's start. Once, until the next shot.
     void TimeBackToLastShoot() override;
+    // Whether TimeBackToLastShoot has a position to go back to.
+    bool CanTimeBack() const { return TimeBackTarget() != nullptr; }
     void OnWarning() { onWarning.Invoke(); }
     void OnNotWarning() { onNotWarning.Invoke(); }
 
@@ -166,6 +172,9 @@ private:
     void MyOnShooting();
     bool TryDoLooseOrWin();
     void MyOnGameFinish();
+    const std::shared_ptr<GameStageData>& TimeBackTarget() const {
+        return _turnRunning ? _lastShootGameStageData : _previousShootGameStageData;
+    }
     static int Read(Packs::DataManager::SavedDataIntObject* value) { return value ? value->Value() : 0; }
     static void Write(Packs::DataManager::SavedDataIntObject* value, int v) {
         if (value) value->SetValue(v);
@@ -174,7 +183,9 @@ private:
     Platform::RoutineHandle _coStartGame;                  // the running game routine
     Platform::Vector2 _rayCastDirection{0, 1};             // the input's aim, before clamping
     bool _needShoot = false;                               // a shot asked for and not yet fired
+    bool _turnRunning = false;                             // from a shot until its ready-to-shoot
     std::shared_ptr<GameStageData> _lastShootGameStageData;  // taken at the last ready-to-shoot
+    std::shared_ptr<GameStageData> _previousShootGameStageData;  // the one before; null: no shot to take back
     std::vector<MapGenerator::IBallBouncingDoneListener*> _bouncingDoneListeners;  // see IeShootAndWaitShootDone
 };
 

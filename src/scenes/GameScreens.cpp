@@ -366,6 +366,14 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
     display.speedUpAnim = &speed.AddComponent<Popups::PopupInGame::SpeedUpAnim::SpeedUpAnim>();
     if (play.speedControl) play.speedControl->onTriggerIncrease.Bind([&display] { display.ShowSpeedUpAnim(); });
 
+    // The triple-shot banner: every tripling is announced, as the count alone does not explain it.
+    SceneObject& triple = Banner(root, "TripleShot", banners.speedHeight, play, assets, screens);
+    FitOneLine(Ui::MakeTextLabel(triple, "play.tripleShot", {"", banners.speedTextSize, true, palette.accent}, ui,
+                                 {{0, 0}, {1, 1}, {0, 0}, {-2 * banners.textInset, 0}}),
+               banners.minTextSize);
+    display.tripleShotAnim = &triple.AddComponent<Popups::PopupInGame::TripleShotAnim::TripleShotAnim>();
+    if (play.field.canonView) play.field.canonView->onUseTripleBall.Bind([&display] { display.ShowTripleShotAnim(); });
+
     root.SetActive(false);
     return display;
 }
@@ -545,6 +553,7 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
         result->EventOnOpen.Subscribe([&display] {
             if (display.startAnim) display.startAnim->Hide();
             if (display.speedUpAnim) display.speedUpAnim->Hide();
+            if (display.tripleShotAnim) display.tripleShotAnim->Hide();
         });
     }
     // Escape: back to the game from the pause, out of the result popups to the menu, no continue.

@@ -4,7 +4,6 @@
 
 #include "board/LaserEffectView.h"
 #include "board/WarningEffectView.h"
-#include "data/SavedObjectViews.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -191,7 +190,7 @@ void BuildBoardLook(SceneObject& root, const FieldLayout& layout) {
 }
 
 // The ball waiting in the cannon and the count beside it.
-void BuildCannonLook(PlayField& field, const FieldLayout& layout, const FieldValues& values) {
+void BuildCannonLook(PlayField& field, const FieldLayout& layout) {
     const FieldLook& look = layout.look;
     CanonView::CanonView& cannon = *field.canonView;
     SceneObject& cannonObject = cannon.Owner();
@@ -215,9 +214,7 @@ void BuildCannonLook(PlayField& field, const FieldLayout& layout, const FieldVal
     label.gap = look.cannonSize / 2 + 0.12f;
     label.limitX = layout.HalfWidth() - 1.3f;
     field.ballCount = &label;
-    auto& count = countObject.AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
-    if (values.currentBallCount) count.targets = {values.currentBallCount};
-    count.updateFirstIntCallBack.Bind([&label](int32_t n) { label.SetCount(n); });
+    cannon.onShowCount.Bind([&label](int n) { label.SetCount(n); });
 }
 
 // Lasers of the items, with their beams.
@@ -334,7 +331,7 @@ PlayField BuildPlayField(Platform::Scene& scene, const FieldLayout& layout, cons
     auto& tint = ballStore.AddComponent<BallTintView>();
     tint.canonView = &cannon;
     field.ballTint = &tint;
-    BuildCannonLook(field, layout, values);
+    BuildCannonLook(field, layout);
     // Shown from the start; the cannon hides it while it holds no ball.
     cannon.ballNumberView->SetActive(true);
 

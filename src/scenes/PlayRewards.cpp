@@ -127,23 +127,30 @@ void BuildPaidActions(SceneObject& displayRoot, PlayScene& play, GameAssets& ass
     PaidButton attack = MakePaidButton(group, "Attack", ShapeKind::Lightning, "", Ui::Box::At({1, 0}, {-left, layout.y}, size),
                                        economy.attack, assets, ui, layout);
 
-    // What may be bought when: undo needs a shot to take back, and a shot is tripled once, before it flies.
-    auto state = std::make_shared<std::pair<bool, bool>>(false, false);  // a shot this game, shooting now
-    game.OnGameStart.Subscribe([state] { state->first = false; });
-    game.onShooting.Bind([state] {
-        state->first = true;
-        state->second = true;
+    // What may be bought when: undo needs a position to go back to, and a shot is tripled once,
+    // before it flies. An undo that cannot be used looks so and takes no click.
+    auto shooting = std::make_shared<bool>(false);
+    game.onShooting.Bind([shooting] { *shooting = true; });
+    auto& undoLook = undo.button->Owner().AddComponent<Platform::CanvasGroup>();
+    auto showUndo = [&game, button = undo.button, &undoLook, dim = layout.disabledAlpha] {
+        const bool can = game.CanTimeBack();
+        button->SetInteractable(can);
+        undoLook.SetAlpha(can ? 1 : dim);
+    };
+    showUndo();
+    game.onReadyShoot.Bind([shooting, showUndo] {
+        *shooting = false;
+        showUndo();
     });
-    game.onReadyShoot.Bind([state] { state->second = false; });
     auto* tripled = assets.Registry().Find<Packs::DataManager::SavedDataBoolObject>("EnableTripleBall");
     SceneObject* counter = nullptr;
     if (SceneObject* top = displayRoot.FindChild("TopBar")) counter = top->FindChild("Diamond");
     for (const auto& [paid, allowed, action] :
-         {std::tuple{undo, std::function<bool()>([state] { return state->first && !state->second; }),
+         {std::tuple{undo, std::function<bool()>([&game] { return game.CanTimeBack(); }),
                      std::function<void()>([&game] { game.TimeBackToLastShoot(); })},
-          std::tuple{triple, std::function<bool()>([state, tripled] { return !state->second && !(tripled && tripled->Value()); }),
+          std::tuple{triple, std::function<bool()>([shooting, tripled] { return !*shooting && !(tripled && tripled->Value()); }),
                      std::function<void()>([&game] { game.TripleBall(); })},
-          std::tuple{attack, std::function<bool()>([state] { return !state->second; }),
+          std::tuple{attack, std::function<bool()>([shooting] { return !*shooting; }),
                      std::function<void()>([&display] { display.ShowAttackBlocksAnim(); })}}) {
         auto* diamonds = Ui::Diamonds(assets);
         auto spent = std::make_shared<int>(0);

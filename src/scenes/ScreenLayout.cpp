@@ -97,7 +97,8 @@ std::optional<ScreenLayout> ScreenLayout::Load(const std::filesystem::path& file
         .Number("priceY", a.priceY, 0, 400)
         .Point("priceSize", a.priceSize, kMinText, 400)
         .Number("textSize", a.textSize, kMinText, kMaxText)
-        .Number("diamondSize", a.diamondSize, 8, 200);
+        .Number("diamondSize", a.diamondSize, 8, 200)
+        .Number("disabledAlpha", a.disabledAlpha, 0.1f, 0.9f);
     BannerLayout& n = l.banners;
     ConfigReader(root, "banners", problem)
         .Number("height", n.height, 60, 600)

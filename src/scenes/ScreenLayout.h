@@ -74,6 +74,7 @@ struct PaidActionsLayout {
     Platform::Vector2 priceSize{148, 40};
     float textSize = 28;
     float diamondSize = 26;
+    float disabledAlpha = 0.35f;    // a button that cannot be used now (undo with nothing to take back)
 
     // The bar's width the buttons and their gaps take beside the pad, left and right of it.
     float LeftRoom() const { return edgeInset + 2 * buttonSize.x + gap + padGap; }

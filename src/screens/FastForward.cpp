@@ -31,7 +31,7 @@ void FastForward::Press() {
 void FastForward::Apply(size_t index) {
     _index = index < speeds.size() ? index : 0;
     Platform::Time::SetFramesPerShownFrame(Speed());
-    if (label && !speeds.empty()) label->SetArguments({std::to_string(speeds[(_index + 1) % speeds.size()])});
+    if (label) label->SetArguments({std::to_string(Speed())});
 }
 
 }  // namespace Screens

@@ -21,7 +21,7 @@ public:
     int Speed() const { return speeds.empty() ? 1 : speeds[_index]; }
 
     Tolvaris::GameComponents::GameView::GameView* gameView = nullptr;
-    Packs::TextLocalize::TextLocalize* label = nullptr;  // shows the speed a press gives next, as {0}
+    Packs::TextLocalize::TextLocalize* label = nullptr;  // shows the speed running now, as {0}
     std::vector<int> speeds = {1, 2, 4};
 
 private:

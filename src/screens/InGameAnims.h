@@ -1,5 +1,5 @@
-// The in-game display's animated pieces: the start animation, the speed-up banner, the attack
-// animation and the switch between the ready-to-shoot and shooting looks.
+// The in-game display's animated pieces: the start animation, the speed-up and triple-shot
+// banners, the attack animation and the switch between the ready-to-shoot and shooting looks.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -33,6 +33,17 @@ public:
 };
 
 }  // namespace Tolvaris::GameComponents::Popups::PopupInGame::SpeedUpAnim
+
+namespace Tolvaris::GameComponents::Popups::PopupInGame::TripleShotAnim {
+
+// Announces a tripled shot, however it came: freed rows, bought, or after a continue.
+class TripleShotAnim : public Platform::Component {
+public:
+    void Show() { Owner().SetActive(true); }
+    void Hide() { Owner().SetActive(false); }
+};
+
+}  // namespace Tolvaris::GameComponents::Popups::PopupInGame::TripleShotAnim
 
 namespace Tolvaris::GameComponents::Popups::PopupInGame::AttackBallAnim {
 

@@ -11,6 +11,10 @@ void PopupInGame::ShowSpeedUpAnim() {
     if (auto* view = speedUpAnim.Get()) view->Show();
 }
 
+void PopupInGame::ShowTripleShotAnim() {
+    if (auto* view = tripleShotAnim.Get()) view->Show();
+}
+
 void PopupInGame::ShowUiReadyToShoot() {
     if (auto* view = modeSwitchAnim.Get()) view->SetShooting(false);
     if (auto* view = speedUpAnim.Get()) view->Hide();

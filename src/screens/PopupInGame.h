@@ -12,12 +12,14 @@ class PopupInGame : public Packs::Popup::Popup {
 public:
     void ShowStartAnim();
     void ShowSpeedUpAnim();
+    void ShowTripleShotAnim();
     void ShowUiReadyToShoot();
     void ShowUiShooting();
     void ShowAttackBlocksAnim();
 
     Platform::ObjectPtr<StartAnim::StartAnimView> startAnim;
     Platform::ObjectPtr<SpeedUpAnim::SpeedUpAnim> speedUpAnim;
+    Platform::ObjectPtr<TripleShotAnim::TripleShotAnim> tripleShotAnim;
     Platform::ObjectPtr<SwitchModeAnim::ModeSwitchAnimView> modeSwitchAnim;
     Platform::ObjectPtr<AttackBallAnim::AttackBlocksAnim> attackBlocksAnim;
     Platform::ObjectPtr<Platform::Slider> rayCastPad;  // the aiming pad's slider, which the keys move too

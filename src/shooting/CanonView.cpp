@@ -20,6 +20,7 @@ void CanonView::Awake() {
 }
 
 void CanonView::OnEnable() {
+    onShowCount.Invoke(ShownCount());
     if (!currentBallCount) return;
     _countToken = currentBallCount->SubscribeOnDataChanged([this](int count) { ShowCount(count); });
 }
@@ -28,8 +29,12 @@ void CanonView::OnDisable() {
     if (currentBallCount) currentBallCount->UnsubscribeOnDataChanged(_countToken);
 }
 
+int CanonView::ShownCount() const { return Tripled() ? _tripledCount : HeldCount(); }
+
 void CanonView::ShowCount(int count) {
-    if (Platform::SceneObject* label = ballNumberView.Get()) label->SetActive(count > 0);
+    const int shown = Tripled() ? _tripledCount : count;
+    if (Platform::SceneObject* label = ballNumberView.Get()) label->SetActive(shown > 0);
+    onShowCount.Invoke(shown);
 }
 
 void CanonView::SetHeldCount(int count) {
@@ -40,10 +45,11 @@ void CanonView::Setup(int ballCount) {
     RecallBall();
     // Every ball of the game is made now rather than one by one in the frames of the first shot.
     if (ballView && ballCount > 0) _pooler.GetPooler(ballView).Reserve(ballView, static_cast<size_t>(ballCount), ballStore.Get());
-    SetHeldCount(ballCount);
     // The count given is a whole one: a tripling left over from an earlier game or turn would
     // otherwise divide it at the next ready-to-shoot.
     if (enableTripleBall) enableTripleBall->SetValue(false);
+    SetHeldCount(ballCount);
+    ShowCount(HeldCount());
     const float x = XOf(centerAnchor, GetTransform().Position().x);
     const float y = bottomAnchor ? bottomAnchor->GetTransform().Position().y : GetTransform().Position().y;
     GetTransform().SetPosition({x, y, 0});
@@ -124,8 +130,10 @@ void CanonView::TripleBall() {
                                Flag(Bouncing()));
         return;
     }
-    SetHeldCount(HeldCount() * 3);
+    _tripledCount = HeldCount() * 3;
     if (enableTripleBall) enableTripleBall->SetValue(true);
+    SetHeldCount(_tripledCount);
+    ShowCount(HeldCount());
     OnUseTripleBall();
 }
 
@@ -133,6 +141,7 @@ void CanonView::TryResetTripleBall() {
     if (!enableTripleBall || !enableTripleBall->Value()) return;
     enableTripleBall->SetValue(false);
     SetHeldCount(HeldCount() / 3);
+    ShowCount(HeldCount());
 }
 
 void CanonView::AddBall(int bonus) { SetHeldCount(HeldCount() + bonus); }

@@ -37,6 +37,9 @@ public:
     void TryResetTripleBall();
     void AddBall(int bonus);
     void OnUseTripleBall() { onUseTripleBall.Invoke(); }
+    // What the count label reads: the held count, or through a tripled shot the count it was
+    // tripled to, so balls coming home do not add to the announced shot.
+    int ShownCount() const;
     int ActiveBallCount() const;
     Packs::PoolerPack::Pooler& BallPool() { return _pooler; }
 
@@ -54,11 +57,14 @@ public:
     Platform::ObjectPtr<Platform::SceneObject> limitLeft;      // leftmost x
     Platform::ObjectPtr<Platform::SceneObject> limitRight;     // rightmost x
     Platform::BoundEvent<> onUseTripleBall;
+    Platform::BoundEvent<int> onShowCount;                     // the label's text: ShownCount
 
 private:
+    bool Tripled() const { return enableTripleBall && enableTripleBall->Value(); }
     Platform::FrameRoutine IeShoot(Platform::Vector2 direction);
     int HeldCount() const { return currentBallCount ? currentBallCount->Value() : 0; }
     void SetHeldCount(int count);
+    // The label follows the held count (count) and the tripling.
     void ShowCount(int count);
 
     mutable Packs::PoolerPack::Pooler _pooler;  // the balls; looking one up may add its store
@@ -66,6 +72,7 @@ private:
     bool _everShot = false;                // _coShoot has been set
     int _ballCountWaitingToShoot = 0;      // of the running shot, not yet fired
     bool _shooting = false;                // the firing routine runs
+    int _tripledCount = 0;                 // the held count right after the last tripling
     Platform::EventToken _countToken = 0;  // the label follows the count
 };
 

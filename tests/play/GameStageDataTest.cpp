@@ -1,6 +1,10 @@
-// The running-game snapshot as a saved value: no game by default, round trip, clearing.
+// The running-game snapshot as a saved value: no game by default, round trip with its undo
+// position, clearing.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "data/BinaryDataStorage.h"
 #include "data/JsonDataStorage.h"
 #include "platform/core/Log.h"
 #include "play/GameStageData.h"
@@ -48,4 +52,70 @@ TEST(GameStageDataObject, DefaultsToNoGameRoundTripsAndClears) {
     EXPECT_EQ(again.Value()->levelIndex, -1);
     EXPECT_TRUE(again.Value()->mapData.empty());
     EXPECT_TRUE(capture.Contains(Platform::LogLevel::Warning, "Clear Saved Data!"));
+}
+
+namespace {
+
+template <class Storage>
+std::shared_ptr<GameStageData> RoundTrip(const std::shared_ptr<GameStageData>& running, const std::string& file) {
+    Storage storage;
+    storage.fileName = file;
+    GameStageDataObject stage;
+    stage.SetName("SavedGameStage");
+    stage.sourceData.objTarget = &storage;
+    stage.defaultValue = std::make_shared<GameStageData>();
+    stage.SetValue(running);
+    storage.SaveData(true);
+
+    Storage reloaded;
+    reloaded.fileName = file;
+    GameStageDataObject again;
+    again.SetName("SavedGameStage");
+    again.sourceData.objTarget = &reloaded;
+    return again.Value();
+}
+
+}  // namespace
+
+TEST(GameStageDataObject, TheUndoPositionIsSavedWithTheRunningGameInEitherFormat) {
+    TestSupport::TestWorld world;
+    GameStageDataObject::RegisterSavedTypes();
+    auto before = std::make_shared<GameStageData>();
+    before->levelIndex = 3;
+    before->mapData = {{0, 2, 1, 7}, {8, 15, 3, 1}};
+    before->ballCountRemain = 11;
+    before->bottomSpace = 5;
+    before->score = 400;
+    before->maxScore = 900;
+    auto running = std::make_shared<GameStageData>(*before);
+    running->mapData = {{0, 1, 1, 5}};
+    running->ballCountRemain = 12;
+    running->bottomSpace = 4;
+    running->score = 530;
+    running->timeBackStage = before;
+    auto withoutUndo = std::make_shared<GameStageData>(*running);
+    withoutUndo->timeBackStage.reset();
+
+    using Packs::DataManager::BaseDataStorage::BinaryDataStorage;
+    using Packs::DataManager::BaseDataStorage::JsonDataStorage;
+    for (const auto& [name, back, plain] :
+         {std::tuple{"binary", RoundTrip<BinaryDataStorage>(running, "stage.dat"), RoundTrip<BinaryDataStorage>(withoutUndo, "plain.dat")},
+          std::tuple{"json", RoundTrip<JsonDataStorage>(running, "stage.json"), RoundTrip<JsonDataStorage>(withoutUndo, "plain.json")}}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->mapData, running->mapData);
+        EXPECT_EQ(back->ballCountRemain, 12);
+        ASSERT_NE(back->timeBackStage, nullptr);
+        const GameStageData& undo = *back->timeBackStage;
+        EXPECT_EQ(undo.levelIndex, 3);
+        EXPECT_EQ(undo.mapData, before->mapData);
+        EXPECT_EQ(undo.ballCountRemain, 11);
+        EXPECT_EQ(undo.bottomSpace, 5);
+        EXPECT_EQ(undo.score, 400);
+        EXPECT_EQ(undo.maxScore, 900);
+        EXPECT_EQ(undo.timeBackStage, nullptr);
+        ASSERT_NE(plain, nullptr);
+        EXPECT_EQ(plain->score, 530);
+        EXPECT_EQ(plain->timeBackStage, nullptr) << "a game saved with nothing to take back";
+    }
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 #include "board/BlockNumberHelper.h"
 #include "platform/core/Log.h"
@@ -295,7 +297,9 @@ TEST_F(Session, TimeBackInTheMiddleOfATurnRebuildsItsStart) {
     for (int i = 0; i < 600 && Score() == 0; ++i) game->Step();
     ASSERT_GT(Score(), 0) << "the shot broke something";
     ASSERT_TRUE(Canon().Bouncing());
+    EXPECT_TRUE(View().CanTimeBack()) << "the turn's start, even in the first turn";
     View().TimeBackToLastShoot();
+    EXPECT_FALSE(View().CanTimeBack()) << "nothing left to take back";
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(Canon().ActiveBallCount(), 0);
     EXPECT_FALSE(Canon().Shooting());
@@ -311,6 +315,61 @@ TEST_F(Session, TimeBackInTheMiddleOfATurnRebuildsItsStart) {
     EXPECT_EQ(after, start);
     game->PlayTurn(0.5f);  // and the game plays on
     EXPECT_EQ(game->Turns(), 1);
+}
+
+// Where the game stands: score, balls, blocks with their health, free rows.
+struct Position {
+    int score = 0;
+    int balls = 0;
+    int bottomSpace = 0;
+    std::vector<std::tuple<int, int, int>> blocks;
+    bool operator==(const Position&) const = default;
+};
+
+TEST_F(Session, TimeBackGoesToTheShotBeforeBetweenShotsAndToTheTurnsStartDuringATurnOnce) {
+    Open(GameMode::Normal, 9);
+    auto now = [this] {
+        Position p{Score(), Canon().BallCountRemain(), game->BottomSpace(), {}};
+        for (BlockView* b : Blocks()) p.blocks.emplace_back(b->GridPosition().x, b->GridPosition().y, b->Health());
+        std::sort(p.blocks.begin(), p.blocks.end());
+        return p;
+    };
+    EXPECT_FALSE(View().CanTimeBack()) << "the first turn has nothing to take back";
+    const Position first = now();
+    game->PlayTurn(0.45f);
+    ASSERT_NE(now(), first);
+    ASSERT_EQ(game->Outcome(), GameOutcome::Running);
+
+    // Between shots: the position before the last shot, once.
+    ASSERT_TRUE(View().CanTimeBack());
+    View().TimeBackToLastShoot();
+    game->Step();
+    EXPECT_EQ(now(), first);
+    EXPECT_FALSE(View().CanTimeBack()) << "right after an undo";
+    View().TimeBackToLastShoot();
+    game->Step();
+    EXPECT_EQ(now(), first) << "a second undo changes nothing";
+
+    // During a later turn: that turn's start, not the one before it.
+    game->PlayTurn(0.45f);
+    ASSERT_EQ(game->Outcome(), GameOutcome::Running);
+    const Position again = now();
+    View().SetUiCastAnglePercent(0.6f);
+    View().TriggerShoot();
+    for (int i = 0; i < 600 && !Canon().Bouncing(); ++i) game->Step();
+    ASSERT_TRUE(Canon().Bouncing());
+    ASSERT_TRUE(View().CanTimeBack());
+    View().TimeBackToLastShoot();
+    game->Step();
+    EXPECT_EQ(now(), again);
+    EXPECT_FALSE(View().CanTimeBack());
+    EXPECT_EQ(View().GetGameStageData()->timeBackStage, nullptr) << "a save now has nothing to take back";
+
+    // A new game forgets the last one's shots.
+    game->PlayTurn(0.45f);
+    ASSERT_TRUE(View().CanTimeBack());
+    Restart({{4, 8, kSquare, 50}});
+    EXPECT_FALSE(View().CanTimeBack());
 }
 
 TEST_F(Session, ASnapshotListsTheWaitingBlocksAfterTheActiveOnesAndRebuildsBoth) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <tuple>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "platform/input/Input.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
+#include "platform/widgets/CanvasGroup.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/UiTree.h"
@@ -408,6 +410,7 @@ TEST_F(PlayScreens, ThePaidActionsAnswerClicksInTheBarAndKeepTheirRules) {
     EXPECT_EQ(count("FreeUndoCount"), 1) << "nothing to take back before a shot";
     r.Click(paid + "TripleBalls");
     EXPECT_EQ(count("FreeTripleBallCount"), 0);
+    EXPECT_TRUE(r.FindPath("PopupManager/PopupInGame/TripleShot")->ActiveInHierarchy()) << "a bought tripling is announced";
     EXPECT_TRUE(registry.Find<Packs::DataManager::SavedDataBoolObject>("EnableTripleBall")->Value());
     r.Click(paid + "Attack");
     EXPECT_EQ(count("FreeAttackCount"), 0);
@@ -522,6 +525,122 @@ TEST_F(PlayScreens, AFastForwardedHundredBallShotEndsExactlyAsAtNormalSpeed) {
     EXPECT_GT(normal.score, 0);
     EXPECT_TRUE(fast == normal) << "score " << fast.score << " against " << normal.score << ", blocks left " << fast.blocks.size()
                                 << " against " << normal.blocks.size();
+}
+
+TEST_F(PlayScreens, TheFastButtonShowsTheSpeedTheShotRunsAt) {
+    GameRun& r = Start();
+    r.Restart({{4, 12, kSquare, 500}});
+    SceneObject* button = r.FindPath("PopupManager/PopupInGame/BottomBar/Shooting/FastForward");
+    ASSERT_NE(button, nullptr);
+    auto caption = [button] { return button->GetComponentInChildren<Platform::Text>()->Content(); };
+    EXPECT_EQ(caption(), "FAST 1x");
+    r.Game().SetUiCastAnglePercent(0.5f);
+    r.Game().TriggerShoot();
+    r.Step(3);
+    ASSERT_TRUE(r.Canon().Shooting() || r.Canon().Bouncing());
+    for (const char* next : {"FAST 2x", "FAST 4x", "FAST 1x", "FAST 2x"}) {
+        r.Click("PopupManager/PopupInGame/BottomBar/Shooting/FastForward");
+        EXPECT_EQ(caption(), next);
+        EXPECT_EQ(caption(), "FAST " + std::to_string(Platform::Time::FramesPerShownFrame()) + "x");
+    }
+    r.StepUntilTurnEnds();
+    EXPECT_EQ(caption(), "FAST 1x") << "every turn starts at normal speed";
+}
+
+// Where the game stands: score, balls, blocks with their health.
+ShotOutcome PositionOf(GameRun& r) {
+    ShotOutcome p{r.Game().score->Value(), r.Canon().BallCountRemain(), {}};
+    for (MapGenerator::BlockView* block : r.Generator().ActiveBlocks())
+        p.blocks.emplace_back(block->GridPosition().x, block->GridPosition().y, block->Health());
+    std::sort(p.blocks.begin(), p.blocks.end());
+    return p;
+}
+
+const std::string kUndo = "PopupManager/PopupInGame/BottomBar/Ready/PaidActions/Undo";
+
+// The undo button as the player sees it: usable, or dimmed and deaf to clicks.
+bool UndoUsable(GameRun& r) {
+    SceneObject* undo = r.FindPath(kUndo);
+    const bool usable = undo->GetComponent<Platform::Button>()->IsInteractable();
+    EXPECT_EQ(undo->GetComponent<Platform::CanvasGroup>()->Alpha() == 1, usable) << "the look says otherwise";
+    return usable;
+}
+
+void ShootAndWait(GameRun& r, float anglePercent) {
+    r.Game().SetUiCastAnglePercent(anglePercent);
+    r.Game().TriggerShoot();
+    r.StepUntilTurnEnds();
+}
+
+TEST_F(PlayScreens, UndoTakesBackTheLastShotOnceAndChargesNothingWithNothingToTakeBack) {
+    GameRun& r = Start();
+    r.Restart({{4, 8, kSquare, 1}, {1, 9, kSquare, 40}});
+    const int cost = r.screens.Rewards().Economy().undo.cost;
+    r.SavedInt("FreeUndoCount")->SetValue(1);
+    r.SavedInt("Diamonds")->SetValue(cost + 10);
+    const ShotOutcome start = PositionOf(r);
+
+    // The first turn of a game.
+    EXPECT_FALSE(UndoUsable(r));
+    r.Click(kUndo);
+    EXPECT_EQ(r.SavedInt("FreeUndoCount")->Value(), 1);
+    EXPECT_EQ(r.Diamonds(), cost + 10);
+
+    ShootAndWait(r, 0.5f);
+    const ShotOutcome shot = PositionOf(r);
+    ASSERT_GT(shot.score, 0);
+    EXPECT_TRUE(UndoUsable(r));
+    r.Click(kUndo);
+    EXPECT_EQ(r.SavedInt("FreeUndoCount")->Value(), 0) << "the free use";
+    EXPECT_EQ(r.Diamonds(), cost + 10);
+    EXPECT_TRUE(PositionOf(r) == start) << "score " << PositionOf(r).score << ", balls " << PositionOf(r).balls;
+
+    // Right after an undo.
+    EXPECT_FALSE(UndoUsable(r));
+    r.Click(kUndo);
+    EXPECT_EQ(r.Diamonds(), cost + 10);
+    EXPECT_TRUE(PositionOf(r) == start);
+
+    // The next shot is taken back for diamonds.
+    ShootAndWait(r, 0.3f);
+    ASSERT_FALSE(PositionOf(r) == start);
+    r.Click(kUndo);
+    EXPECT_EQ(r.Diamonds(), 10);
+    EXPECT_TRUE(PositionOf(r) == start);
+}
+
+TEST_F(PlayScreens, UndoSurvivesARestartAndAnOlderSaveResumesWithNothingToTakeBack) {
+    ShotOutcome start, shot;
+    {
+        GameRun& r = Start();
+        r.Restart({{4, 8, kSquare, 1}, {1, 9, kSquare, 40}});
+        start = PositionOf(r);
+        ShootAndWait(r, 0.5f);
+        shot = PositionOf(r);
+        ASSERT_GT(shot.score, 0);
+    }
+    GameRun& again = Start();  // a new run: everything read back from the disk
+    ASSERT_TRUE(PositionOf(again) == shot);
+    EXPECT_TRUE(UndoUsable(again));
+    const int free = again.SavedInt("FreeUndoCount")->Value();
+    again.Click(kUndo);
+    EXPECT_TRUE(PositionOf(again) == start) << "score " << PositionOf(again).score;
+    EXPECT_EQ(again.SavedInt("FreeUndoCount")->Value(), free - 1);
+    EXPECT_FALSE(UndoUsable(again));
+    run.reset();
+
+    // A file of the build before undo was saved: its running game of level 1.
+    std::filesystem::copy_file(TestSupport::TestDataPath("saves/float_diamonds_300.dat"), data.Path() / "brickvolley.dat",
+                               std::filesystem::copy_options::overwrite_existing);
+    GameRun& old = Start();
+    ASSERT_EQ(old.assets.Game().levelIndex->Value(), 0);
+    EXPECT_FALSE(old.Generator().ActiveBlocks().empty());
+    EXPECT_FALSE(UndoUsable(old));
+    const int diamonds = old.Diamonds();
+    const int oldFree = old.SavedInt("FreeUndoCount")->Value();
+    old.Click(kUndo);
+    EXPECT_EQ(old.Diamonds(), diamonds);
+    EXPECT_EQ(old.SavedInt("FreeUndoCount")->Value(), oldFree);
 }
 
 TEST_F(PlayScreens, KeysWorkThePopupsEscapeBackTabAndArrowsFocusEnterPresses) {
@@ -684,10 +803,10 @@ void StartQuickAds(GameRun& r, float fillRate) {
 }
 
 // Loses the running game on the next shot.
-void LoseNextTurn(GameRun& r) {
+void LoseNextTurn(GameRun& r, int balls = 1) {
     GameStageDataObject::GameStageData near;
     near.levelIndex = 0;
-    near.ballCountRemain = 1;
+    near.ballCountRemain = balls;
     near.bottomSpace = 1;
     near.maxScore = 100;
     near.mapData = {{0, 0, kSquare, 900}, {1, 1, kSquare, 900}, {2, 2, kSquare, 900}, {3, 3, kSquare, 900}};
@@ -720,6 +839,66 @@ TEST_F(PlayScreens, ALossOffersToContinueForAVideoWatchedToItsEnd) {
     r.Game().TriggerShoot();
     r.StepUntilTurnEnds();
     EXPECT_FALSE(Showing<Popups::PopupGameOver::PopupGameOver>());
+}
+
+TEST_F(PlayScreens, AfterAContinueInTheEndlessModeTheTripledShotIsAnnouncedAndCountedAsThreeTimesItsBase) {
+    GameRun& r = Start("ClassicGamePlay");
+    StartQuickAds(r, 1);
+    LoseNextTurn(r, 10);
+    ASSERT_TRUE(Showing<Popups::PopupRevive::PopupRevive>());
+    r.Click("PopupManager/PopupRevive/Panel/Buttons/Continue");
+    Platform::Ads::AdScreen* ad = Platform::Ads::AdScreen::Showing();
+    ASSERT_NE(ad, nullptr);
+    r.Step(75);
+    r.script.Click(Platform::Time::FrameCount() + 1, *Platform::UiTree::ScreenCenter(ad->CloseButton()->Owner()));
+    WaitForAdsThread(r, [this] { return !Showing<Popups::PopupRevive::PopupRevive>(); });
+    r.Step(30);
+
+    const BallCountLabel& label = *r.Find<BallCountLabel>();
+    auto shown = [&label] { return label.text->Content(); };
+    auto reads = [](int n) { return "x" + std::to_string(n); };
+    SceneObject* banner = r.FindPath("PopupManager/PopupInGame/TripleShot");
+    ASSERT_NE(banner, nullptr);
+    auto* tripled = r.assets.Registry().Find<Packs::DataManager::SavedDataBoolObject>("EnableTripleBall");
+    EXPECT_EQ(shown(), reads(10));
+    EXPECT_FALSE(banner->ActiveInHierarchy());
+
+    // The shot after the continue frees the three rows it removed: the next one is tripled.
+    int base = 0;
+    bool ready = false;
+    const auto token = r.Game().SubscribeOnReadyToShoot([&] {
+        base = r.Canon().BallCountRemain();
+        ready = true;
+    });
+    ShootAndWait(r, 0.5f);
+    ASSERT_TRUE(tripled->Value());
+    ASSERT_GE(base, 10);
+    EXPECT_EQ(r.Canon().BallCountRemain(), 3 * base);
+    EXPECT_EQ(shown(), reads(3 * base)) << "before the tripled shot";
+    EXPECT_TRUE(banner->ActiveInHierarchy()) << "the tripling is announced";
+    EXPECT_EQ(banner->GetComponentInChildren<Platform::Text>()->Content(), "TRIPLE SHOT");
+
+    const int before = base;
+    r.Game().SetUiCastAnglePercent(0.4f);
+    r.Game().TriggerShoot();
+    ready = false;
+    int frames = 0, wrong = 0;
+    std::string firstWrong;
+    for (; frames < 20000 && !ready; ++frames) {
+        r.Step();
+        if (ready) break;
+        if (shown() != reads(3 * before) || !label.Owner().ActiveInHierarchy()) {
+            if (wrong++ == 0) firstWrong = shown();
+        }
+    }
+    r.Game().UnsubscribeOnReadyToShoot(token);
+    ASSERT_TRUE(ready);
+    EXPECT_GT(frames, 30) << "a shot was played";
+    EXPECT_EQ(wrong, 0) << "during the tripled shot the count read " << firstWrong;
+    // After it: the balls come back divided by three, gains with them.
+    EXPECT_FALSE(tripled->Value());
+    EXPECT_GE(r.Canon().BallCountRemain(), before);
+    EXPECT_EQ(shown(), reads(r.Canon().BallCountRemain()));
 }
 
 TEST_F(PlayScreens, AVideoClosedEarlyLeavesTheRevivePopupAndNoAdMeansNoContinue) {
