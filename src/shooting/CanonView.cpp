@@ -22,7 +22,7 @@ void CanonView::Awake() {
 void CanonView::OnEnable() {
     onShowCount.Invoke(ShownCount());
     if (!currentBallCount) return;
-    _countToken = currentBallCount->SubscribeOnDataChanged([this](int count) { ShowCount(count); });
+    _countToken = currentBallCount->SubscribeOnDataChanged([this](int) { ShowCount(); });
 }
 
 void CanonView::OnDisable() {
@@ -31,8 +31,8 @@ void CanonView::OnDisable() {
 
 int CanonView::ShownCount() const { return Tripled() ? _tripledCount : HeldCount(); }
 
-void CanonView::ShowCount(int count) {
-    const int shown = Tripled() ? _tripledCount : count;
+void CanonView::ShowCount() {
+    const int shown = ShownCount();
     if (Platform::SceneObject* label = ballNumberView.Get()) label->SetActive(shown > 0);
     onShowCount.Invoke(shown);
 }
@@ -49,7 +49,7 @@ void CanonView::Setup(int ballCount) {
     // otherwise divide it at the next ready-to-shoot.
     if (enableTripleBall) enableTripleBall->SetValue(false);
     SetHeldCount(ballCount);
-    ShowCount(HeldCount());
+    ShowCount();
     const float x = XOf(centerAnchor, GetTransform().Position().x);
     const float y = bottomAnchor ? bottomAnchor->GetTransform().Position().y : GetTransform().Position().y;
     GetTransform().SetPosition({x, y, 0});
@@ -96,7 +96,7 @@ Platform::FrameRoutine CanonView::IeShoot(Vector2 direction) {
     _shooting = true;
     const int n = HeldCount();
     SetHeldCount(0);
-    ShowCount(0);
+    ShowCount();
     for (int i = 0; i < n; ++i) {
         _ballCountWaitingToShoot = n - i - 1;
         if (ballView) {
@@ -133,7 +133,7 @@ void CanonView::TripleBall() {
     _tripledCount = HeldCount() * 3;
     if (enableTripleBall) enableTripleBall->SetValue(true);
     SetHeldCount(_tripledCount);
-    ShowCount(HeldCount());
+    ShowCount();
     OnUseTripleBall();
 }
 
@@ -141,7 +141,7 @@ void CanonView::TryResetTripleBall() {
     if (!enableTripleBall || !enableTripleBall->Value()) return;
     enableTripleBall->SetValue(false);
     SetHeldCount(HeldCount() / 3);
-    ShowCount(HeldCount());
+    ShowCount();
 }
 
 void CanonView::AddBall(int bonus) { SetHeldCount(HeldCount() + bonus); }

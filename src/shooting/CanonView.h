@@ -64,8 +64,8 @@ private:
     Platform::FrameRoutine IeShoot(Platform::Vector2 direction);
     int HeldCount() const { return currentBallCount ? currentBallCount->Value() : 0; }
     void SetHeldCount(int count);
-    // The label follows the held count (count) and the tripling.
-    void ShowCount(int count);
+    // The label follows the held count and the tripling.
+    void ShowCount();
 
     mutable Packs::PoolerPack::Pooler _pooler;  // the balls; looking one up may add its store
     Platform::RoutineHandle _coShoot;      // the last shot's firing routine
