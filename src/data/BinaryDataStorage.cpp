@@ -210,6 +210,22 @@ std::string ListElementName(const std::string& listClass) {
     return listClass.substr(start + 2, end == std::string::npos ? std::string::npos : end - start - 2);
 }
 
+// The name the record types know a stored class by: lists by their element's short name.
+std::string SavedTypeName(const Nrbf::ClassLayout& layout) {
+    const bool isList = layout.name.starts_with("System.Collections.Generic.List`1");
+    return isList ? kListPrefix + ListElementName(layout.name) + "]]" : layout.name;
+}
+
+bool IsStringSet(const Nrbf::ClassLayout& layout) { return layout.name.starts_with("System.Collections.Generic.HashSet`1"); }
+
+// The class name of an entry's record when no record type of this build has it.
+std::optional<std::string> UnknownRecordType(const Nrbf::Graph& graph, const Nrbf::Value& value) {
+    const std::optional<Nrbf::ObjectRef> ref = value.Object();
+    const Nrbf::ClassLayout* layout = ref ? graph.LayoutOf(*ref) : nullptr;
+    if (!layout || IsStringSet(*layout) || SavedRecordTypes::Make(SavedTypeName(*layout))) return std::nullopt;
+    return layout->name;
+}
+
 std::optional<DataValue> ReadObjectValue(ReadContext& context, Nrbf::ObjectRef ref) {
     const Nrbf::Graph& graph = context.graph;
     std::string& error = context.error;
@@ -218,16 +234,14 @@ std::optional<DataValue> ReadObjectValue(ReadContext& context, Nrbf::ObjectRef r
         error = "a value that is neither a record nor a collection";
         return std::nullopt;
     }
-    if (layout->name.starts_with("System.Collections.Generic.HashSet`1")) {
+    if (IsStringSet(*layout)) {
         const auto elements = Nrbf::ReadStringHashSet(graph, ref, &error);
         if (!elements || !context.Spend(elements->size())) return std::nullopt;
         auto set = std::make_shared<SavedStringSet>();
         set->values.insert(elements->begin(), elements->end());
         return DataValue(std::shared_ptr<SavedRecord>(set));
     }
-    const bool isList = layout->name.starts_with("System.Collections.Generic.List`1");
-    const std::string typeName = isList ? kListPrefix + ListElementName(layout->name) + "]]" : layout->name;
-    std::shared_ptr<SavedRecord> record = SavedRecordTypes::Make(typeName);
+    std::shared_ptr<SavedRecord> record = SavedRecordTypes::Make(SavedTypeName(*layout));
     if (!record) {
         error = "unknown record type " + layout->name;
         return std::nullopt;
@@ -269,7 +283,8 @@ std::optional<DataValue> ReadValue(ReadContext& context, const Nrbf::Value& valu
 
 }  // namespace
 
-std::unique_ptr<DataDict> ParseBinaryDataFile(const std::string& bytes, std::string& error) {
+std::unique_ptr<DataDict> ParseBinaryDataFile(const std::string& bytes, std::string& error,
+                                              std::vector<std::string>* skipped) {
     std::optional<Nrbf::Graph> graph = Nrbf::ReadGraph(bytes, &error);
     if (!graph) return nullptr;
     const auto entries = ReadDataDict(*graph, &error);
@@ -277,6 +292,12 @@ std::unique_ptr<DataDict> ParseBinaryDataFile(const std::string& bytes, std::str
     auto dict = std::make_unique<DataDict>();
     ReadContext context(*graph, error);
     for (const Nrbf::DictionaryEntry& entry : *entries) {
+        if (skipped) {
+            if (const std::optional<std::string> unknown = UnknownRecordType(*graph, entry.value)) {
+                skipped->push_back("'" + entry.key + "': unknown record type " + *unknown);
+                continue;
+            }
+        }
         std::optional<DataValue> value = ReadValue(context, entry.value);
         if (!value) {
             error = "'" + entry.key + "': " + error;
@@ -303,7 +324,7 @@ AbstractDataStorage::ReadResult BinaryDataStorage::ParseDataFile(const std::stri
         result.missing = true;
         return result;
     }
-    result.dict = ParseBinaryDataFile(bytes, result.error);
+    result.dict = ParseBinaryDataFile(bytes, result.error, &result.skipped);
     return result;
 }
 
