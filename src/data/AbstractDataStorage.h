@@ -47,15 +47,16 @@ protected:
         std::unique_ptr<BaseDataStorage::DataDict> dict;
         bool missing = false;
         std::string error;
-        std::vector<std::string> skipped;  // entries left out of dict (a newer version's records)
+        std::vector<std::string> skipped;  // what was left out of dict (a newer version's records, fields)
     };
     virtual ReadResult ParseDataFile(const std::string& bytes) const = 0;
     virtual std::optional<std::string> Encode(const BaseDataStorage::DataDict& currentData) const = 0;
 
     // The file, else a whole ".new" a killed save left, else the backup, else empty. A damaged
     // file is kept aside; an unreadable one is left where it is and switches saving off. A file
-    // with entries this build cannot read (a newer version's records) loads without them, and a
-    // copy of it is kept as FILE.newer-SECONDS, since the next save writes only what was read.
+    // with entries this build cannot read (a newer version's records or fields) loads without
+    // them, and a copy of it is kept as FILE.newer-SECONDS, since the next save writes only what
+    // was read.
     virtual std::unique_ptr<BaseDataStorage::DataDict> GetDataFromFile(const std::filesystem::path& filePath);
     // Atomic: the old file becomes the backup only once the new one is whole on the disk, and
     // only when it is a file that loaded (a damaged or empty one never replaces a good backup).

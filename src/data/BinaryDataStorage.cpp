@@ -2,6 +2,7 @@
 // as .NET's collections.
 #include "data/BinaryDataStorage.h"
 
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -110,6 +111,8 @@ struct ReadContext {
     size_t budget;
     std::unordered_map<uint32_t, std::shared_ptr<SavedRecord>> made;  // graph position -> its record
     std::unordered_set<uint32_t> reading;                              // records being read, to refuse cycles
+    std::unordered_set<uint32_t> layoutsChecked;                       // layouts whose members were compared
+    std::set<std::string> unknownFields;  // "Class.member" that no field of this build reads
 };
 
 bool ReadRecord(ReadContext& context, Nrbf::ObjectRef ref, SavedRecord& record, int depth);
@@ -180,6 +183,16 @@ private:
     int _depth;
 };
 
+// Members a newer version added to a record are not read; they are noted, once per class layout.
+void NoteUnknownMembers(ReadContext& context, Nrbf::ObjectRef ref, SavedRecord& record) {
+    const Nrbf::ClassObject* object = context.graph.Class(ref);
+    if (!object || !context.layoutsChecked.insert(object->layout).second) return;
+    const Nrbf::ClassLayout& layout = context.graph.Layout(object->layout);
+    const std::set<std::string> known = FieldNamesOf(record);
+    for (const std::string& member : layout.memberNames)
+        if (!known.contains(member)) context.unknownFields.insert(layout.name + "." + member);
+}
+
 bool ReadRecord(ReadContext& context, Nrbf::ObjectRef ref, SavedRecord& record, int depth) {
     std::string& error = context.error;
     if (depth > 32) {
@@ -199,7 +212,14 @@ bool ReadRecord(ReadContext& context, Nrbf::ObjectRef ref, SavedRecord& record, 
     MemberReader reader(context, ref, depth);
     record.VisitFields(reader);
     context.reading.erase(ref.index);
+    NoteUnknownMembers(context, ref, record);
     return reader.Ok();
+}
+
+std::string Joined(const std::set<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
 }
 
 // "System.Collections.Generic.List`1[[Game.Record, Assembly-CSharp, ...]]" -> "Game.Record".
@@ -298,11 +318,14 @@ std::unique_ptr<DataDict> ParseBinaryDataFile(const std::string& bytes, std::str
                 continue;
             }
         }
+        context.unknownFields.clear();
         std::optional<DataValue> value = ReadValue(context, entry.value);
         if (!value) {
             error = "'" + entry.key + "': " + error;
             return nullptr;
         }
+        if (skipped && !context.unknownFields.empty())
+            skipped->push_back("'" + entry.key + "': fields this version does not know (" + Joined(context.unknownFields) + ")");
         dict->SetData(entry.key, std::move(*value));
     }
     return dict;

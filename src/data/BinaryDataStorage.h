@@ -23,6 +23,7 @@ protected:
 // The dictionary of a binary data file; the reason in error when it cannot be read. An entry
 // holding a record of a type this build does not know (a newer version's) is left out and said
 // in skipped, one line per entry; without skipped it is an error, so nothing is silently dropped.
+// Members of known records that no field reads are said in skipped too (the entry loads).
 std::unique_ptr<DataDict> ParseBinaryDataFile(const std::string& bytes, std::string& error,
                                               std::vector<std::string>* skipped = nullptr);
 std::optional<std::string> EncodeBinaryDataFile(const DataDict& data, std::string& error);

@@ -1,6 +1,8 @@
 // {"_dict": {key: tagged value}} as the JSON data file.
 #include "data/JsonDataStorage.h"
 
+#include <set>
+
 #include "data/RecordJson.h"
 #include "platform/io/JsonFile.h"
 
@@ -33,10 +35,16 @@ std::unique_ptr<DataDict> ParseJsonDataFile(const std::string& bytes, std::strin
                 continue;
             }
         }
-        std::optional<DataValue> parsed = ValueFromTaggedJson(value, error);
+        std::set<std::string> unknownFields;
+        std::optional<DataValue> parsed = ValueFromTaggedJson(value, error, skipped ? &unknownFields : nullptr);
         if (!parsed) {
             error = "'" + key + "': " + error;
             return nullptr;
+        }
+        if (!unknownFields.empty()) {
+            std::string names;
+            for (const std::string& name : unknownFields) names += (names.empty() ? "" : ", ") + name;
+            skipped->push_back("'" + key + "': fields this version does not know (" + names + ")");
         }
         dict->SetData(key, std::move(*parsed));
     }

@@ -17,7 +17,8 @@ protected:
 };
 
 // The dictionary of a JSON data file; the reason in error when it cannot be read. Entries of a
-// record type this build does not know are left out and said in skipped, as for the binary file.
+// record type this build does not know are left out and said in skipped, as for the binary file;
+// so are fields of known records that this build does not read.
 std::unique_ptr<DataDict> ParseJsonDataFile(const std::string& bytes, std::string& error,
                                             std::vector<std::string>* skipped = nullptr);
 

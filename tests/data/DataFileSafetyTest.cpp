@@ -316,13 +316,13 @@ TEST_F(SafetyFixture, TheDumpSharesWhatTheFileSharesAndSaysWhatTheGameRefuses) {
     }
 }
 
-// A data file of each format holding the level, the level results and entries of record types
-// this build does not know: one record and one list of them.
+// A data file of each format holding the level, the level results with a field this build does
+// not know, and entries of record types it does not know: one record and one list of them.
 std::string FileWithNewerRecords(bool binary) {
     if (!binary)
         return R"({"_dict": {"level": {"Int32": 7}, "future": {"$type": "Game.FutureRecord", "power": 3},
                   "results": {"$type": ")" + AllLevelResultData().TypeName() +
-               R"(", "data": [{"star": 2, "score": 50, "levelIndex": 0}]},
+               R"(", "data": [{"star": 2, "score": 50, "levelIndex": 0, "bonus": 5}]},
                   "futures": {"$type": "System.Collections.Generic.List`1[[Game.FutureRecord]]", "items": []}}})";
     Nrbf::Graph graph;
     const Nrbf::MemberType int32 = Nrbf::MemberType::Primitive(Nrbf::PrimitiveType::Int32);
@@ -334,7 +334,8 @@ std::string FileWithNewerRecords(bool binary) {
     const Nrbf::ObjectRef result = Nrbf::MakeRecord(graph, LevelResult().TypeName(), BaseDataStorage::kGameLibrary,
                                                     {{"star", int32, Nrbf::Value(int32_t{2})},
                                                      {"score", int32, Nrbf::Value(int32_t{50})},
-                                                     {"levelIndex", int32, Nrbf::Value(int32_t{0})}});
+                                                     {"levelIndex", int32, Nrbf::Value(int32_t{0})},
+                                                     {"bonus", int32, Nrbf::Value(int32_t{5})}});
     const Nrbf::ObjectRef results =
         Nrbf::MakeRecord(graph, AllLevelResultData().TypeName(), BaseDataStorage::kGameLibrary,
                          {{"data", Nrbf::ListMemberType(element), Nrbf::Value(Nrbf::MakeList(graph, element, {Nrbf::Value(result)}))}});
@@ -346,7 +347,7 @@ std::string FileWithNewerRecords(bool binary) {
     return Nrbf::WriteGraph(graph, &error).value();
 }
 
-TEST_F(SafetyFixture, RecordsOfANewerVersionAreSkippedTheRestLoadsAndTheFileIsKept) {
+TEST_F(SafetyFixture, RecordsAndFieldsOfANewerVersionAreSkippedTheRestLoadsAndTheFileIsKept) {
     for (const bool binary : {true, false}) {
         const std::string name = binary ? "brickvolley.dat" : "settings.json";
         const std::string original = FileWithNewerRecords(binary);
@@ -363,7 +364,8 @@ TEST_F(SafetyFixture, RecordsOfANewerVersionAreSkippedTheRestLoadsAndTheFileIsKe
         EXPECT_FALSE(storage->Dict()->Contains("future"));
         EXPECT_FALSE(storage->SavingOff()) << "the player's progress of this run is saved";
         for (const std::string& entry : {std::string("'future': unknown record type Game.FutureRecord"),
-                                         std::string("'futures': unknown record type System.Collections.Generic.List`1[[Game.FutureRecord")})
+                                         std::string("'futures': unknown record type System.Collections.Generic.List`1[[Game.FutureRecord"),
+                                         "'results': fields this version does not know (" + LevelResult().TypeName() + ".bonus)"})
             EXPECT_TRUE(std::any_of(capture.Lines().begin(), capture.Lines().end(), [&](const Platform::LogLine& line) {
                 return line.level == Platform::LogLevel::Error && line.text.starts_with("Skipped " + entry) &&
                        line.text.ends_with(" in " + Path(name).string() + " (written by a newer version?); the rest loads");
