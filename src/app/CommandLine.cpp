@@ -13,6 +13,7 @@
 #include "app/GameRunner.h"
 #include "app/MapsCommand.h"
 #include "app/MapsCurveCommand.h"
+#include "app/NumberOption.h"
 #include "app/PlayCommand.h"
 #include "app/RemindersCommand.h"
 #include "app/ToolCommand.h"
@@ -37,11 +38,11 @@ constexpr AddToolCommand kToolCommands[] = {
 
 void AddRunOptions(CLI::App& app, RunOptions& options) {
     app.add_option("--scene", options.scene, "Open this scene directly");
-    app.add_option("--level", options.level, "The level to open, from 1")->check(CLI::Range(1, INT_MAX));
+    app.add_option("--level", options.level, "The level to open, from 1")->check(WholeNumber(1, INT_MAX));
     app.add_option("--data-dir", options.dataDir, "Folder for saved data and preferences");
-    app.add_option("--seed", options.seed, "Seed of the shared random generator");
+    app.add_option("--seed", options.seed, "Seed of the shared random generator")->check(WholeNumber<uint64_t>(0, UINT64_MAX));
     app.add_flag("--headless", options.headless, "Run without a window, with fixed frame times");
-    app.add_option("--frames", options.frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", options.frames, "Run this many frames, then exit")->check(WholeNumber(0, kMaxFrames));
     app.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file");
     app.add_flag("--log-off", options.logOff, "Switch the debug log off");
     app.add_option("--popup", options.popup, "Open the scene's popup of this name (PopupPause, PopupWin, ...)");
@@ -53,7 +54,7 @@ void AddRunOptions(CLI::App& app, RunOptions& options) {
     app.add_flag("--verbose", options.verbose, "Show the whole debug log on standard error");
     app.set_version_flag("--version", "brickvolley " + Platform::Application::Version(), "Print the version and exit");
     app.add_option("--ad-fill", options.adFill, "Share of ad loads that get an ad, 0 to 1 (also turns ads on headless)")
-        ->check(CLI::Range(0.0, 1.0));
+        ->check(Share());
 }
 }  // namespace
 

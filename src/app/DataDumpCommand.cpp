@@ -8,6 +8,7 @@
 
 #include "data/DataFileDump.h"
 #include "data/AbstractDataStorage.h"
+#include "scenes/SavedDataAssets.h"
 
 namespace BrickVolley {
 
@@ -22,6 +23,12 @@ int RunDataDump(const std::string& file, std::ostream& out, std::ostream& err) {
         return 1;
     }
     out << dump->dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    // What shows here is not always what the game takes: its loader has limits of its own.
+    RegisterSavedRecordTypes();
+    if (const std::string refusal = Packs::DataManager::LoadRefusal(*bytes); !refusal.empty()) {
+        err << "brickvolley: " << file << ": the game does not load this file: " << refusal << "\n";
+        return 1;
+    }
     return 0;
 }
 

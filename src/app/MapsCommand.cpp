@@ -45,14 +45,14 @@ bool ReadKindEntry(const nlohmann::json& entry, std::set<int>& kinds, std::strin
     return true;
 }
 
-MapStoreNs::MapReadResult ReadMapFile(const std::string& file, std::string& error) {
+MapStoreNs::MapReadResult ReadMapFile(const std::string& file, std::string& error, const MapStoreNs::MapLimits& limits = {}) {
     std::unique_ptr<Platform::TextAsset> text = Platform::TextAsset::Load(file);
     if (!text) {
         std::error_code code;
         error = std::filesystem::exists(file, code) ? "cannot read the file" : "no such file";
         return MapStoreNs::MapReadResult::Nothing();
     }
-    return MapStoreNs::MapReader::Read(text->Text());
+    return MapStoreNs::MapReader::Read(text->Text(), limits);
 }
 
 // The first kind of the map that blocks.json does not define, if any.
@@ -63,20 +63,15 @@ std::optional<int> UnknownKind(const MapStoreNs::MapData& map, const std::set<in
     return std::nullopt;
 }
 
-// Limits a map must keep to be played: its columns fit the field, its rows and healths stay in
-// ranges the game's arithmetic handles.
-constexpr int kMaxMapRows = 1000;
+// A block health the game's arithmetic handles; the grid's limits are the reader's.
 constexpr int32_t kMaxBlockHealth = 1'000'000;
 
 // What is wrong with a map that reads but cannot be played; nothing when it fits.
-std::optional<std::string> MapMisfit(const MapStoreNs::MapData& map, int columns) {
+std::optional<std::string> MapMisfit(const MapStoreNs::MapData& map) {
     for (const MapStoreNs::BlockData& block : map.blockData) {
-        const std::string where = " at column " + std::to_string(block.positionX + 1) + ", row " + std::to_string(block.positionY + 1);
-        if (block.positionX >= columns)
-            return "wider than the field's " + std::to_string(columns) + " columns (a block" + where + ")";
-        if (block.positionY >= kMaxMapRows) return "taller than " + std::to_string(kMaxMapRows) + " rows";
         if (block.health < 0 || block.health > kMaxBlockHealth)
-            return "block health " + std::to_string(block.health) + where + " is outside 0.." + std::to_string(kMaxBlockHealth);
+            return "block health " + std::to_string(block.health) + " at column " + std::to_string(block.positionX + 1) +
+                   ", row " + std::to_string(block.positionY + 1) + " is outside 0.." + std::to_string(kMaxBlockHealth);
     }
     return std::nullopt;
 }
@@ -163,11 +158,12 @@ int RunMapsCheck(const std::vector<std::string>& files, const std::filesystem::p
     int status = 0;
     for (const std::string& file : files) {
         error.clear();
-        const MapStoreNs::MapReadResult result = ReadMapFile(file, error);
+        // As wide as the field at most, and as tall as the reader allows, counting empty cells too.
+        const MapStoreNs::MapReadResult result = ReadMapFile(file, error, MapStoreNs::MapLimits{.columns = *columns});
         std::optional<int> unknown;
         std::optional<std::string> misfit;
         if (result.HasMap()) unknown = UnknownKind(*result.Map(), *kinds);
-        if (result.HasMap() && !unknown) misfit = MapMisfit(*result.Map(), *columns);
+        if (result.HasMap() && !unknown) misfit = MapMisfit(*result.Map());
         if (!error.empty()) out << file << ": " << error << '\n';
         else if (result.Failed()) out << file << ": " << result.Error() << '\n';
         else if (unknown) out << file << ": unknown block kind " << *unknown << '\n';

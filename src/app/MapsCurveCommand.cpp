@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/ChildGames.h"
+#include "app/NumberOption.h"
 #include "platform/core/Log.h"
 #include "scenes/GameAssets.h"
 
@@ -121,11 +122,11 @@ void AddMapsCurveCommand(CLI::App& app, ToolAction& chosen) {
     CLI::App* maps = &SubcommandGroup(app, "maps", "Check, show and inspect level map texts");
     CLI::App* curve = maps->add_subcommand("curve", "Every level played by each bot over several seeds: win rates and turns");
     curve->add_option("--bots", options->bots, "The bots, from random, aim and search")->delimiter(',');
-    curve->add_option("--seeds", options->seeds, "Games per level and bot")->check(CLI::PositiveNumber);
-    curve->add_option("--max-turns", options->maxTurns, "Turns per game")->check(CLI::PositiveNumber);
-    curve->add_option("--jobs", options->jobs, "Games at once (the cores when absent)");
-    curve->add_option("--first", options->first, "First level to play, from 1");
-    curve->add_option("--last", options->last, "Last level to play");
+    curve->add_option("--seeds", options->seeds, "Games per level and bot")->check(WholeNumber(1, kMaxSeeds));
+    curve->add_option("--max-turns", options->maxTurns, "Turns per game")->check(WholeNumber(1, kMaxTurns));
+    curve->add_option("--jobs", options->jobs, "Games at once (the cores when absent)")->check(WholeNumber(1, kMaxJobs));
+    curve->add_option("--first", options->first, "First level to play, from 1")->check(WholeNumber(1, INT_MAX));
+    curve->add_option("--last", options->last, "Last level to play")->check(WholeNumber(1, INT_MAX));
     curve->callback([&chosen, options] { chosen = [options] { return RunMapsCurve(*options, std::cout, std::cerr); }; });
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/ChildGames.h"
+#include "app/NumberOption.h"
 #include "platform/core/Log.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameBot.h"
@@ -240,10 +241,10 @@ void AddPlayCommand(CLI::App& app, ToolAction& chosen) {
     auto options = std::make_shared<PlayOptions>();
     CLI::App* play = app.add_subcommand("play", "Play one game headless with a bot: a JSON line per turn, then a summary");
     play->add_option("--mode", options->mode, "normal, classic or ball100")->check(CheckModeName);
-    play->add_option("--level", options->level, "The level to play, from 1")->check(CLI::Range(1, INT_MAX));
+    play->add_option("--level", options->level, "The level to play, from 1")->check(WholeNumber(1, INT_MAX));
     play->add_option("--bot", options->bot, "aim, random or search")->check(CLI::IsMember({"aim", "random", "search"}));
-    play->add_option("--max-turns", options->maxTurns, "Stop after this many turns")->check(CLI::PositiveNumber);
-    play->add_option("--seed", options->seed, "Seed of the game and the bot");
+    play->add_option("--max-turns", options->maxTurns, "Stop after this many turns")->check(WholeNumber(1, kMaxTurns));
+    play->add_option("--seed", options->seed, "Seed of the game and the bot")->check(WholeNumber<uint64_t>(0, UINT64_MAX));
     play->add_option("--data-dir", options->dataDir, "Folder for the game's saved data (a temporary one when absent)");
     play->callback([&chosen, options] { chosen = [options] { return RunPlay(*options, std::cout, std::cerr); }; });
 }
@@ -254,11 +255,11 @@ void AddMapsProveCommand(CLI::App& app, ToolAction& chosen) {
     CLI::App* prove = maps->add_subcommand("prove", "The search bot plays every level of a mode; one line per level");
     prove->add_option("--mode", options->mode, "normal (the levels) or ball100 (the hundred-ball boards)")
         ->check(CheckModeName);
-    prove->add_option("--seeds", options->seeds, "Seeds tried per level until one wins")->check(CLI::PositiveNumber);
-    prove->add_option("--max-turns", options->maxTurns, "Turns per game")->check(CLI::PositiveNumber);
-    prove->add_option("--jobs", options->jobs, "Games at once (the cores when absent)");
-    prove->add_option("--first", options->first, "First level to play, from 1");
-    prove->add_option("--last", options->last, "Last level to play");
+    prove->add_option("--seeds", options->seeds, "Seeds tried per level until one wins")->check(WholeNumber(1, kMaxSeeds));
+    prove->add_option("--max-turns", options->maxTurns, "Turns per game")->check(WholeNumber(1, kMaxTurns));
+    prove->add_option("--jobs", options->jobs, "Games at once (the cores when absent)")->check(WholeNumber(1, kMaxJobs));
+    prove->add_option("--first", options->first, "First level to play, from 1")->check(WholeNumber(1, INT_MAX));
+    prove->add_option("--last", options->last, "Last level to play")->check(WholeNumber(1, INT_MAX));
     prove->callback([&chosen, options] { chosen = [options] { return RunMapsProve(*options, std::cout, std::cerr); }; });
 }
 

@@ -1,6 +1,7 @@
 // The level map text reader.
 #include "board/MapReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -108,13 +109,19 @@ std::optional<int32_t> ParsePiece(std::string_view piece, const Row& row, std::s
     return static_cast<int32_t>(value);
 }
 
-NumberRow ParseRow(const Row& row) {
+NumberRow ParseRow(const Row& row, int maxColumns) {
     NumberRow parsed;
     if (row.text.empty()) {
         parsed.error = "Data Format Wrong Because Line " + std::to_string(row.lineNumber) + " Is Empty";
         return parsed;
     }
     const std::string_view body = row.text.substr(0, row.text.size() - 1);  // the closing comma, unread
+    const size_t pieces = static_cast<size_t>(std::count(body.begin(), body.end(), ',')) + 1;
+    if (pieces > static_cast<size_t>(maxColumns)) {
+        parsed.error = "Data Format Wrong Because Line " + std::to_string(row.lineNumber) + " Has " +
+                       std::to_string(pieces) + " Numbers, Wider Than " + std::to_string(maxColumns) + " Columns";
+        return parsed;
+    }
     size_t start = 0;
     while (true) {
         const size_t comma = body.find(',', start);
@@ -129,7 +136,7 @@ NumberRow ParseRow(const Row& row) {
 
 }  // namespace
 
-MapReadResult MapReader::Read(std::string_view text) {
+MapReadResult MapReader::Read(std::string_view text, const MapLimits& limits) {
     const std::vector<Layer> layers = CollectLayers(SplitLines(text));
     if (layers.size() != 2)
         return MapReadResult::Failure("Data Format Wrong Because Group Data Count = " + std::to_string(layers.size()));
@@ -140,12 +147,16 @@ MapReadResult MapReader::Read(std::string_view text) {
         return MapReadResult::Failure("Data Format Wrong Because LineType Count (" + std::to_string(types.size()) +
                                       ") != LineHealthCount (" + std::to_string(healths.size()) + ")");
 
+    if (types.size() > static_cast<size_t>(limits.rows))
+        return MapReadResult::Failure("Data Format Wrong Because The Layers Have " + std::to_string(types.size()) +
+                                      " Rows, Taller Than " + std::to_string(limits.rows) + " Rows");
+
     auto mapData = std::make_unique<MapData>();
     const int rowCount = static_cast<int>(types.size());
     for (int i = 0; i < rowCount; ++i) {
-        const NumberRow kinds = ParseRow(types[i]);
+        const NumberRow kinds = ParseRow(types[i], limits.columns);
         if (!kinds.error.empty()) return MapReadResult::Failure(kinds.error);
-        const NumberRow health = ParseRow(healths[i]);
+        const NumberRow health = ParseRow(healths[i], limits.columns);
         if (!health.error.empty()) return MapReadResult::Failure(health.error);
         if (health.numbers.size() < kinds.numbers.size())
             return MapReadResult::Failure("Data Format Wrong Because Health Line " +

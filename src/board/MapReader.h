@@ -34,6 +34,13 @@ private:
     bool _failed = false;               // the read stopped with _error
 };
 
+// The largest grid a map text may write, counted as written (empty cells too), the same way
+// across as down.
+struct MapLimits {
+    int columns = 1000;  // numbers in a row line
+    int rows = 1000;     // row lines in a layer
+};
+
 class MapReader {
 public:
     static constexpr std::string_view kLineBreak = "\r\n";
@@ -42,8 +49,10 @@ public:
 
     // Two layers, types then healths, each a "data=" line followed by one line per row, top row
     // first; every row line ends in one character (a comma) that is dropped unread. Lines end in
-    // "\r\n" only. Never throws: a malformed text gives a failure with its message.
-    static MapReadResult Read(std::string_view text);
+    // "\r\n" only. A layer with more rows, or a row line with more numbers, than limits allow
+    // fails before its numbers are read. Never throws: a malformed text gives a failure with its
+    // message.
+    static MapReadResult Read(std::string_view text, const MapLimits& limits = {});
 };
 
 }  // namespace Tolvaris::GameComponents::MapStore

@@ -156,6 +156,19 @@ void AbstractDataStorage::SetData(const std::string& key, DataValue value) {
 
 void AbstractDataStorage::OpenFolderStoreData() const { Packs::OpenInFileBrowser::Open(DataPath().string()); }
 
+void AbstractDataStorage::KeepNewerVersionCopy(const std::filesystem::path& file, const std::vector<std::string>& skipped) {
+    for (const std::string& entry : skipped)
+        Log::Error("Skipped " + entry + " in " + file.string() + " (written by a newer version?); the rest loads");
+    std::string error;
+    if (const auto copy = Platform::CopyAside(file, "newer", &error)) {
+        Log::Error("The whole file is kept as " + copy->string() + "; saves from now on leave out what was skipped");
+        return;
+    }
+    // Without the copy, a save would be the end of what this build cannot read.
+    SwitchSavingOff("Cannot keep a copy of " + file.string() + " (" + error +
+                    "), which holds entries this version cannot read; saving is off until the game starts again");
+}
+
 std::unique_ptr<DataDict> AbstractDataStorage::GetDataFromFile(const std::filesystem::path& filePath) {
     // What killed saves leave behind: temporary files and a half-made backup link.
     const int removed = Platform::RemoveTemporaryFilesOf(filePath) + Platform::RemoveTemporaryFilesOf(NewPathOf(filePath));
@@ -178,6 +191,7 @@ std::unique_ptr<DataDict> AbstractDataStorage::GetDataFromFile(const std::filesy
         ReadResult result = ParseDataFile(read.bytes);
         if (result.dict) {
             if (!isMain) Log::Warning("Data file unreadable; loaded " + candidate.string());
+            if (!result.skipped.empty()) KeepNewerVersionCopy(candidate, result.skipped);
             _fileIsOurs = isMain;
             Log::Info(LoadedText() + candidate.string());
             return std::move(result.dict);

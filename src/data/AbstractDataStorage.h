@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/IDataStorage.h"
 #include "platform/core/Asset.h"
@@ -46,12 +47,16 @@ protected:
         std::unique_ptr<BaseDataStorage::DataDict> dict;
         bool missing = false;
         std::string error;
+        std::vector<std::string> skipped;  // what was left out of dict (a newer version's records, fields)
     };
     virtual ReadResult ParseDataFile(const std::string& bytes) const = 0;
     virtual std::optional<std::string> Encode(const BaseDataStorage::DataDict& currentData) const = 0;
 
     // The file, else a whole ".new" a killed save left, else the backup, else empty. A damaged
-    // file is kept aside; an unreadable one is left where it is and switches saving off.
+    // file is kept aside; an unreadable one is left where it is and switches saving off. A file
+    // with entries this build cannot read (a newer version's records or fields) loads without
+    // them, and a copy of it is kept as FILE.newer-SECONDS, since the next save writes only what
+    // was read.
     virtual std::unique_ptr<BaseDataStorage::DataDict> GetDataFromFile(const std::filesystem::path& filePath);
     // Atomic: the old file becomes the backup only once the new one is whole on the disk, and
     // only when it is a file that loaded (a damaged or empty one never replaces a good backup).
@@ -71,6 +76,8 @@ private:
     std::optional<std::string> EncodeForSave();
     void CollectBackgroundResult();
     void SwitchSavingOff(const std::string& reason);
+    // Says what was skipped and keeps the file's bytes under a name of their own.
+    void KeepNewerVersionCopy(const std::filesystem::path& file, const std::vector<std::string>& skipped);
 
     std::unique_ptr<BaseDataStorage::DataDict> _currentData;  // null until first use
     bool _dataChanged = true;                                  // set by SetData, cleared by a write

@@ -2,6 +2,7 @@
 // as .NET's collections.
 #include "data/BinaryDataStorage.h"
 
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -110,6 +111,8 @@ struct ReadContext {
     size_t budget;
     std::unordered_map<uint32_t, std::shared_ptr<SavedRecord>> made;  // graph position -> its record
     std::unordered_set<uint32_t> reading;                              // records being read, to refuse cycles
+    std::unordered_set<uint32_t> layoutsChecked;                       // layouts whose members were compared
+    std::set<std::string> unknownFields;  // "Class.member" that no field of this build reads
 };
 
 bool ReadRecord(ReadContext& context, Nrbf::ObjectRef ref, SavedRecord& record, int depth);
@@ -180,6 +183,16 @@ private:
     int _depth;
 };
 
+// Members a newer version added to a record are not read; they are noted, once per class layout.
+void NoteUnknownMembers(ReadContext& context, Nrbf::ObjectRef ref, SavedRecord& record) {
+    const Nrbf::ClassObject* object = context.graph.Class(ref);
+    if (!object || !context.layoutsChecked.insert(object->layout).second) return;
+    const Nrbf::ClassLayout& layout = context.graph.Layout(object->layout);
+    const std::set<std::string> known = FieldNamesOf(record);
+    for (const std::string& member : layout.memberNames)
+        if (!known.contains(member)) context.unknownFields.insert(layout.name + "." + member);
+}
+
 bool ReadRecord(ReadContext& context, Nrbf::ObjectRef ref, SavedRecord& record, int depth) {
     std::string& error = context.error;
     if (depth > 32) {
@@ -199,7 +212,14 @@ bool ReadRecord(ReadContext& context, Nrbf::ObjectRef ref, SavedRecord& record, 
     MemberReader reader(context, ref, depth);
     record.VisitFields(reader);
     context.reading.erase(ref.index);
+    NoteUnknownMembers(context, ref, record);
     return reader.Ok();
+}
+
+std::string Joined(const std::set<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
 }
 
 // "System.Collections.Generic.List`1[[Game.Record, Assembly-CSharp, ...]]" -> "Game.Record".
@@ -210,6 +230,22 @@ std::string ListElementName(const std::string& listClass) {
     return listClass.substr(start + 2, end == std::string::npos ? std::string::npos : end - start - 2);
 }
 
+// The name the record types know a stored class by: lists by their element's short name.
+std::string SavedTypeName(const Nrbf::ClassLayout& layout) {
+    const bool isList = layout.name.starts_with("System.Collections.Generic.List`1");
+    return isList ? kListPrefix + ListElementName(layout.name) + "]]" : layout.name;
+}
+
+bool IsStringSet(const Nrbf::ClassLayout& layout) { return layout.name.starts_with("System.Collections.Generic.HashSet`1"); }
+
+// The class name of an entry's record when no record type of this build has it.
+std::optional<std::string> UnknownRecordType(const Nrbf::Graph& graph, const Nrbf::Value& value) {
+    const std::optional<Nrbf::ObjectRef> ref = value.Object();
+    const Nrbf::ClassLayout* layout = ref ? graph.LayoutOf(*ref) : nullptr;
+    if (!layout || IsStringSet(*layout) || SavedRecordTypes::Make(SavedTypeName(*layout))) return std::nullopt;
+    return layout->name;
+}
+
 std::optional<DataValue> ReadObjectValue(ReadContext& context, Nrbf::ObjectRef ref) {
     const Nrbf::Graph& graph = context.graph;
     std::string& error = context.error;
@@ -218,16 +254,14 @@ std::optional<DataValue> ReadObjectValue(ReadContext& context, Nrbf::ObjectRef r
         error = "a value that is neither a record nor a collection";
         return std::nullopt;
     }
-    if (layout->name.starts_with("System.Collections.Generic.HashSet`1")) {
+    if (IsStringSet(*layout)) {
         const auto elements = Nrbf::ReadStringHashSet(graph, ref, &error);
         if (!elements || !context.Spend(elements->size())) return std::nullopt;
         auto set = std::make_shared<SavedStringSet>();
         set->values.insert(elements->begin(), elements->end());
         return DataValue(std::shared_ptr<SavedRecord>(set));
     }
-    const bool isList = layout->name.starts_with("System.Collections.Generic.List`1");
-    const std::string typeName = isList ? kListPrefix + ListElementName(layout->name) + "]]" : layout->name;
-    std::shared_ptr<SavedRecord> record = SavedRecordTypes::Make(typeName);
+    std::shared_ptr<SavedRecord> record = SavedRecordTypes::Make(SavedTypeName(*layout));
     if (!record) {
         error = "unknown record type " + layout->name;
         return std::nullopt;
@@ -269,7 +303,8 @@ std::optional<DataValue> ReadValue(ReadContext& context, const Nrbf::Value& valu
 
 }  // namespace
 
-std::unique_ptr<DataDict> ParseBinaryDataFile(const std::string& bytes, std::string& error) {
+std::unique_ptr<DataDict> ParseBinaryDataFile(const std::string& bytes, std::string& error,
+                                              std::vector<std::string>* skipped) {
     std::optional<Nrbf::Graph> graph = Nrbf::ReadGraph(bytes, &error);
     if (!graph) return nullptr;
     const auto entries = ReadDataDict(*graph, &error);
@@ -277,11 +312,20 @@ std::unique_ptr<DataDict> ParseBinaryDataFile(const std::string& bytes, std::str
     auto dict = std::make_unique<DataDict>();
     ReadContext context(*graph, error);
     for (const Nrbf::DictionaryEntry& entry : *entries) {
+        if (skipped) {
+            if (const std::optional<std::string> unknown = UnknownRecordType(*graph, entry.value)) {
+                skipped->push_back("'" + entry.key + "': unknown record type " + *unknown);
+                continue;
+            }
+        }
+        context.unknownFields.clear();
         std::optional<DataValue> value = ReadValue(context, entry.value);
         if (!value) {
             error = "'" + entry.key + "': " + error;
             return nullptr;
         }
+        if (skipped && !context.unknownFields.empty())
+            skipped->push_back("'" + entry.key + "': fields this version does not know (" + Joined(context.unknownFields) + ")");
         dict->SetData(entry.key, std::move(*value));
     }
     return dict;
@@ -303,7 +347,7 @@ AbstractDataStorage::ReadResult BinaryDataStorage::ParseDataFile(const std::stri
         result.missing = true;
         return result;
     }
-    result.dict = ParseBinaryDataFile(bytes, result.error);
+    result.dict = ParseBinaryDataFile(bytes, result.error, &result.skipped);
     return result;
 }
 

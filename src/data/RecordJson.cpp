@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace Packs::DataManager {
 
@@ -69,7 +70,8 @@ private:
 
 class JsonReader : public FieldVisitor {
 public:
-    JsonReader(const json& in, std::string& error) : _in(in), _error(error) {}
+    JsonReader(const json& in, std::string& error, std::set<std::string>* unknownFields)
+        : _in(in), _error(error), _unknownFields(unknownFields) {}
     bool Ok() const { return _error.empty(); }
 
     void Bool(const char* name, bool& v) override { Read(name, v, &json::is_boolean); }
@@ -85,7 +87,7 @@ public:
         if (!field) return;
         if (field->is_null()) return slot.Clear();
         if (!field->is_object()) return Fail(name, "an object");
-        if (!RecordFromJson(*field, slot.MakeNew(), _error)) return;
+        if (!RecordFromJson(*field, slot.MakeNew(), _error, _unknownFields)) return;
     }
     void RecordList(const char* name, RecordListSlot& list) override {
         const json* field = Find(name);
@@ -94,7 +96,7 @@ public:
         list.Clear();
         for (const json& item : *field) {
             if (!item.is_object()) return Fail(name, "an array of objects");
-            if (!RecordFromJson(item, list.Append(), _error)) return;
+            if (!RecordFromJson(item, list.Append(), _error, _unknownFields)) return;
         }
     }
 
@@ -137,6 +139,7 @@ private:
 
     const json& _in;
     std::string& _error;
+    std::set<std::string>* _unknownFields;  // where members no field reads are noted; may be null
 };
 
 }  // namespace
@@ -153,7 +156,7 @@ json RecordToJson(SavedRecord& record) {
     return out;
 }
 
-bool RecordFromJson(const json& in, SavedRecord& record, std::string& error) {
+bool RecordFromJson(const json& in, SavedRecord& record, std::string& error, std::set<std::string>* unknownFields) {
     if (auto* set = dynamic_cast<SavedStringSet*>(&record)) {
         auto values = in.find("values");
         if (values == in.end()) return true;
@@ -171,8 +174,14 @@ bool RecordFromJson(const json& in, SavedRecord& record, std::string& error) {
         }
         return true;
     }
-    JsonReader reader(in, error);
+    JsonReader reader(in, error, unknownFields);
     record.VisitFields(reader);
+    if (unknownFields && in.is_object()) {
+        // Members a newer version added are not read; they are noted for the caller to tell.
+        const std::set<std::string> known = FieldNamesOf(record);
+        for (const auto& [key, value] : in.items())
+            if (key != "$type" && !known.contains(key)) unknownFields->insert(record.TypeName() + "." + key);
+    }
     return reader.Ok();
 }
 
@@ -189,7 +198,7 @@ json ValueToTaggedJson(const DataValue& value) {
     return std::visit(Tagger{}, value);
 }
 
-std::optional<DataValue> ValueFromTaggedJson(const json& in, std::string& error) {
+std::optional<DataValue> ValueFromTaggedJson(const json& in, std::string& error, std::set<std::string>* unknownFields) {
     if (in.is_null()) return DataValue(std::monostate{});
     if (!in.is_object() || in.empty()) {
         error = "a value is neither null nor an object";
@@ -205,7 +214,7 @@ std::optional<DataValue> ValueFromTaggedJson(const json& in, std::string& error)
             error = "unknown record type " + type->get<std::string>();
             return std::nullopt;
         }
-        if (!RecordFromJson(in, *record, error)) return std::nullopt;
+        if (!RecordFromJson(in, *record, error, unknownFields)) return std::nullopt;
         return DataValue(std::move(record));
     }
     const auto first = in.begin();

@@ -133,6 +133,9 @@ public:
     std::set<std::string> values;
 };
 
+// The names of the record's fields, as VisitFields offers them; the record is not changed.
+std::set<std::string> FieldNamesOf(SavedRecord& record);
+
 // Makes empty records by type name, so the readers can rebuild what the writers stored.
 class SavedRecordTypes {
 public:

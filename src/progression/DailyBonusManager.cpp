@@ -5,6 +5,7 @@
 
 namespace Tolvaris::GameComponents::DailyBonus {
 
+namespace BaseDataStorage = Packs::DataManager::BaseDataStorage;
 using Packs::DataManager::SavedStringSet;
 
 std::shared_ptr<SavedStringSet> DailyBonusManager::ListDateGotReward() {
@@ -29,13 +30,31 @@ std::optional<LocalDate> DailyBonusManager::LatestPaidDay() {
     return latest;
 }
 
+std::optional<LocalDate> DailyBonusManager::LastCheckedDay() {
+    Packs::DataManager::IDataStorage* storage = dataStore.Value();
+    if (!storage) return std::nullopt;
+    const BaseDataStorage::DataDict* dict = storage->Dict();
+    if (!dict || !dict->Contains(kLastCheckedDayKey)) return LatestPaidDay();
+    const std::optional<LocalDate> day = LocalDate::FromKey(storage->GetData<std::string>(kLastCheckedDayKey, ""));
+    return day ? day : LatestPaidDay();
+}
+
 void DailyBonusManager::CheckRewardToday() {
-    if (!ListDateGotReward() || CheckGotRewardToday()) return;
-    if (const std::optional<LocalDate> latest = LatestPaidDay(); latest && *latest > today()) {
-        Platform::Log::Warning("Daily bonus already paid on " + latest->ToKey() + ", after today " +
-                               ToDayKeyCheckBuffReward() + ": the clock was set back");
+    if (!ListDateGotReward()) return;
+    const std::optional<LocalDate> last = LastCheckedDay();
+    const LocalDate now = today();
+    if (last && *last == now) return;
+    Packs::DataManager::IDataStorage* storage = dataStore.Value();
+    storage->SetData(kLastCheckedDayKey, now.ToKey());
+    if (last && *last > now) {
+        // The clock went back, or had been ahead: today counts as checked, and the bonus comes
+        // again from tomorrow. Paying now would pay twice for one day whenever the clock swings.
+        Platform::Log::Warning("Daily bonus last checked on " + last->ToKey() + ", after today " + now.ToKey() +
+                               ": the clock was set back; the next bonus comes tomorrow");
         return;
     }
+    // A day may come again after a clock set back: it never pays twice.
+    if (CheckGotRewardToday()) return;
     BuffRewardToday();
 }
 

@@ -19,13 +19,17 @@ namespace Tolvaris::GameComponents::DailyBonus {
 class DailyBonusManager : public Singleton<DailyBonusManager> {
 public:
     static constexpr const char* kPaidDaysKey = "ListDateGotReward";
+    // The day the bonus was last checked, "MM/dd/yyyy": a later day than it may pay.
+    static constexpr const char* kLastCheckedDayKey = "DateLastCheckedReward";
 
     // Stays with its scene: the check runs again each time a menu opens.
     void Awake() override { MakeSingleton(false); }
     void OnEnable() override { CheckRewardToday(); }
 
-    // Pays today's bonus unless it was paid today, or on a later day than today (a clock set back
-    // must not pay the days in between again).
+    // Pays today's bonus when today comes after the day last checked and was never paid. A day
+    // checked after today (the clock set back, or set ahead in an earlier run) is reset to today
+    // without paying, so the bonus comes again from tomorrow and each day pays at most once
+    // however the clock swings.
     void CheckRewardToday();
     bool CheckGotRewardToday();
     // Adds the bonus (one write), records today, then raises onRewardPaid.
@@ -43,6 +47,8 @@ public:
 private:
     // The latest paid day that reads as a date; nothing before the first payment.
     std::optional<LocalDate> LatestPaidDay();
+    // The stored day last checked; the latest paid day for a file written before it was kept.
+    std::optional<LocalDate> LastCheckedDay();
 };
 
 }  // namespace Tolvaris::GameComponents::DailyBonus

@@ -184,3 +184,50 @@ TEST(MapReader, EmptyTypeLayerGivesAMapWithoutBlocks) {
     EXPECT_FALSE(result.Failed());
     EXPECT_TRUE(result.Map()->blockData.empty());
 }
+
+namespace {
+
+// rows lines of width numbers each, every cell `cell`.
+std::vector<std::string> Grid(int width, int rows, const std::string& cell) {
+    std::string line;
+    for (int x = 0; x < width; ++x) line += cell + ",";
+    return std::vector<std::string>(static_cast<size_t>(rows), line);
+}
+
+TEST(MapReader, TheGridIsLimitedTheSameWayAcrossAndDownEmptyCellsIncluded) {
+    const Tolvaris::GameComponents::MapStore::MapLimits limits{.columns = 9, .rows = 20};
+    struct Case {
+        int width;
+        int rows;
+        std::string cell;
+        std::string error;  // empty: the map reads
+    };
+    const Case cases[] = {
+        {9, 20, "1", ""},
+        {9, 20, "0", ""},
+        {10, 1, "1", "Data Format Wrong Because Line 6 Has 10 Numbers, Wider Than 9 Columns"},
+        {10, 1, "0", "Data Format Wrong Because Line 6 Has 10 Numbers, Wider Than 9 Columns"},
+        {1, 21, "1", "Data Format Wrong Because The Layers Have 21 Rows, Taller Than 20 Rows"},
+        {1, 21, "0", "Data Format Wrong Because The Layers Have 21 Rows, Taller Than 20 Rows"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = MapText(Grid(c.width, c.rows, c.cell), Grid(c.width, c.rows, "3"));
+        const MapReadResult result = MapReader::Read(text, limits);
+        EXPECT_EQ(result.Error(), c.error) << c.width << " x " << c.rows << " of " << c.cell;
+        EXPECT_EQ(result.HasMap(), c.error.empty());
+    }
+    // A health row longer than the field is as wide as a type row would be.
+    const MapReadResult longHealth = MapReader::Read(MapText(Grid(9, 1, "1"), Grid(10, 1, "3")), limits);
+    EXPECT_EQ(longHealth.Error(), "Data Format Wrong Because Line 10 Has 10 Numbers, Wider Than 9 Columns");
+}
+
+TEST(MapReader, WithoutLimitsGivenAThousandEachWayReads) {
+    EXPECT_TRUE(MapReader::Read(MapText(Grid(1000, 2, "0"), Grid(1000, 2, "3"))).HasMap());
+    EXPECT_TRUE(MapReader::Read(MapText(Grid(1, 1000, "1"), Grid(1, 1000, "3"))).HasMap());
+    EXPECT_EQ(MapReader::Read(MapText(Grid(1001, 1, "0"), Grid(1001, 1, "3"))).Error(),
+              "Data Format Wrong Because Line 6 Has 1001 Numbers, Wider Than 1000 Columns");
+    EXPECT_EQ(MapReader::Read(MapText(Grid(1, 1001, "0"), Grid(1, 1001, "3"))).Error(),
+              "Data Format Wrong Because The Layers Have 1001 Rows, Taller Than 1000 Rows");
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 
@@ -14,6 +15,7 @@
 #include "platform/io/BackgroundWriter.h"
 #include "platform/io/Files.h"
 #include "data/DataDictGraph.h"
+#include "data/DataFileDump.h"
 #include "platform/io/nrbf/DotNetCollections.h"
 #include "platform/io/nrbf/GraphWriter.h"
 #include "progression/MapResultSavedObject.h"
@@ -267,6 +269,122 @@ TEST_F(SafetyFixture, SharedReferencesAreSharedAndTheirCopiesBounded) {
     const auto hostile = ParseBinaryDataFile(SharedReferenceFile(count, false), error);
     EXPECT_EQ(hostile, nullptr);
     EXPECT_NE(error.find("shared objects make more than"), std::string::npos) << error;
+}
+
+// Every "$ref" of a dump names an object that carries its "$id" somewhere in the same dump.
+void ExpectEveryReferenceDefined(const nlohmann::json& node, std::set<int64_t>& ids, std::set<int64_t>& refs) {
+    if (node.is_array()) {
+        for (const nlohmann::json& item : node) ExpectEveryReferenceDefined(item, ids, refs);
+        return;
+    }
+    if (!node.is_object()) return;
+    if (node.contains("$id")) EXPECT_TRUE(ids.insert(node["$id"].get<int64_t>()).second) << "one object, one $id";
+    if (node.contains("$ref")) refs.insert(node["$ref"].get<int64_t>());
+    for (const auto& [key, value] : node.items()) ExpectEveryReferenceDefined(value, ids, refs);
+}
+
+TEST_F(SafetyFixture, TheDumpSharesWhatTheFileSharesAndSaysWhatTheGameRefuses) {
+    const int count = 3000;  // copied for every entry, 9 million records in the dump
+    for (const bool oneRecordForAll : {true, false}) {
+        const std::string bytes = SharedReferenceFile(count, oneRecordForAll);
+        std::string error;
+        const std::optional<nlohmann::json> dump = DumpDataFile(bytes, error);
+        ASSERT_TRUE(dump.has_value()) << error;
+        ASSERT_EQ(dump->size(), static_cast<size_t>(count));
+        EXPECT_LT(dump->dump().size(), 40 * bytes.size()) << "as long as the file, whatever it shares";
+        std::set<int64_t> ids, refs;
+        ExpectEveryReferenceDefined(*dump, ids, refs);
+        for (const int64_t ref : refs) EXPECT_TRUE(ids.contains(ref)) << ref;
+        int written = 0;  // entries that hold the level results themselves rather than a reference
+        for (const auto& [key, entry] : dump->items()) {
+            if (entry.contains("$ref")) continue;
+            ++written;
+            EXPECT_EQ(entry["$type"], AllLevelResultData().TypeName());
+            const nlohmann::json& data = entry["data"];
+            const nlohmann::json& items = data.is_array() ? data : data.contains("$values") ? data["$values"] : data;
+            if (items.is_array()) {
+                EXPECT_EQ(items.size(), static_cast<size_t>(count));
+                EXPECT_EQ(items[0]["star"], 3);
+            }
+        }
+        EXPECT_EQ(written, oneRecordForAll ? 1 : count);
+        // The game shares a record that entries share, but copies the items of a list each time:
+        // the dump says when that goes past what the game takes.
+        const std::string refusal = LoadRefusal(bytes);
+        if (oneRecordForAll) EXPECT_EQ(refusal, "");
+        else EXPECT_NE(refusal.find("shared objects make more than"), std::string::npos) << refusal;
+    }
+}
+
+// A data file of each format holding the level, the level results with a field this build does
+// not know, and entries of record types it does not know: one record and one list of them.
+std::string FileWithNewerRecords(bool binary) {
+    if (!binary)
+        return R"({"_dict": {"level": {"Int32": 7}, "future": {"$type": "Game.FutureRecord", "power": 3},
+                  "results": {"$type": ")" + AllLevelResultData().TypeName() +
+               R"(", "data": [{"star": 2, "score": 50, "levelIndex": 0, "bonus": 5}]},
+                  "futures": {"$type": "System.Collections.Generic.List`1[[Game.FutureRecord]]", "items": []}}})";
+    Nrbf::Graph graph;
+    const Nrbf::MemberType int32 = Nrbf::MemberType::Primitive(Nrbf::PrimitiveType::Int32);
+    const Nrbf::MemberType future = Nrbf::MemberType::Class("Game.FutureRecord", BaseDataStorage::kGameLibrary);
+    const Nrbf::ObjectRef record =
+        Nrbf::MakeRecord(graph, "Game.FutureRecord", BaseDataStorage::kGameLibrary, {{"power", int32, Nrbf::Value(int32_t{3})}});
+    const Nrbf::ObjectRef list = Nrbf::MakeList(graph, future, {Nrbf::Value(record)});
+    const Nrbf::MemberType element = Nrbf::MemberType::Class(LevelResult().TypeName(), BaseDataStorage::kGameLibrary);
+    const Nrbf::ObjectRef result = Nrbf::MakeRecord(graph, LevelResult().TypeName(), BaseDataStorage::kGameLibrary,
+                                                    {{"star", int32, Nrbf::Value(int32_t{2})},
+                                                     {"score", int32, Nrbf::Value(int32_t{50})},
+                                                     {"levelIndex", int32, Nrbf::Value(int32_t{0})},
+                                                     {"bonus", int32, Nrbf::Value(int32_t{5})}});
+    const Nrbf::ObjectRef results =
+        Nrbf::MakeRecord(graph, AllLevelResultData().TypeName(), BaseDataStorage::kGameLibrary,
+                         {{"data", Nrbf::ListMemberType(element), Nrbf::Value(Nrbf::MakeList(graph, element, {Nrbf::Value(result)}))}});
+    BaseDataStorage::MakeDataDict(graph, {{"level", Nrbf::Value(int32_t{7})},
+                                          {"future", Nrbf::Value(record)},
+                                          {"results", Nrbf::Value(results)},
+                                          {"futures", Nrbf::Value(list)}});
+    std::string error;
+    return Nrbf::WriteGraph(graph, &error).value();
+}
+
+TEST_F(SafetyFixture, RecordsAndFieldsOfANewerVersionAreSkippedTheRestLoadsAndTheFileIsKept) {
+    for (const bool binary : {true, false}) {
+        const std::string name = binary ? "brickvolley.dat" : "settings.json";
+        const std::string original = FileWithNewerRecords(binary);
+        Write(Path(name), original);
+        std::unique_ptr<AbstractDataStorage> storage;
+        if (binary) storage = std::make_unique<BinaryDataStorage>();
+        else storage = std::make_unique<JsonDataStorage>();
+        storage->fileName = name;
+        Platform::LogCapture capture;
+        EXPECT_EQ(storage->GetData<int32_t>("level", -1), 7) << name;
+        const auto results = storage->GetData<std::shared_ptr<AllLevelResultData>>("results", nullptr);
+        ASSERT_NE(results, nullptr) << name;
+        EXPECT_EQ(results->data.at(0).score, 50);
+        EXPECT_FALSE(storage->Dict()->Contains("future"));
+        EXPECT_FALSE(storage->SavingOff()) << "the player's progress of this run is saved";
+        for (const std::string& entry : {std::string("'future': unknown record type Game.FutureRecord"),
+                                         std::string("'futures': unknown record type System.Collections.Generic.List`1[[Game.FutureRecord"),
+                                         "'results': fields this version does not know (" + LevelResult().TypeName() + ".bonus)"})
+            EXPECT_TRUE(std::any_of(capture.Lines().begin(), capture.Lines().end(), [&](const Platform::LogLine& line) {
+                return line.level == Platform::LogLevel::Error && line.text.starts_with("Skipped " + entry) &&
+                       line.text.ends_with(" in " + Path(name).string() + " (written by a newer version?); the rest loads");
+            })) << entry;
+        ASSERT_EQ(CountStartingWith(world.DataFolder(), name + ".newer-"), 1) << name;
+        std::filesystem::path copy;
+        for (const auto& file : std::filesystem::directory_iterator(world.DataFolder()))
+            if (file.path().filename().string().starts_with(name + ".newer-")) copy = file.path();
+        EXPECT_TRUE(capture.Contains(Platform::LogLevel::Error, "The whole file is kept as " + copy.string() +
+                                                                    "; saves from now on leave out what was skipped"));
+        // Two saves later the copy is still the file as the newer version wrote it.
+        storage->SetData("level", int32_t{8});
+        storage->SaveData(false);
+        storage->SetData("level", int32_t{9});
+        storage->SaveData(false);
+        EXPECT_EQ(Read(copy), original) << name;
+        EXPECT_NE(Read(Path(name)), original);
+        EXPECT_EQ(CountStartingWith(world.DataFolder(), name + ".damaged-"), 0) << "nothing was damaged";
+    }
 }
 
 TEST_F(SafetyFixture, BackgroundSavesLandAndAFailureShowsAtTheNextSave) {

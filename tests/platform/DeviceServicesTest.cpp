@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -69,28 +70,81 @@ TEST(LocalNotifications, KeepsTheBookInTheDataFolderAndReplacesBySameId) {
     EXPECT_EQ(service.Read()->channels.size(), 1u) << "cancelling keeps the channel";
 }
 
+// The book's text with one notification whose fields are the defaults but for those in `fields`.
+std::string BookWith(const std::string& fields, const std::string& importance = "3") {
+    return R"({"channels": [{"id": "daily", "name": "n", "description": "d", "importance": )" + importance +
+           R"(}], "notifications": [{"id": 1, "channel": "daily", "title": "t", "text": "x", "smallIcon": "i",
+           "largeIcon": "i", "fireTime": "2026-12-25 08:50:00", "autoCancel": true, "repeatMinutes": 1440)" +
+           (fields.empty() ? "" : ", " + fields) + "}]}";
+}
+
+// The names in folder that start with prefix.
+std::vector<std::string> NamesStartingWith(const std::filesystem::path& folder, const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(prefix)) names.push_back(entry.path().filename().string());
+    return names;
+}
+
 TEST(LocalNotifications, ADamagedBookIsKeptAsideAndTheServiceGoesOn) {
     TestSupport::TempFolder folder;
     const std::filesystem::path file = folder.Path() / LocalNotifications::kFileName;
-    for (const char* damaged : {"{not json", R"({"channels": [], "notifications": [{"id": "x"}]})",
-                                R"({"channels": [], "notifications": [{"id": 1, "channel": "c", "title": "t", "text": "x",
-                                   "smallIcon": "i", "largeIcon": "i", "fireTime": "soon", "repeatMinutes": null,
-                                   "autoCancel": true}]})"}) {
-        ASSERT_TRUE(WriteFileAtomic(file, damaged));
+    ASSERT_TRUE(WriteFileAtomic(file, BookWith("")));
+    ASSERT_TRUE(LocalNotifications(folder.Path()).Read().has_value()) << "the table's base book reads";
+    struct Case {
+        std::string text;
+        std::string reason;  // in the message
+    };
+    const Case cases[] = {
+        {"{not json", "is damaged"},
+        {R"({"channels": [], "notifications": [{"id": "x"}]})", "is damaged"},
+        {BookWith(R"("fireTime": "soon")"), "a fire time is not yyyy-MM-dd HH:mm:ss"},
+        // A repeat this large overflowed when turned into milliseconds; an id this large was cut.
+        {BookWith(R"("repeatMinutes": 9223372036854775807)"), "repeatMinutes 9223372036854775807 is not a whole number from 1 to 527040"},
+        {BookWith(R"("repeatMinutes": 0)"), "repeatMinutes 0 is not a whole number from 1 to 527040"},
+        {BookWith(R"("repeatMinutes": -5)"), "repeatMinutes -5 is not"},
+        {BookWith(R"("repeatMinutes": 1.5)"), "repeatMinutes 1.5 is not"},
+        {BookWith(R"("id": 4294967297)"), "id 4294967297 is not a whole number from -2147483648 to 2147483647"},
+        {BookWith(R"("id": 18446744073709551615)"), "id 18446744073709551615 is not"},
+        {BookWith("", "99"), "importance 99 is not a whole number from 0 to 5"},
+    };
+    std::vector<std::string> kept;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteFileAtomic(file, c.text));
         LocalNotifications service(folder.Path());
         std::string error;
-        EXPECT_FALSE(service.Read(&error).has_value());
+        EXPECT_FALSE(service.Read(&error).has_value()) << c.text;
         EXPECT_NE(error.find("reminders.json"), std::string::npos);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
         LogCapture log;
         service.Send(Reminder(1, "fresh"));
-        EXPECT_TRUE(std::any_of(log.Lines().begin(), log.Lines().end(), [](const LogLine& line) {
-            return line.level == LogLevel::Error && line.text.starts_with("Reminders: ") &&
-                   line.text.ends_with("kept as reminders.json.damaged");
-        }));
-        EXPECT_EQ(ReadFile(file.string() + ".damaged"), std::optional<std::string>(damaged));
+        const auto said = std::find_if(log.Lines().begin(), log.Lines().end(), [](const LogLine& line) {
+            return line.level == LogLevel::Error && line.text.starts_with("Reminders: ");
+        });
+        ASSERT_NE(said, log.Lines().end()) << c.text;
+        EXPECT_NE(said->text.find(c.reason), std::string::npos) << said->text;
+        const std::vector<std::string> now = NamesStartingWith(folder.Path(), "reminders.json.damaged-");
+        ASSERT_EQ(now.size(), kept.size() + 1) << "every damaged copy is kept, none replaced";
+        for (const std::string& name : now) {
+            if (std::find(kept.begin(), kept.end(), name) != kept.end()) continue;
+            EXPECT_TRUE(said->text.ends_with("kept as " + name)) << said->text;
+            EXPECT_EQ(ReadFile(folder.Path() / name), std::optional<std::string>(c.text));
+            kept.push_back(name);
+        }
         ASSERT_TRUE(service.Read());
         EXPECT_EQ(service.Read()->notifications.size(), 1u);
     }
+}
+
+TEST(LocalNotifications, TheLargestRepeatAndIdsReadBack) {
+    TestSupport::TempFolder folder;
+    ASSERT_TRUE(WriteFileAtomic(folder.Path() / LocalNotifications::kFileName,
+                                BookWith(R"("id": -2147483648, "repeatMinutes": 527040)", "5")));
+    const auto book = LocalNotifications(folder.Path()).Read();
+    ASSERT_TRUE(book.has_value());
+    EXPECT_EQ(book->notifications.at(0).id, INT32_MIN);
+    EXPECT_EQ(book->notifications.at(0).repeatMilliseconds, int64_t{527040} * LocalDateTime::kMinute);
+    EXPECT_EQ(book->channels.at(0).importance, 5);
 }
 
 TEST(LinkOpener, OpensOnlyWebLinks) {

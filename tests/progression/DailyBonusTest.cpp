@@ -1,5 +1,5 @@
-// The daily diamond bonus: once per local day, remembered in the storage, never paid again for a
-// day before one already paid (a clock set back).
+// The daily diamond bonus: once per local day, remembered in the storage; a clock set back (or set
+// far ahead once) resets the day last checked to today without paying, and no day pays twice.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -71,19 +71,66 @@ TEST_F(DailyBonusFixture, EachNewDayPaysAgain) {
     EXPECT_EQ(PaidDays(), (std::set<std::string>{"12/24/2026", "12/25/2026", "01/01/2027"}));
 }
 
-TEST_F(DailyBonusFixture, AClockSetBackPaysNothingUntilANewDayComes) {
+TEST_F(DailyBonusFixture, AClockSetBackIsResetToTodayWithoutPayingAndPaysFromTomorrow) {
     today = {2026, 12, 25};
     StartMenu();
     Platform::LogCapture capture;
-    for (const LocalDate day : {LocalDate{2026, 12, 20}, LocalDate{2026, 12, 21}, LocalDate{2025, 12, 31}}) {
-        today = day;
-        StartMenu();
-    }
-    EXPECT_EQ(diamonds.Value(), 320);
-    EXPECT_TRUE(capture.Contains(Platform::LogLevel::Warning, "Daily bonus already paid on 12/25/2026, after today 12/20/2026: the clock was set back"));
-    today = {2026, 12, 26};
+    today = {2026, 12, 20};
     StartMenu();
-    EXPECT_EQ(diamonds.Value(), 620);
+    StartMenu();
+    EXPECT_EQ(diamonds.Value(), 320);
+    EXPECT_TRUE(capture.Contains(Platform::LogLevel::Warning,
+                                 "Daily bonus last checked on 12/25/2026, after today 12/20/2026: the clock was set back; "
+                                 "the next bonus comes tomorrow"));
+    struct Step {
+        LocalDate day;
+        int diamonds;  // after the menu opened on that day
+    };
+    const Step steps[] = {
+        {{2026, 12, 21}, 620},  // the day after the reset
+        {{2026, 12, 25}, 620},  // paid before the clock went back: never twice
+        {{2025, 12, 31}, 620},  // back again: reset, nothing paid
+        {{2026, 12, 26}, 920},
+    };
+    for (const Step& step : steps) {
+        today = step.day;
+        StartMenu();
+        EXPECT_EQ(diamonds.Value(), step.diamonds) << step.day.ToKey();
+    }
+}
+
+TEST_F(DailyBonusFixture, OneRunWithTheClockFarAheadDoesNotStopTheBonusNorPaysTwice) {
+    // A file from a run at 2099, written before the day last checked was kept: the paid days only.
+    auto days = std::make_shared<SavedStringSet>();
+    days->values = {"12/23/2026", "01/01/2099"};
+    storage.SetData(DailyBonusManager::kPaidDaysKey, std::shared_ptr<Packs::DataManager::SavedRecord>(days));
+    storage.SaveData(true);
+    Packs::DataManager::BaseDataStorage::JsonDataStorage reloaded;
+    reloaded.fileName = "save.json";
+    ASSERT_EQ(reloaded.GetData<std::shared_ptr<SavedStringSet>>(DailyBonusManager::kPaidDaysKey, nullptr)->values,
+              days->values);
+    struct Step {
+        LocalDate day;
+        int diamonds;
+    };
+    const Step steps[] = {
+        {{2026, 12, 24}, 20},   // reset to today
+        {{2026, 12, 25}, 320},  // and paid from tomorrow
+        {{2099, 1, 1}, 320},    // the clock ahead again: that day was paid once already
+        {{2026, 12, 26}, 320},  // back: reset
+        {{2099, 1, 1}, 320},
+        {{2026, 12, 26}, 320},  // swinging the clock pays nothing
+        {{2026, 12, 27}, 620},
+    };
+    for (const Step& step : steps) {
+        today = step.day;
+        StartMenu();
+        EXPECT_EQ(diamonds.Value(), step.diamonds) << step.day.ToKey();
+    }
+    storage.SaveData(false);
+    Packs::DataManager::BaseDataStorage::JsonDataStorage again;
+    again.fileName = "save.json";
+    EXPECT_EQ(again.GetData<std::string>(DailyBonusManager::kLastCheckedDayKey, ""), "12/27/2026") << "kept across starts";
 }
 
 TEST_F(DailyBonusFixture, StoredTextsThatAreNoDateAreIgnored) {

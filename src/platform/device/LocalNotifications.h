@@ -43,7 +43,9 @@ public:
     explicit LocalNotifications(std::filesystem::path folder);
 
     // Each change reads the file, changes it and writes it whole again. A file that cannot be read
-    // is kept aside as reminders.json.damaged (logged) and the book starts empty.
+    // (a wrong shape, a number out of its range) is kept aside as reminders.json.damaged-SECONDS
+    // beside any kept before (logged) and the book starts empty; one that cannot be moved aside is
+    // left alone and the change is not made.
     void RegisterChannel(const NotificationChannel& channel);
     void Send(const ScheduledNotification& notification);
     void Cancel(int id);
@@ -54,7 +56,7 @@ public:
     const std::filesystem::path& File() const { return _file; }
 
 private:
-    NotificationBook ReadForChange() const;
+    std::optional<NotificationBook> ReadForChange() const;
     void Write(const NotificationBook& book) const;
 
     std::filesystem::path _file;

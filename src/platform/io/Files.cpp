@@ -187,6 +187,31 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
     return std::nullopt;
 }
 
+std::optional<std::filesystem::path> CopyAside(const std::filesystem::path& file, const std::string& tag,
+                                               std::string* error) {
+    const auto seconds = std::chrono::system_clock::now().time_since_epoch() / std::chrono::seconds(1);
+    const std::string base = file.string() + "." + tag + "-" + std::to_string(seconds);
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        const std::filesystem::path aside = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+        // A second name for the same bytes: saves replace files by renaming, never write into one.
+        if (::link(file.c_str(), aside.c_str()) == 0) {
+            SyncFolder(FolderOf(file));
+            return aside;
+        }
+        if (errno == EEXIST) continue;
+        std::error_code ec;
+        if (std::filesystem::exists(aside, ec)) continue;
+        if (std::filesystem::copy_file(file, aside, std::filesystem::copy_options::none, ec)) {
+            SyncFolder(FolderOf(file));
+            return aside;
+        }
+        if (error) *error = ec.message();
+        return std::nullopt;
+    }
+    if (error) *error = "no free name beside it";
+    return std::nullopt;
+}
+
 int RemoveTemporaryFilesOf(const std::filesystem::path& path) {
     std::error_code error;
     std::filesystem::directory_iterator folder(FolderOf(path), error);

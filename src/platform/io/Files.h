@@ -48,6 +48,11 @@ int RemoveTemporaryFilesOf(const std::filesystem::path& path);
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, const std::string& tag,
                                                std::string* error = nullptr);
 
+// Keeps the file's bytes, untouched, under the same kind of name as MoveAside, the file itself
+// staying where it is.
+std::optional<std::filesystem::path> CopyAside(const std::filesystem::path& file, const std::string& tag,
+                                               std::string* error = nullptr);
+
 // Makes sure a rename in folder has reached the disk.
 void SyncFolder(const std::filesystem::path& folder);
 

@@ -196,9 +196,19 @@ public:
     std::string Run() {
         const std::optional<ObjectRef> root = _graph.Root();
         if (!root || !_graph.Contains(*root)) return "null";
-        FindShared(*root);
-        Value(*root);
-        while (!_stack.empty()) Step();
+        FindShared({Nrbf::Value(*root)});
+        Write(*root);
+        return std::move(_out);
+    }
+
+    std::string RunAll(const std::vector<Nrbf::Value>& values) {
+        FindShared(values);
+        _out += '[';
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (i > 0) _out += ',';
+            Write(values[i]);
+        }
+        _out += ']';
         return std::move(_out);
     }
 
@@ -208,11 +218,10 @@ private:
         size_t next = 0;  // the member or item to write next
     };
 
-    // Marks class objects that more than one slot refers to.
-    void FindShared(ObjectRef root) {
-        std::vector<ObjectRef> pending{root};
+    // Marks objects that more than one slot (or more than one of the starting values) refers to.
+    void FindShared(const std::vector<Nrbf::Value>& starts) {
+        std::vector<ObjectRef> pending;
         std::vector<bool> reached(_graph.ObjectCount(), false);
-        reached[root.index] = true;
         const auto visit = [&](const Nrbf::Value& value) {
             const std::optional<ObjectRef> ref = value.Object();
             if (!ref || !_graph.Contains(*ref)) return;
@@ -223,6 +232,7 @@ private:
             reached[ref->index] = true;
             pending.push_back(*ref);
         };
+        for (const Nrbf::Value& start : starts) visit(start);
         while (!pending.empty()) {
             const ObjectRef ref = pending.back();
             pending.pop_back();
@@ -232,6 +242,11 @@ private:
             else if (const auto* array = std::get_if<ArrayObject>(&object.content))
                 for (const Nrbf::Value& item : array->items) visit(item);
         }
+    }
+
+    void Write(const Nrbf::Value& value) {
+        Value(value);
+        while (!_stack.empty()) Step();
     }
 
     void Value(const Nrbf::Value& value) {
@@ -268,9 +283,20 @@ private:
                 _out += ",\"$id\":";
                 AppendNumber(_out, object.id);
             }
-        } else if (std::get<ArrayObject>(object.content).items.empty()) {
-            EmptyArray(std::get<ArrayObject>(object.content).lengths, 0);
-            return;
+        } else {
+            // An array has no members to carry its id, so a shared one is wrapped, as Json.NET
+            // writes preserved arrays.
+            if (_shared[ref.index]) {
+                _out += "{\"$id\":";
+                AppendNumber(_out, object.id);
+                _out += ",\"$values\":";
+            }
+            const auto& array = std::get<ArrayObject>(object.content);
+            if (array.items.empty()) {
+                EmptyArray(array.lengths, 0);
+                if (_shared[ref.index]) _out += '}';
+                return;
+            }
         }
         _stack.push_back(Frame{ref});
     }
@@ -308,6 +334,7 @@ private:
         const size_t rank = array.Rank();
         if (frame.next >= array.items.size()) {
             _out.append(rank, ']');
+            if (_shared[frame.object.index]) _out += '}';
             _stack.pop_back();
             return;
         }
@@ -396,6 +423,11 @@ std::string GraphToJson(const Graph& graph, bool pretty) {
     JsonEmitter emitter(graph);
     std::string compact = emitter.Run();
     return pretty ? Indented(compact) : compact;
+}
+
+std::string ValuesToJson(const Graph& graph, const std::vector<Value>& values) {
+    JsonEmitter emitter(graph);
+    return emitter.RunAll(values);
 }
 
 }  // namespace Platform::Nrbf

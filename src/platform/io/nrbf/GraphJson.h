@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/io/nrbf/Graph.h"
 
@@ -12,8 +13,13 @@ namespace Platform::Nrbf {
 // for UTC) and non-finite floats ("NaN", "Infinity") become strings. Strings are always written
 // out. A class object is {"$type": class name, member: value...}; an array is a JSON array, a
 // rectangular one nested by rank. An object met a second time (shared, or in a cycle) is
-// {"$ref": its id}, and a class object met more than once carries "$id" where it is written out.
-// Invalid UTF-8 in strings becomes U+FFFD. Pretty output indents by two spaces per level.
+// {"$ref": its id}; an object met more than once carries "$id" where it is written out, first: a
+// class object as a member, an array as {"$id": id, "$values": [...]}. Invalid UTF-8 in strings
+// becomes U+FFFD. Pretty output indents by two spaces per level.
 std::string GraphToJson(const Graph& graph, bool pretty = true);
+
+// The values as one compact JSON array, each written as GraphToJson writes the root; an object
+// that several of them reach is written out once, where it is first met, and referred to after.
+std::string ValuesToJson(const Graph& graph, const std::vector<Value>& values);
 
 }  // namespace Platform::Nrbf
