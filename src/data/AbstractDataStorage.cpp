@@ -23,7 +23,15 @@ namespace {
 std::filesystem::path BackupLinkPathOf(const std::filesystem::path& dataFile) { return dataFile.string() + ".bak.link"; }
 }  // namespace
 
-bool WriteDataFile(const std::filesystem::path& file, const std::string& bytes, bool keepBackup, std::string& error) {
+bool WriteDataFile(const std::filesystem::path& requested, const std::string& bytes, bool keepBackup, std::string& error) {
+    // A data file that is a link is written through, with its companions beside the target.
+    std::string why;
+    const std::optional<std::filesystem::path> target = Platform::WriteTargetOf(requested, &why);
+    if (!target) {
+        error = requested.string() + " is " + why;
+        return false;
+    }
+    const std::filesystem::path& file = *target;
     const std::filesystem::path fresh = NewPathOf(file);
     if (!Platform::WriteFileAtomic(fresh, bytes, &error)) return false;
     std::error_code ec;
@@ -136,10 +144,11 @@ std::string AbstractDataStorage::SaveProblem() {
 void AbstractDataStorage::DeleteAllData() {
     Log::Error("Deleted All Data From " + DataPath().string());
     Platform::BackgroundWriter::Flush();
+    const std::filesystem::path file = Platform::WriteTargetOf(DataPath()).value_or(DataPath());
     std::error_code ignored;
-    std::filesystem::remove(DataPath(), ignored);
-    std::filesystem::remove(BackupPathOf(DataPath()), ignored);
-    std::filesystem::remove(NewPathOf(DataPath()), ignored);
+    std::filesystem::remove(file, ignored);
+    std::filesystem::remove(BackupPathOf(file), ignored);
+    std::filesystem::remove(NewPathOf(file), ignored);
     _fileIsOurs = false;
 }
 
@@ -156,7 +165,10 @@ void AbstractDataStorage::SetData(const std::string& key, DataValue value) {
 
 void AbstractDataStorage::OpenFolderStoreData() const { Packs::OpenInFileBrowser::Open(DataPath().string()); }
 
-std::unique_ptr<DataDict> AbstractDataStorage::GetDataFromFile(const std::filesystem::path& filePath) {
+std::unique_ptr<DataDict> AbstractDataStorage::GetDataFromFile(const std::filesystem::path& requested) {
+    // A link is read through, and its saves' companions live beside its target. A link whose
+    // target is missing reads as unreadable below, which switches saving off.
+    const std::filesystem::path filePath = Platform::WriteTargetOf(requested).value_or(requested);
     // What killed saves leave behind: temporary files and a half-made backup link.
     const int removed = Platform::RemoveTemporaryFilesOf(filePath) + Platform::RemoveTemporaryFilesOf(NewPathOf(filePath));
     if (removed > 0) Log::Info("Removed " + std::to_string(removed) + " unfinished save(s) of " + filePath.string());

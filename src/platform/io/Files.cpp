@@ -44,8 +44,10 @@ FileRead ReadFileChecked(const std::filesystem::path& path, uint64_t maxBytes) {
     // Non-blocking, so that opening a named pipe returns at once; it is refused below.
     const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.Get() < 0) {
-        if (errno == ENOENT) return FileRead{};
-        return Unreadable(ErrnoText());
+        if (errno != ENOENT) return Unreadable(ErrnoText());
+        std::string dangling;
+        if (!WriteTargetOf(path, &dangling)) return Unreadable(dangling);
+        return FileRead{};
     }
     struct stat info {};
     if (::fstat(fd.Get(), &info) != 0) return Unreadable(ErrnoText());
@@ -119,7 +121,35 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
 }
 
 std::string TemporaryPrefix(const std::filesystem::path& path) { return "." + path.filename().string() + "."; }
+
+// As many links as the kernel follows in one path.
+constexpr int kMaxLinkHops = 40;
 }  // namespace
+
+std::optional<std::filesystem::path> WriteTargetOf(const std::filesystem::path& path, std::string* error) {
+    std::filesystem::path current = path;
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0) {
+            if (errno == ENOENT && hop > 0) {
+                if (error) *error = "a link to " + current.string() + ", which is missing";
+                return std::nullopt;
+            }
+            // A file not made yet, or one the write itself will report on.
+            return current;
+        }
+        if (!S_ISLNK(info.st_mode)) return current;
+        std::error_code ec;
+        const std::filesystem::path target = std::filesystem::read_symlink(current, ec);
+        if (ec) {
+            if (error) *error = "a link that cannot be read: " + ec.message();
+            return std::nullopt;
+        }
+        current = target.is_absolute() ? target : FolderOf(current) / target;
+    }
+    if (error) *error = "links that lead round in a loop";
+    return std::nullopt;
+}
 
 void SyncFolder(const std::filesystem::path& folder) {
     if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
@@ -128,7 +158,14 @@ void SyncFolder(const std::filesystem::path& folder) {
     }
 }
 
-bool WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes, std::string* error) {
+bool WriteFileAtomic(const std::filesystem::path& requested, const std::string& bytes, std::string* error) {
+    std::string why;
+    const std::optional<std::filesystem::path> target = WriteTargetOf(requested, &why);
+    if (!target) {
+        if (error) *error = "cannot write " + requested.string() + ": it is " + why;
+        return false;
+    }
+    const std::filesystem::path& path = *target;
     const std::filesystem::path folder = FolderOf(path);
     // mkstemp fills the six letters; IsTemporaryFileOf knows the shape.
     std::string temp = (folder / (TemporaryPrefix(path) + "XXXXXX")).string();
