@@ -29,6 +29,8 @@ std::optional<std::string> ErrorStartingWith(const Platform::LogCapture& capture
     return std::nullopt;
 }
 
+bool Within(int value, int count) { return value >= 0 && value <= count; }
+
 struct SavedGameLimits : TestSupport::GameRunTest {
     // The running game of level 2 the file holds when nothing in it is hostile.
     GameStageData Sound() {
@@ -143,6 +145,57 @@ TEST_F(SavedGameLimits, TheCannonNeverOwnsMoreThanItsLimit) {
     EXPECT_EQ(canon.BallCountRemain(), Tolvaris::GameComponents::CanonView::CanonView::kMaxBallCount);
     // The snapshot of such a game resumes.
     EXPECT_EQ(run.Game().GetGameStageData()->ballCountRemain, 10'000);
+}
+
+// The other saved values that index something: level results and each mode's level index.
+TEST_F(SavedGameLimits, LevelResultsAndLevelIndexesOutsideTheGameAreSetBackAtStart) {
+    struct Case {
+        const char* name;
+        int32_t current;   // CurrentLevelIndex
+        int32_t board;     // Ball100Board
+        int32_t endless;   // ClassicLevelIndex
+        LevelResult spoilt;
+        int32_t currentAfter;
+    };
+    const Case cases[] = {
+        {"the largest ints", INT_MAX, INT_MAX, INT_MIN, LevelResult(3, 10, INT_MAX), 2},
+        {"negative ones", -7, -1, -3, LevelResult(-1, 10, 4), 2},
+        {"too many stars", 1, 0, 0, LevelResult(99, 10, 5), 1},
+        {"negative score", 1, 0, 0, LevelResult(2, INT_MIN, 6), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            TestSupport::GameRun& before = NewRun();
+            before.quits = false;
+            auto* results = before.assets.Game().levelResults;
+            results->SaveResult(LevelResult(3, 500, 0));
+            results->SaveResult(LevelResult(2, 300, 1));
+            results->SaveResult(c.spoilt);
+            before.SavedInt("CurrentLevelIndex")->SetValue(c.current);
+            before.SavedInt("Ball100Board")->SetValue(c.board);
+            before.SavedInt("ClassicLevelIndex")->SetValue(c.endless);
+            before.assets.Registry().Find<Packs::DataManager::AbstractDataStorage>("MainStorage")->SaveData(true);
+        }
+        Platform::Log::SetEnabled(true);
+        Platform::LogCapture capture;
+        TestSupport::GameRun& run = Start("Main");
+        Platform::Log::SetEnabled(false);
+        const int levels = run.assets.Maps().MapCount();
+        EXPECT_TRUE(capture.Contains(Platform::LogLevel::Error,
+                                     "1 saved level result(s) outside the game's limits (levels 1 to " + std::to_string(levels) +
+                                         ", 0 to 3 stars, a score of 0 or more) are set aside; the others are kept"));
+        auto* results = run.assets.Game().levelResults;
+        EXPECT_EQ(results->Value()->data.size(), 2u);
+        EXPECT_EQ(results->BiggestLevelIndexPassed(), 1);
+        EXPECT_EQ(run.SavedInt("CurrentLevelIndex")->Value(), c.currentAfter);
+        const int boards = run.assets.Ball100Maps().MapCount();
+        EXPECT_TRUE(Within(run.SavedInt("Ball100Board")->Value(), boards));
+        EXPECT_GE(run.SavedInt("ClassicLevelIndex")->Value(), 0);
+        if (c.current != c.currentAfter)
+            EXPECT_TRUE(ErrorStartingWith(capture, "The saved level index " + std::to_string(c.current) + " of CurrentLevelIndex is outside 0.." +
+                                                       std::to_string(levels) + "; level 3 is chosen instead"));
+    }
 }
 
 }  // namespace
