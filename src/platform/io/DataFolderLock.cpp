@@ -17,9 +17,12 @@ constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
 
 int OpenLockFile(const std::filesystem::path& file) {
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | kOpenFlags, 0644);
+    if (fd >= 0 || (errno != EROFS && errno != EACCES)) return fd;
     // A lock file left in a folder that became read-only still locks, opened for reading.
-    if (fd < 0 && (errno == EROFS || errno == EACCES)) return ::open(file.c_str(), O_RDONLY | kOpenFlags);
-    return fd;
+    const int why = errno;
+    const int reading = ::open(file.c_str(), O_RDONLY | kOpenFlags);
+    if (reading < 0) errno = why;
+    return reading;
 }
 }  // namespace
 
