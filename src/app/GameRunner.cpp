@@ -170,9 +170,12 @@ int RefuseSecondGame(const std::filesystem::path& folder, const RunOptions& opti
         return found ? Packs::TextLocalize::FillPlaceholders(found->GetText(language), {folder.string()}) : key;
     };
     const std::string message = text("common.alreadyRunning.message");
-    std::fprintf(stderr, "brickvolley: %s\n", message.c_str());
-    Platform::DataFolderLock::AskHolderToShow(folder);
+    std::string line = message;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::fprintf(stderr, "brickvolley: %s\n", line.c_str());
+    // The first window comes to the front once the message is read.
     if (!options.headless) Platform::Window::ShowMessage(text("common.alreadyRunning.title"), message);
+    Platform::DataFolderLock::AskHolderToShow(folder);
     return 1;
 }
 
