@@ -199,7 +199,9 @@ std::unique_ptr<DataDict> AbstractDataStorage::GetDataFromFile(const std::filesy
         // A damaged .new is an unfinished save of ours, replaced by the next one.
         if (candidate == NewPathOf(filePath)) continue;
         std::string error;
-        if (const auto aside = Platform::MoveAside(candidate, "damaged", &error)) {
+        // Behind a link the damaged file also keeps its name, so that the next save through the link lands.
+        const bool linked = isMain && filePath != requested;
+        if (const auto aside = linked ? Platform::CopyAside(candidate, "damaged", &error) : Platform::MoveAside(candidate, "damaged", &error)) {
             Log::Warning("Damaged data file kept as " + aside->string());
         } else if (isMain) {
             SwitchSavingOff("Cannot move the damaged file " + candidate.string() + " aside (" + error +

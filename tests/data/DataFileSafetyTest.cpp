@@ -314,6 +314,22 @@ TEST_F(SafetyFixture, ADataFileThatIsALinkIsSavedThroughItsTarget) {
     EXPECT_FALSE(std::filesystem::exists(BackupPathOf(Path("brickvolley.dat"))));
 }
 
+TEST_F(SafetyFixture, ADamagedFileBehindALinkIsKeptAsideAndTheNextSaveGoesThroughTheLink) {
+    TestSupport::TempFolder drive;
+    const auto target = drive.Path() / "brickvolley.dat";
+    Write(target, "damaged beyond reading");
+    std::filesystem::create_symlink(target, Path("brickvolley.dat"));
+    Fresh<BinaryDataStorage> storage("brickvolley.dat");
+    EXPECT_EQ(storage->GetData<int32_t>("level", -1), -1);
+    EXPECT_EQ(CountStartingWith(drive.Path(), "brickvolley.dat.damaged-"), 1);
+    storage->SetData("level", int32_t{2});
+    storage->SaveData(true);
+    EXPECT_TRUE(storage->SaveProblem().empty()) << storage->SaveProblem();
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("brickvolley.dat")));
+    Fresh<BinaryDataStorage> reloaded("brickvolley.dat");
+    EXPECT_EQ(reloaded->GetData<int32_t>("level", -1), 2);
+}
+
 TEST_F(SafetyFixture, ALinkToAMissingDataFileIsReportedAndNeverReplaced) {
     const auto target = world.DataFolder() / "unmounted" / "brickvolley.dat";
     std::filesystem::create_symlink(target, Path("brickvolley.dat"));

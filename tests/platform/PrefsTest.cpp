@@ -106,6 +106,17 @@ TEST(Prefs, ALinkIsSavedThroughAndALinkToNothingTurnsSavingOff) {
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_NE(ReadFile(target).value().find("\"Volume_On\": 0"), std::string::npos);
 
+    // Damaged behind the link: kept aside beside the target, and the next save still goes through.
+    { std::ofstream(target) << "{ not json"; }
+    Prefs::Open(folder.Path());
+    EXPECT_FALSE(Prefs::HasKey("Volume_On"));
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(drive.Path()))
+        kept += entry.path().filename().string().starts_with("prefs.json.damaged-");
+    EXPECT_EQ(kept, 1);
+
     std::filesystem::remove(target);
     Prefs::Open(folder.Path());
     Prefs::SetInt("Volume_On", 1);

@@ -199,7 +199,8 @@ bool IsTemporaryFileOf(const std::filesystem::path& candidate, const std::filesy
     return FolderOf(candidate) == FolderOf(path) && name.size() == prefix.size() + 6 && name.starts_with(prefix);
 }
 
-std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, const std::string& tag,
+namespace {
+std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file, const std::string& tag, bool move,
                                                std::string* error) {
     const auto seconds = std::chrono::system_clock::now().time_since_epoch() / std::chrono::seconds(1);
     const std::string base = file.string() + "." + tag + "-" + std::to_string(seconds);
@@ -207,21 +208,33 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
         const std::filesystem::path aside = attempt == 1 ? base : base + "-" + std::to_string(attempt);
         // link() never replaces an existing name, so a name taken meanwhile is not lost either.
         if (::link(file.c_str(), aside.c_str()) == 0) {
-            ::unlink(file.c_str());
+            if (move) ::unlink(file.c_str());
             SyncFolder(FolderOf(file));
             return aside;
         }
         if (errno == EEXIST) continue;
-        // A file system without hard links: rename, after checking the name is free.
+        // A file system without hard links: rename or copy, after checking the name is free.
         std::error_code ec;
         if (std::filesystem::exists(aside, ec)) continue;
-        std::filesystem::rename(file, aside, ec);
+        if (move) std::filesystem::rename(file, aside, ec);
+        else std::filesystem::copy_file(file, aside, ec);
         if (!ec) return aside;
         if (error) *error = ec.message();
         return std::nullopt;
     }
     if (error) *error = "no free name beside it";
     return std::nullopt;
+}
+}  // namespace
+
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, const std::string& tag,
+                                               std::string* error) {
+    return KeepAside(file, tag, true, error);
+}
+
+std::optional<std::filesystem::path> CopyAside(const std::filesystem::path& file, const std::string& tag,
+                                               std::string* error) {
+    return KeepAside(file, tag, false, error);
 }
 
 int RemoveTemporaryFilesOf(const std::filesystem::path& path) {

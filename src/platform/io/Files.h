@@ -55,6 +55,10 @@ int RemoveTemporaryFilesOf(const std::filesystem::path& path);
 // with the reason in error.
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, const std::string& tag,
                                                std::string* error = nullptr);
+// The same, leaving file where it is: the target of a link keeps its name, so that the next save
+// through the link replaces it (a save never writes through a link to a missing file).
+std::optional<std::filesystem::path> CopyAside(const std::filesystem::path& file, const std::string& tag,
+                                               std::string* error = nullptr);
 
 // Makes sure a rename in folder has reached the disk.
 void SyncFolder(const std::filesystem::path& folder);

@@ -50,10 +50,11 @@ void ReportBackgroundFailure(BackgroundFailure& failure) {
 }
 
 void KeepDamagedAside(const std::filesystem::path& link) {
-    // The damaged file itself goes aside; a link to it stays and gets the next save.
+    // The damaged file itself goes aside; behind a link it keeps its name too, for the next save.
     const std::filesystem::path file = WriteTargetOf(link).value_or(link);
     std::string error;
-    if (const auto aside = MoveAside(file, "damaged", &error)) Log::Warning("Damaged preference file kept as " + aside->string());
+    const auto aside = file == link ? MoveAside(file, "damaged", &error) : CopyAside(file, "damaged", &error);
+    if (aside) Log::Warning("Damaged preference file kept as " + aside->string());
     else Log::Error("Cannot move the damaged preference file " + file.string() + " aside: " + error);
 }
 }  // namespace
