@@ -385,7 +385,8 @@ TEST_F(SafetyFixture, OnlyRegularFilesAreOpenedAsDataPreferencesAnalyticsAndRemi
         Platform::LocalNotifications reminders(folder.Path());
         reminders.CancelAll();
         EXPECT_TRUE(std::any_of(capture.Lines().begin(), capture.Lines().end(), [](const Platform::LogLine& line) {
-            return line.level == Platform::LogLevel::Error && line.text.starts_with("Reminders: ");
+            return line.level == Platform::LogLevel::Error && line.text.starts_with("Reminders: ") &&
+                   line.text.find("cannot be read (") != std::string::npos;
         }));
 
         if (kind == Kind::Pipe) EXPECT_TRUE(std::filesystem::is_fifo(folder.Path() / Platform::AnalyticsService::kFileName));
