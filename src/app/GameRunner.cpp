@@ -27,6 +27,7 @@
 #include "platform/device/AnalyticsService.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
+#include "platform/io/DataFolderLock.h"
 #include "platform/io/Prefs.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/FontLibrary.h"
@@ -40,6 +41,8 @@
 #include "scenes/ScreenAssets.h"
 #include "services/localize/CurrentLanguage.h"
 #include "services/localize/LanguagesCode.h"
+#include "services/localize/TextCatalog.h"
+#include "services/localize/TextLocalize.h"
 
 namespace BrickVolley {
 
@@ -72,9 +75,22 @@ bool OpenPopupNamed(const Platform::Engine& engine, const std::string& name) {
 constexpr int kHeadlessHeight = 960;
 constexpr int kIconPixels = 64;
 
+// Seconds the quit's saves get after a stop signal before the process ends anyway: a frame that
+// never ends must not keep a logout waiting. Every save is whole or not there at any moment.
+constexpr unsigned kStopDeadlineSeconds = 2;
+
 std::atomic<bool> g_stopSignal{false};
 
-void OnStopSignal(int) { g_stopSignal = true; }
+void OnStopSignal(int signal) {
+    if (g_stopSignal) {
+        // Asked twice: end now.
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    g_stopSignal = true;
+    ::alarm(kStopDeadlineSeconds);
+}
 
 // An interrupt or a terminate ends the run like a quit, so that the quit's saves happen. This
 // takes over from the window's own handlers; a signal the caller ignores (nohup) stays ignored.
@@ -82,6 +98,8 @@ void CatchStopSignals() {
     for (int signal : {SIGINT, SIGTERM}) {
         if (std::signal(signal, OnStopSignal) == SIG_IGN) std::signal(signal, SIG_IGN);
     }
+    // The deadline's alarm ends the process by its default action.
+    std::signal(SIGALRM, SIG_DFL);
 }
 
 // For the start-up benchmark, which launches the game and reads when its first frame was done.
@@ -135,6 +153,32 @@ void WithoutLibraryChatter(bool verbose, Open open) {
     ::close(saved);
 }
 
+// Frames between two looks for a second start's request to show the window.
+constexpr int kShowRequestFrames = 20;
+
+// A second game on a data folder another game holds: says so (in a message box when there may be
+// a desktop), asks the first game to show its window, and ends.
+int RefuseSecondGame(const std::filesystem::path& folder, const RunOptions& options) {
+    Packs::TextLocalize::TextCatalog texts;
+    std::vector<std::string> errors;
+    texts.LoadFolder(GameAssets::DefaultFolder() / "config" / "texts", errors);
+    // The preferences are the other game's: the language comes from the command line or the system.
+    const auto chosen = Packs::TextLocalize::LanguagesCode::FindLanguage(options.language);
+    const Platform::SystemLanguage language = chosen.value_or(Platform::DetectSystemLanguage());
+    const auto text = [&](const std::string& key) {
+        const Packs::TextLocalize::TextLocalizeData* found = texts.Find(key);
+        return found ? Packs::TextLocalize::FillPlaceholders(found->GetText(language), {folder.string()}) : key;
+    };
+    const std::string message = text("common.alreadyRunning.message");
+    std::string line = message;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::fprintf(stderr, "brickvolley: %s\n", line.c_str());
+    // The first window comes to the front once the message is read.
+    if (!options.headless) Platform::Window::ShowMessage(text("common.alreadyRunning.title"), message);
+    Platform::DataFolderLock::AskHolderToShow(folder);
+    return 1;
+}
+
 // Sleeps off what is left of the frame at the target rate.
 void PaceFrame(std::chrono::steady_clock::time_point frameStart) {
     const int fps = Platform::Application::TargetFrameRate();
@@ -150,6 +194,15 @@ int RunGame(const RunOptions& options) {
     Log::SetEnabled(!options.logOff);
     const QuietLog quiet(options.verbose);
     if (options.seed) Random::Seed(*options.seed);
+
+    // One game per data folder: a second one would save over the first one's progress.
+    const std::filesystem::path dataDir = ResolveDataDir(options.dataDir);
+    std::error_code folderError;
+    std::filesystem::create_directories(dataDir, folderError);
+    DataFolderLock::Result folder = DataFolderLock::Acquire(dataDir);
+    if (folder.status == DataFolderLock::Status::Taken) return RefuseSecondGame(dataDir, options);
+    if (folder.status == DataFolderLock::Status::Failed)
+        std::fprintf(stderr, "brickvolley: %s; a second game on this folder is not kept out\n", folder.error.c_str());
 
     Window window;
     bool headless = options.headless;
@@ -167,7 +220,7 @@ int RunGame(const RunOptions& options) {
     // An interrupt or a terminate (a logout, a shutdown) ends the run like a quit, with its saves.
     CatchStopSignals();
     Application::SetHeadless(headless);
-    Application::SetPersistentDataPath(ResolveDataDir(options.dataDir));
+    Application::SetPersistentDataPath(dataDir);
     Prefs::Open(Application::PersistentDataPath());
     if (!options.language.empty()) {
         if (auto language = Packs::TextLocalize::LanguagesCode::FindLanguage(options.language))
@@ -237,12 +290,16 @@ int RunGame(const RunOptions& options) {
         // Without a frame count there is no hurry: even a headless run keeps real time.
         const bool pace = !fixedStep || !options.frames;
         int frame = 0;
+        int loops = 0;
         auto last = std::chrono::steady_clock::now();
         while (!Application::IsQuitRequested() && (!options.frames || frame < *options.frames)) {
             if (g_stopSignal) {
                 Application::Quit();
                 break;
             }
+            // Also while minimised: that is when a second start most needs this window shown.
+            if (++loops % kShowRequestFrames == 0 && folder.lock && window.IsOpen() && folder.lock->TakeShowRequest())
+                window.Show();
             const auto start = std::chrono::steady_clock::now();
             if (window.IsOpen() && Application::IsPaused() && !Application::RunInBackground()) {
                 // In the background the game stands still; only the window's events are read.
@@ -274,6 +331,10 @@ int RunGame(const RunOptions& options) {
         Application::ClearQuitRequest();
         // A save that failed at quit is said whatever the log switch, and is no success.
         for (const std::string& problem : Packs::DataManager::DataManager::LastSaveProblems()) {
+            std::fprintf(stderr, "brickvolley: %s\n", problem.c_str());
+            status = 1;
+        }
+        if (const std::string problem = Prefs::LastSaveProblem(); !problem.empty()) {
             std::fprintf(stderr, "brickvolley: %s\n", problem.c_str());
             status = 1;
         }

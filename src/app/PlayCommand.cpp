@@ -16,7 +16,10 @@
 
 #include "app/ChildGames.h"
 #include "app/NumberOption.h"
+#include "data/DataManager.h"
 #include "platform/core/Log.h"
+#include "platform/io/DataFolderLock.h"
+#include "platform/io/Prefs.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameBot.h"
 #include "scenes/GameModes.h"
@@ -101,6 +104,16 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     if (data.empty()) data = scratch.emplace().Path();
     std::error_code code;
     std::filesystem::create_directories(data, code);
+    // The player's own folder may be open in the game: one game per folder.
+    Platform::DataFolderLock::Result folder;
+    if (!options.dataDir.empty()) {
+        folder = Platform::DataFolderLock::Acquire(data);
+        if (folder.status == Platform::DataFolderLock::Status::Taken) {
+            err << "brickvolley play: another game is using the data folder " << data.string() << "\n";
+            Platform::Log::SetEnabled(logWasOn);
+            return kFailed;
+        }
+    }
 
     int status = 0;
     {
@@ -149,6 +162,11 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
             out << summary.dump() << std::endl;
         }
     }
+    // The game saved at its end, as it quit: a save that failed is no success.
+    std::vector<std::string> problems = Packs::DataManager::DataManager::LastSaveProblems();
+    if (std::string prefs = Platform::Prefs::LastSaveProblem(); !prefs.empty()) problems.push_back(std::move(prefs));
+    for (const std::string& problem : problems) err << "brickvolley play: " << problem << "\n";
+    if (!problems.empty()) status = kFailed;
     Platform::Log::SetEnabled(logWasOn);
     return status;
 }

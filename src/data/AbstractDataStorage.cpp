@@ -23,7 +23,15 @@ namespace {
 std::filesystem::path BackupLinkPathOf(const std::filesystem::path& dataFile) { return dataFile.string() + ".bak.link"; }
 }  // namespace
 
-bool WriteDataFile(const std::filesystem::path& file, const std::string& bytes, bool keepBackup, std::string& error) {
+bool WriteDataFile(const std::filesystem::path& requested, const std::string& bytes, bool keepBackup, std::string& error) {
+    // A data file that is a link is written through, with its companions beside the target.
+    std::string why;
+    const std::optional<std::filesystem::path> target = Platform::WriteTargetOf(requested, &why);
+    if (!target) {
+        error = requested.string() + " is " + why;
+        return false;
+    }
+    const std::filesystem::path& file = *target;
     const std::filesystem::path fresh = NewPathOf(file);
     if (!Platform::WriteFileAtomic(fresh, bytes, &error)) return false;
     std::error_code ec;
@@ -136,10 +144,11 @@ std::string AbstractDataStorage::SaveProblem() {
 void AbstractDataStorage::DeleteAllData() {
     Log::Error("Deleted All Data From " + DataPath().string());
     Platform::BackgroundWriter::Flush();
+    const std::filesystem::path file = Platform::WriteTargetOf(DataPath()).value_or(DataPath());
     std::error_code ignored;
-    std::filesystem::remove(DataPath(), ignored);
-    std::filesystem::remove(BackupPathOf(DataPath()), ignored);
-    std::filesystem::remove(NewPathOf(DataPath()), ignored);
+    std::filesystem::remove(file, ignored);
+    std::filesystem::remove(BackupPathOf(file), ignored);
+    std::filesystem::remove(NewPathOf(file), ignored);
     _fileIsOurs = false;
 }
 
@@ -169,7 +178,10 @@ void AbstractDataStorage::KeepNewerVersionCopy(const std::filesystem::path& file
                     "), which holds entries this version cannot read; saving is off until the game starts again");
 }
 
-std::unique_ptr<DataDict> AbstractDataStorage::GetDataFromFile(const std::filesystem::path& filePath) {
+std::unique_ptr<DataDict> AbstractDataStorage::GetDataFromFile(const std::filesystem::path& requested) {
+    // A link is read through, and its saves' companions live beside its target. A link whose
+    // target is missing reads as unreadable below, which switches saving off.
+    const std::filesystem::path filePath = Platform::WriteTargetOf(requested).value_or(requested);
     // What killed saves leave behind: temporary files and a half-made backup link.
     const int removed = Platform::RemoveTemporaryFilesOf(filePath) + Platform::RemoveTemporaryFilesOf(NewPathOf(filePath));
     if (removed > 0) Log::Info("Removed " + std::to_string(removed) + " unfinished save(s) of " + filePath.string());
@@ -201,7 +213,9 @@ std::unique_ptr<DataDict> AbstractDataStorage::GetDataFromFile(const std::filesy
         // A damaged .new is an unfinished save of ours, replaced by the next one.
         if (candidate == NewPathOf(filePath)) continue;
         std::string error;
-        if (const auto aside = Platform::MoveAside(candidate, "damaged", &error)) {
+        // Behind a link the damaged file also keeps its name, so that the next save through the link lands.
+        const bool linked = isMain && filePath != requested;
+        if (const auto aside = linked ? Platform::CopyAside(candidate, "damaged", &error) : Platform::MoveAside(candidate, "damaged", &error)) {
             Log::Warning("Damaged data file kept as " + aside->string());
         } else if (isMain) {
             SwitchSavingOff("Cannot move the damaged file " + candidate.string() + " aside (" + error +

@@ -94,7 +94,8 @@ std::filesystem::path NewPathOf(const std::filesystem::path& dataFile);
 
 // The save protocol, safe against a kill at any moment: bytes go whole to FILE.new; then, when
 // keepBackup, FILE becomes FILE.bak (by a hard link, so FILE never goes missing); then FILE.new
-// becomes FILE. Touches nothing but the three files; false with the reason in error.
+// becomes FILE. A FILE that is a link is written through: the three files are its target's.
+// Touches nothing but the three files; false with the reason in error.
 bool WriteDataFile(const std::filesystem::path& file, const std::string& bytes, bool keepBackup, std::string& error);
 
 }  // namespace Packs::DataManager

@@ -35,10 +35,11 @@ const std::vector<std::string>& DataManager::LastSaveProblems() { return Request
 void DataManager::Awake() {
     for (const auto& source : dataSources) {
         IDataStorage* storage = source.Value();
-        if (!storage) return;  // the sources after an unresolved one are skipped
+        if (!storage) break;  // the sources after an unresolved one are skipped
         storage->LoadData();
         if (const std::string problem = storage->SaveProblem(); !problem.empty()) TellThePlayer(problem);
     }
+    callBackAfterLoadData.Invoke();
 }
 
 void DataManager::OnEnable() {

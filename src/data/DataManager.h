@@ -36,6 +36,7 @@ public:
     void Checkpoint();
 
     Platform::BoundEvent<> callBackBeforeSaveData;                       // scenes store last values
+    Platform::BoundEvent<> callBackAfterLoadData;                        // scenes check what was restored
     std::vector<InterfaceObject::InterfaceObject<IDataStorage>> dataSources;  // in load/save order
     float turnCheckpointSeconds = 3;  // the least real time between two turn checkpoints
 

@@ -1,7 +1,9 @@
 // Saved value views: what each kind of view shows for its values.
 #include "data/SavedObjectViews.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 
 #include "platform/core/Log.h"
 
@@ -28,7 +30,9 @@ void SavedIntObjectView::UpdateView() {
     _values.resize(targets.size());
     _texts.resize(targets.size());
     for (size_t i = 0; i < targets.size(); ++i) {
-        _values[i] = (targets[i] ? targets[i]->Value() : 0) + delta;
+        // A number shown one up (a level's) must not wrap at the end of the range.
+        const int64_t shown = int64_t{targets[i] ? targets[i]->Value() : 0} + delta;
+        _values[i] = static_cast<int>(std::clamp<int64_t>(shown, INT32_MIN, INT32_MAX));
         WriteNumber(_values[i], _texts[i]);
     }
     updateIntCallBack.Invoke(_values);

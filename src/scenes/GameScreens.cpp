@@ -612,6 +612,7 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     game.levelIndex = LevelIndexOf(mode, assets);
     controller.instanceObject = &screens.Controller();
     controller.enableSaveStage = controller.savedGameStageDataObject != nullptr;
+    controller.fieldColumns = assets.Layout().columns;
     (void)display;
 
     // Last: opening the scene launches the level at once.

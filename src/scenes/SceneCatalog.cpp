@@ -29,6 +29,7 @@
 #include "scenes/MoreGamesPopup.h"
 #include "scenes/PlayScene.h"
 #include "scenes/ProgressionWiring.h"
+#include "scenes/SavedValueChecks.h"
 #include "scenes/SceneServices.h"
 #include "scenes/SceneSound.h"
 #include "scenes/ScreenAssets.h"
@@ -43,6 +44,7 @@ void AddDataManager(Platform::Scene& scene, GameAssets& assets) {
     auto& object = Platform::SceneObject::CreateIn(scene, "DataManager");
     auto& manager = object.AddComponent<Packs::DataManager::DataManager>();
     for (Platform::Object* storage : assets.Storages()) manager.dataSources.emplace_back(storage);
+    manager.callBackAfterLoadData.Bind([&assets] { CheckSavedValues(assets); });
     object.KeepAcrossLoads();
 }
 

@@ -3,6 +3,7 @@
 
 #include "data/DataManager.h"
 #include "platform/core/Log.h"
+#include "play/GameStageLimits.h"
 #include "ui/PopupManager.h"
 
 namespace Tolvaris::GameComponents::GameController {
@@ -50,13 +51,30 @@ void GameController::GenerateLevel(int levelIndex) {
     }
     const std::shared_ptr<GameStageDataObject::GameStageData> saved =
         savedGameStageDataObject ? savedGameStageDataObject->Value() : nullptr;
-    if (saved && saved->levelIndex == levelIndex) gameView->LoadSavedGame(*saved);
+    if (saved && saved->levelIndex == levelIndex && CanResume(*saved)) gameView->LoadSavedGame(*saved);
     else gameView->StartGame(map.get(), levelIndex);
     if (Popups::PopupInGame::PopupInGame* display = PopupInGame()) {
         display->Open();
         display->ShowStartAnim();
         display->ShowUiReadyToShoot();
     }
+}
+
+bool GameController::CanResume(const GameStageDataObject::GameStageData& saved) {
+    GameStageDataObject::GameStageLimits limits;
+    limits.columns = fieldColumns;
+    const MapGenerator::MapGenerator* board = gameView ? gameView->mapGenerator : nullptr;
+    if (board && board->blockTypeToPrefabDefine) {
+        limits.isKnownType = [kinds = board->blockTypeToPrefabDefine](int32_t type) { return kinds->GetBlockView(type) != nullptr; };
+    }
+    const std::optional<std::string> problem = GameStageDataObject::CheckGameStageData(saved, limits);
+    if (!problem) return true;
+    Platform::Log::Error("The saved game of level " + std::to_string(saved.levelIndex + 1) + " cannot be resumed: " + *problem +
+                             "; it is set aside and the level starts again, with the rest of the progress kept",
+                         this);
+    ClearSavedGameStage();
+    Packs::DataManager::DataManager::RequestCheckpoint();
+    return false;
 }
 
 void GameController::SaveGameStage() {

@@ -27,6 +27,8 @@ public:
     void OnDisable() override;
 
     // Resumes the saved game of that level, else starts the level from its map; opens the display.
+    // A saved game with a value outside the game's limits is set aside (logged) and the level
+    // starts from its map; the rest of the progress stays.
     void GenerateLevel(int levelIndex);
     void SaveGameStage();
     void ClearSavedGameStage();
@@ -39,11 +41,14 @@ public:
     GameStageDataObject::GameStageDataObject* savedGameStageDataObject = nullptr;
     GameControllerInstance* instanceObject = nullptr;
     bool enableSaveStage = true;
+    int fieldColumns = 9;  // the board's width in cells, which a saved game's blocks keep to
 
 private:
     void OnShooting();
     void OnReadyToShoot();
     void OnGameEnd();
+    // True when the saved game fits the limits; otherwise says why and clears it.
+    bool CanResume(const GameStageDataObject::GameStageData& saved);
 
     Platform::ObjectPtr<GameView::GameView> _source;  // the game subscribed to
     Platform::EventToken _shootingToken = 0;

@@ -1,6 +1,9 @@
 // Firing, catching, recalling and tripling balls.
 #include "shooting/CanonView.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/core/Log.h"
 #include "platform/physics/Collider2D.h"
 
@@ -41,7 +44,8 @@ void CanonView::SetHeldCount(int count) {
     if (currentBallCount) currentBallCount->SetValue(count);
 }
 
-void CanonView::Setup(int ballCount) {
+void CanonView::Setup(int requested) {
+    const int ballCount = std::clamp(requested, 0, kMaxBallCount);
     RecallBall();
     // Every ball of the game is made now rather than one by one in the frames of the first shot.
     if (ballView && ballCount > 0) _pooler.GetPooler(ballView).Reserve(ballView, static_cast<size_t>(ballCount), ballStore.Get());
@@ -144,7 +148,13 @@ void CanonView::TryResetTripleBall() {
     ShowCount();
 }
 
-void CanonView::AddBall(int bonus) { SetHeldCount(HeldCount() + bonus); }
+void CanonView::AddBall(int bonus) {
+    // Owned stays within the limit, so that every snapshot of the game can be resumed.
+    const int64_t most = int64_t{kMaxBallCount} * (enableTripleBall && enableTripleBall->Value() ? 3 : 1);
+    const int64_t elsewhere = int64_t{BallCountRemain()} - HeldCount();
+    const int64_t held = std::clamp<int64_t>(int64_t{HeldCount()} + bonus, 0, std::max<int64_t>(0, most - elsewhere));
+    SetHeldCount(static_cast<int>(held));
+}
 
 void BorderBottomView::TriggerWhenHaveTrigger(Platform::Collider2D& collider) {
     Platform::Rigidbody2D* body = collider.AttachedRigidbody();

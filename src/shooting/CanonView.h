@@ -14,11 +14,16 @@ namespace Tolvaris::GameComponents::CanonView {
 
 class CanonView : public Platform::Component, public ICanonView {
 public:
+    // The most balls the cannon owns (three times as many fly in a tripled shot): far beyond any
+    // game, and few enough that a saved game's balls are made in a moment.
+    static constexpr int kMaxBallCount = 10'000;
+
     // The ball template standing in the scene starts hidden, so its copies do too.
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
+    // Holds ballCount balls (at most kMaxBallCount), at the start point, every ball called back.
     void Setup(int ballCount) override;
     void Shoot(Platform::Vector2 direction) override;
     Platform::Vector2 WorldPosition() const override;
@@ -35,6 +40,7 @@ public:
     void TripleBall();
     // At ready-to-shoot: ends a tripled shot (whole division by 3).
     void TryResetTripleBall();
+    // Stops at kMaxBallCount owned.
     void AddBall(int bonus);
     void OnUseTripleBall() { onUseTripleBall.Invoke(); }
     // What the count label reads: the held count, or through a tripled shot the count it was

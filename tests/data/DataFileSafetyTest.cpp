@@ -11,8 +11,12 @@
 #include "data/BinaryDataStorage.h"
 #include "data/DataManager.h"
 #include "data/JsonDataStorage.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/device/AnalyticsService.h"
+#include "platform/device/LocalNotifications.h"
 #include "platform/io/BackgroundWriter.h"
+#include "platform/io/Prefs.h"
 #include "platform/io/Files.h"
 #include "data/DataDictGraph.h"
 #include "data/DataFileDump.h"
@@ -403,6 +407,108 @@ TEST_F(SafetyFixture, BackgroundSavesLandAndAFailureShowsAtTheNextSave) {
     Platform::BackgroundWriter::Flush();
     EXPECT_NE(lost->SaveProblem().find("Cannot save"), std::string::npos);
     EXPECT_TRUE(lost->DataChanged()) << "the next save tries again";
+}
+
+TEST_F(SafetyFixture, ADataFileThatIsALinkIsSavedThroughItsTarget) {
+    TestSupport::TempFolder drive;
+    const auto target = drive.Path() / "brickvolley.dat";
+    Write(target, BinaryFileWithLevel(4));
+    std::filesystem::create_symlink(target, Path("brickvolley.dat"));
+    Fresh<BinaryDataStorage> storage("brickvolley.dat");
+    EXPECT_EQ(storage->GetData<int32_t>("level", -1), 4);
+    for (int32_t level : {5, 6}) {
+        storage->SetData("level", level);
+        if (level == 5) storage->SaveData(true);
+        else storage->SaveDataSoon(true);
+        Platform::BackgroundWriter::Flush();
+        EXPECT_TRUE(storage->SaveProblem().empty()) << storage->SaveProblem();
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("brickvolley.dat")));
+    Fresh<BinaryDataStorage> reloaded("brickvolley.dat");
+    EXPECT_EQ(reloaded->GetData<int32_t>("level", -1), 6);
+    // The backup and the save's companions live beside the target, not beside the link.
+    EXPECT_TRUE(std::filesystem::exists(BackupPathOf(target)));
+    EXPECT_FALSE(std::filesystem::exists(BackupPathOf(Path("brickvolley.dat"))));
+}
+
+TEST_F(SafetyFixture, ADamagedFileBehindALinkIsKeptAsideAndTheNextSaveGoesThroughTheLink) {
+    TestSupport::TempFolder drive;
+    const auto target = drive.Path() / "brickvolley.dat";
+    Write(target, "damaged beyond reading");
+    std::filesystem::create_symlink(target, Path("brickvolley.dat"));
+    Fresh<BinaryDataStorage> storage("brickvolley.dat");
+    EXPECT_EQ(storage->GetData<int32_t>("level", -1), -1);
+    EXPECT_EQ(CountStartingWith(drive.Path(), "brickvolley.dat.damaged-"), 1);
+    storage->SetData("level", int32_t{2});
+    storage->SaveData(true);
+    EXPECT_TRUE(storage->SaveProblem().empty()) << storage->SaveProblem();
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("brickvolley.dat")));
+    Fresh<BinaryDataStorage> reloaded("brickvolley.dat");
+    EXPECT_EQ(reloaded->GetData<int32_t>("level", -1), 2);
+}
+
+TEST_F(SafetyFixture, ALinkToAMissingDataFileIsReportedAndNeverReplaced) {
+    const auto target = world.DataFolder() / "unmounted" / "brickvolley.dat";
+    std::filesystem::create_symlink(target, Path("brickvolley.dat"));
+    Platform::LogCapture capture;
+    Fresh<BinaryDataStorage> storage("brickvolley.dat");
+    storage->SetData("level", int32_t{1});
+    EXPECT_TRUE(storage->SavingOff());
+    const std::string why = "Cannot read " + Path("brickvolley.dat").string() + " (a link to " + target.string() +
+                            ", which is missing); it is kept as it is, and saving is off until the game starts again";
+    EXPECT_EQ(storage->SaveProblem(), why);
+    storage->SaveData(true);
+    storage->SaveDataSoon(true);
+    Platform::BackgroundWriter::Flush();
+    EXPECT_TRUE(capture.Contains(Platform::LogLevel::Error, "Not saved: " + why));
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("brickvolley.dat")));
+    EXPECT_FALSE(std::filesystem::exists(Path("brickvolley.dat.new")));
+    EXPECT_FALSE(std::filesystem::exists(target.parent_path()));
+}
+
+// A named pipe, a device or a folder where the game keeps a file: said, never opened as one, and
+// nothing waits on it (a pipe without a reader blocks an ordinary open for ever).
+TEST_F(SafetyFixture, OnlyRegularFilesAreOpenedAsDataPreferencesAnalyticsAndReminders) {
+    enum class Kind { Pipe, Device, Folder };
+    for (const Kind kind : {Kind::Pipe, Kind::Device, Kind::Folder}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        TestSupport::TempFolder folder;
+        Platform::Application::SetPersistentDataPath(folder.Path());
+        const auto put = [&](const std::string& name) {
+            const auto path = folder.Path() / name;
+            if (kind == Kind::Pipe) ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+            if (kind == Kind::Device) std::filesystem::create_symlink("/dev/null", path);
+            if (kind == Kind::Folder) std::filesystem::create_directory(path);
+        };
+        for (const char* name : {"brickvolley.dat", Platform::Prefs::kFileName, Platform::AnalyticsService::kFileName,
+                                 Platform::LocalNotifications::kFileName})
+            put(name);
+        Platform::LogCapture capture;
+
+        Fresh<BinaryDataStorage> storage("brickvolley.dat");
+        storage->SetData("level", int32_t{1});
+        EXPECT_NE(storage->SaveProblem().find("not a regular file"), std::string::npos) << storage->SaveProblem();
+
+        Platform::Prefs::Open(folder.Path());
+        EXPECT_FALSE(Platform::Prefs::Save());
+        EXPECT_NE(Platform::Prefs::LastSaveProblem().find("(not a regular file)"), std::string::npos);
+        Platform::Prefs::Close();
+
+        const int failedBefore = Platform::AnalyticsService::FailedWrites();
+        Platform::AnalyticsService::LogEvent("level_start");
+        Platform::AnalyticsService::Flush();
+        EXPECT_EQ(Platform::AnalyticsService::FailedWrites(), failedBefore + 1);
+
+        Platform::LocalNotifications reminders(folder.Path());
+        reminders.CancelAll();
+        EXPECT_TRUE(std::any_of(capture.Lines().begin(), capture.Lines().end(), [](const Platform::LogLine& line) {
+            return line.level == Platform::LogLevel::Error && line.text.starts_with("Reminders: ") &&
+                   line.text.find("cannot be read (") != std::string::npos;
+        }));
+
+        if (kind == Kind::Pipe) EXPECT_TRUE(std::filesystem::is_fifo(folder.Path() / Platform::AnalyticsService::kFileName));
+    }
+    Platform::Application::SetPersistentDataPath(world.DataFolder());
 }
 
 }  // namespace

@@ -86,3 +86,38 @@ TEST(JsonFile, NestingDepthIsBoundedAndCountedOutsideStrings) {
     EXPECT_FALSE(ParseJson("{", error));
     EXPECT_EQ(error, "not valid JSON");
 }
+
+TEST(Files, LinksAreWrittenThroughAndALinkToNothingIsRefused) {
+    TestSupport::TempFolder data;
+    TestSupport::TempFolder drive;  // where the links point, as a second drive would
+    const auto target = drive.Path() / "real.dat";
+    const auto link = data.Path() / "save.dat";
+    { std::ofstream(target) << "old"; }
+    std::filesystem::create_symlink(target, link);
+    ASSERT_TRUE(WriteFileAtomic(link, "new"));
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the link stays";
+    EXPECT_EQ(ReadFile(target).value(), "new");
+    EXPECT_EQ(WriteTargetOf(link).value(), target);
+    // A relative link through another link.
+    std::filesystem::create_symlink("save.dat", data.Path() / "again.dat");
+    ASSERT_TRUE(WriteFileAtomic(data.Path() / "again.dat", "newer"));
+    EXPECT_EQ(ReadFile(target).value(), "newer");
+    EXPECT_TRUE(std::filesystem::is_symlink(data.Path() / "again.dat"));
+
+    // The drive is gone: the link is kept, reading says so, writing refuses.
+    std::filesystem::remove(target);
+    const FileRead read = ReadFileChecked(link);
+    EXPECT_EQ(read.status, FileReadStatus::Unreadable);
+    EXPECT_EQ(read.error, "a link to " + target.string() + ", which is missing");
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomic(link, "lost", &error));
+    EXPECT_EQ(error, "cannot write " + link.string() + ": it is a link to " + target.string() + ", which is missing");
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+
+    std::filesystem::create_symlink("loop.b", data.Path() / "loop.a");
+    std::filesystem::create_symlink("loop.a", data.Path() / "loop.b");
+    EXPECT_EQ(ReadFileChecked(data.Path() / "loop.a").status, FileReadStatus::Unreadable);
+    EXPECT_FALSE(WriteFileAtomic(data.Path() / "loop.a", "x", &error));
+    EXPECT_NE(error.find("loop"), std::string::npos) << error;
+}

@@ -79,3 +79,51 @@ TEST(Files, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
     EXPECT_NE(error.find("cannot create a file in"), std::string::npos);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
+
+TEST(Prefs, TemporaryFilesOfKilledSavesAreRemovedAtOpen) {
+    TestSupport::TempFolder folder;
+    for (const char* name : {".prefs.json.a1B2c3", ".prefs.json.Zz9yY8"}) std::ofstream(folder.Path() / name) << "{\"half";
+    { std::ofstream(folder.Path() / ".prefs.json.keep") << "not ours: another length"; }
+    Prefs::Open(folder.Path());
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / ".prefs.json.a1B2c3"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / ".prefs.json.Zz9yY8"));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / ".prefs.json.keep"));
+    Prefs::Close();
+}
+
+TEST(Prefs, ALinkIsSavedThroughAndALinkToNothingTurnsSavingOff) {
+    TestSupport::TempFolder folder;
+    TestSupport::TempFolder drive;
+    const auto target = drive.Path() / "prefs.json";
+    const auto link = folder.Path() / Prefs::kFileName;
+    { std::ofstream(target) << R"({"Volume_On": 1})"; }
+    std::filesystem::create_symlink(target, link);
+    Prefs::Open(folder.Path());
+    EXPECT_EQ(Prefs::GetInt("Volume_On"), 1);
+    Prefs::SetInt("Volume_On", 0);
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_TRUE(Prefs::LastSaveProblem().empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_NE(ReadFile(target).value().find("\"Volume_On\": 0"), std::string::npos);
+
+    // Damaged behind the link: kept aside beside the target, and the next save still goes through.
+    { std::ofstream(target) << "{ not json"; }
+    Prefs::Open(folder.Path());
+    EXPECT_FALSE(Prefs::HasKey("Volume_On"));
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(drive.Path()))
+        kept += entry.path().filename().string().starts_with("prefs.json.damaged-");
+    EXPECT_EQ(kept, 1);
+
+    std::filesystem::remove(target);
+    Prefs::Open(folder.Path());
+    Prefs::SetInt("Volume_On", 1);
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_EQ(Prefs::LastSaveProblem(), "Cannot read the preference file " + link.string() + " (a link to " + target.string() +
+                                            ", which is missing); it is kept and the preferences are not saved in this run");
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    Prefs::Close();
+}

@@ -1093,8 +1093,11 @@ TEST(DemoRun, WithoutADisplayTheGamePlaysADemoAndLeavesThePlayersDataAlone) {
     EXPECT_NE(output.find("no display could be opened"), std::string::npos) << output;
     EXPECT_NE(output.find("\"result\":"), std::string::npos) << output;
     EXPECT_TRUE(std::filesystem::exists(data.Path() / "demo-last-frame.png")) << output;
-    for (const auto& entry : std::filesystem::directory_iterator(data.Path()))
-        EXPECT_EQ(entry.path().filename(), "demo-last-frame.png") << "the demo wrote " << entry.path();
+    // The folder's lock file (empty, the one game per folder's) is no data of the player's.
+    for (const auto& entry : std::filesystem::directory_iterator(data.Path())) {
+        if (entry.path().filename() == "brickvolley.lock") EXPECT_EQ(entry.file_size(), 0u);
+        else EXPECT_EQ(entry.path().filename(), "demo-last-frame.png") << "the demo wrote " << entry.path();
+    }
 }
 
 }  // namespace

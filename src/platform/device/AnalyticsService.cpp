@@ -1,12 +1,19 @@
 // One worker thread writes the queued analytics lines, in the order they were logged.
 #include "platform/device/AnalyticsService.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <deque>
-#include <fstream>
 #include <mutex>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <thread>
@@ -63,7 +70,9 @@ private:
             _queue.pop_front();
             _writing = true;
             lock.unlock();
-            const bool written = Append(line);
+            std::string error;
+            const bool written = Append(line, error);
+            if (!written) TellOnce(line.file, error);
             lock.lock();
             _writing = false;
             if (!written) ++_failed;
@@ -71,13 +80,47 @@ private:
         }
     }
 
-    static bool Append(const PendingLine& line) {
+    // Appends to a regular file only: a named pipe without a reader would block the open, and
+    // one with a reader (or a device) would take the lines, and then the quit, with it.
+    static bool Append(const PendingLine& line, std::string& error) {
         std::error_code ignored;
         std::filesystem::create_directories(line.file.parent_path(), ignored);
-        std::ofstream out(line.file, std::ios::app | std::ios::binary);
-        out << line.text << '\n';
-        out.flush();
-        return static_cast<bool>(out);
+        const int fd = ::open(line.file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+        if (fd < 0) {
+            // A named pipe nobody reads answers so.
+            error = errno == ENXIO ? "not a regular file" : std::strerror(errno);
+            return false;
+        }
+        struct stat info {};
+        bool written = false;
+        if (::fstat(fd, &info) != 0) {
+            error = std::strerror(errno);
+        } else if (!S_ISREG(info.st_mode)) {
+            error = "not a regular file";
+        } else {
+            const std::string text = line.text + '\n';
+            size_t done = 0;
+            while (done < text.size()) {
+                const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break;
+                done += static_cast<size_t>(n);
+            }
+            written = done == text.size();
+            if (!written) error = std::strerror(errno);
+        }
+        ::close(fd);
+        return written;
+    }
+
+    // The player hears once per file and run, whatever the log switch; the lines are dropped.
+    void TellOnce(const std::filesystem::path& file, const std::string& error) {
+        {
+            std::lock_guard lock(_mutex);
+            if (!_told.insert(file).second) return;
+        }
+        std::fprintf(stderr, "brickvolley: cannot write usage data to %s (%s); it is left as it is\n", file.c_str(),
+                     error.c_str());
     }
 
     std::mutex _mutex;
@@ -88,6 +131,7 @@ private:
     bool _writing = false;
     bool _stopping = false;
     int _failed = 0;
+    std::set<std::filesystem::path> _told;  // files whose failure was said
 };
 
 Writer& TheWriter() {

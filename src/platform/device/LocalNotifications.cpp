@@ -92,9 +92,11 @@ LocalNotifications::LocalNotifications(std::filesystem::path folder) : _file(std
 std::optional<NotificationBook> LocalNotifications::Read(std::string* error) const {
     std::error_code missing;
     if (!std::filesystem::exists(_file, missing)) return NotificationBook{};
-    const std::optional<std::string> bytes = ReadFile(_file);
+    // A pipe, a device or a folder in its place is refused without waiting on it.
+    const FileRead read = ReadFileChecked(_file);
+    const std::optional<std::string> bytes = read.Ok() ? std::optional<std::string>(read.bytes) : std::nullopt;
     std::string reason;
-    if (!bytes) reason = "cannot be read";
+    if (!bytes) reason = "cannot be read (" + read.error + ")";
     else if (bytes->size() > kMaxFileBytes) reason = "is too large";
     else {
         try {

@@ -44,8 +44,10 @@ FileRead ReadFileChecked(const std::filesystem::path& path, uint64_t maxBytes) {
     // Non-blocking, so that opening a named pipe returns at once; it is refused below.
     const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.Get() < 0) {
-        if (errno == ENOENT) return FileRead{};
-        return Unreadable(ErrnoText());
+        if (errno != ENOENT) return Unreadable(ErrnoText());
+        std::string dangling;
+        if (!WriteTargetOf(path, &dangling)) return Unreadable(dangling);
+        return FileRead{};
     }
     struct stat info {};
     if (::fstat(fd.Get(), &info) != 0) return Unreadable(ErrnoText());
@@ -119,7 +121,35 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
 }
 
 std::string TemporaryPrefix(const std::filesystem::path& path) { return "." + path.filename().string() + "."; }
+
+// As many links as the kernel follows in one path.
+constexpr int kMaxLinkHops = 40;
 }  // namespace
+
+std::optional<std::filesystem::path> WriteTargetOf(const std::filesystem::path& path, std::string* error) {
+    std::filesystem::path current = path;
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0) {
+            if (errno == ENOENT && hop > 0) {
+                if (error) *error = "a link to " + current.string() + ", which is missing";
+                return std::nullopt;
+            }
+            // A file not made yet, or one the write itself will report on.
+            return current;
+        }
+        if (!S_ISLNK(info.st_mode)) return current;
+        std::error_code ec;
+        const std::filesystem::path target = std::filesystem::read_symlink(current, ec);
+        if (ec) {
+            if (error) *error = "a link that cannot be read: " + ec.message();
+            return std::nullopt;
+        }
+        current = target.is_absolute() ? target : FolderOf(current) / target;
+    }
+    if (error) *error = "links that lead round in a loop";
+    return std::nullopt;
+}
 
 void SyncFolder(const std::filesystem::path& folder) {
     if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
@@ -128,7 +158,14 @@ void SyncFolder(const std::filesystem::path& folder) {
     }
 }
 
-bool WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes, std::string* error) {
+bool WriteFileAtomic(const std::filesystem::path& requested, const std::string& bytes, std::string* error) {
+    std::string why;
+    const std::optional<std::filesystem::path> target = WriteTargetOf(requested, &why);
+    if (!target) {
+        if (error) *error = "cannot write " + requested.string() + ": it is " + why;
+        return false;
+    }
+    const std::filesystem::path& path = *target;
     const std::filesystem::path folder = FolderOf(path);
     // mkstemp fills the six letters; IsTemporaryFileOf knows the shape.
     std::string temp = (folder / (TemporaryPrefix(path) + "XXXXXX")).string();
@@ -162,7 +199,8 @@ bool IsTemporaryFileOf(const std::filesystem::path& candidate, const std::filesy
     return FolderOf(candidate) == FolderOf(path) && name.size() == prefix.size() + 6 && name.starts_with(prefix);
 }
 
-std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, const std::string& tag,
+namespace {
+std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file, const std::string& tag, bool move,
                                                std::string* error) {
     const auto seconds = std::chrono::system_clock::now().time_since_epoch() / std::chrono::seconds(1);
     const std::string base = file.string() + "." + tag + "-" + std::to_string(seconds);
@@ -170,46 +208,36 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
         const std::filesystem::path aside = attempt == 1 ? base : base + "-" + std::to_string(attempt);
         // link() never replaces an existing name, so a name taken meanwhile is not lost either.
         if (::link(file.c_str(), aside.c_str()) == 0) {
-            ::unlink(file.c_str());
+            if (move) ::unlink(file.c_str());
             SyncFolder(FolderOf(file));
             return aside;
         }
         if (errno == EEXIST) continue;
-        // A file system without hard links: rename, after checking the name is free.
+        // A file system without hard links: rename or copy, after checking the name is free.
         std::error_code ec;
         if (std::filesystem::exists(aside, ec)) continue;
-        std::filesystem::rename(file, aside, ec);
-        if (!ec) return aside;
+        if (move) std::filesystem::rename(file, aside, ec);
+        else std::filesystem::copy_file(file, aside, ec);
+        if (!ec) {
+            SyncFolder(FolderOf(file));
+            return aside;
+        }
         if (error) *error = ec.message();
         return std::nullopt;
     }
     if (error) *error = "no free name beside it";
     return std::nullopt;
+}
+}  // namespace
+
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, const std::string& tag,
+                                               std::string* error) {
+    return KeepAside(file, tag, true, error);
 }
 
 std::optional<std::filesystem::path> CopyAside(const std::filesystem::path& file, const std::string& tag,
                                                std::string* error) {
-    const auto seconds = std::chrono::system_clock::now().time_since_epoch() / std::chrono::seconds(1);
-    const std::string base = file.string() + "." + tag + "-" + std::to_string(seconds);
-    for (int attempt = 1; attempt < 1000; ++attempt) {
-        const std::filesystem::path aside = attempt == 1 ? base : base + "-" + std::to_string(attempt);
-        // A second name for the same bytes: saves replace files by renaming, never write into one.
-        if (::link(file.c_str(), aside.c_str()) == 0) {
-            SyncFolder(FolderOf(file));
-            return aside;
-        }
-        if (errno == EEXIST) continue;
-        std::error_code ec;
-        if (std::filesystem::exists(aside, ec)) continue;
-        if (std::filesystem::copy_file(file, aside, std::filesystem::copy_options::none, ec)) {
-            SyncFolder(FolderOf(file));
-            return aside;
-        }
-        if (error) *error = ec.message();
-        return std::nullopt;
-    }
-    if (error) *error = "no free name beside it";
-    return std::nullopt;
+    return KeepAside(file, tag, false, error);
 }
 
 int RemoveTemporaryFilesOf(const std::filesystem::path& path) {

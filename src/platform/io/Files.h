@@ -27,17 +27,25 @@ struct FileRead {
 };
 
 // Reads a regular file of at most maxBytes; never blocks on a pipe or device and never reads one.
+// A symbolic link is read through; one whose target is missing is Unreadable, not Missing, so
+// that a save never replaces a link to a drive that is not mounted.
 FileRead ReadFileChecked(const std::filesystem::path& path, uint64_t maxBytes = kMaxReadBytes);
 
 // The file's bytes, or nothing when it cannot be read (ReadFileChecked with the default limit).
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
 
+// Where a write to path lands: path itself, or the file its symbolic link (or chain of links)
+// leads to, so that the link stays. Nothing, with the reason, when a link's target is missing or
+// the links loop.
+std::optional<std::filesystem::path> WriteTargetOf(const std::filesystem::path& path, std::string* error = nullptr);
+
 // Writes a new file beside the target, flushes it to the disk and renames it over the target, so
-// the old content stays whole until the new one is. False (and error set) on any failure; the
-// target is then untouched.
+// the old content stays whole until the new one is. A link at path is written through
+// (WriteTargetOf). False (and error set) on any failure; the target is then untouched.
 bool WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes, std::string* error = nullptr);
 
-// The temporary files WriteFileAtomic makes for path, which a killed process leaves behind.
+// The temporary files WriteFileAtomic makes for path (beside the file itself, not a link to it),
+// which a killed process leaves behind.
 bool IsTemporaryFileOf(const std::filesystem::path& candidate, const std::filesystem::path& path);
 // Removes them; how many went.
 int RemoveTemporaryFilesOf(const std::filesystem::path& path);
@@ -47,9 +55,8 @@ int RemoveTemporaryFilesOf(const std::filesystem::path& path);
 // with the reason in error.
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, const std::string& tag,
                                                std::string* error = nullptr);
-
-// Keeps the file's bytes, untouched, under the same kind of name as MoveAside, the file itself
-// staying where it is.
+// The same, leaving file where it is: the target of a link keeps its name, so that the next save
+// through the link replaces it (a save never writes through a link to a missing file).
 std::optional<std::filesystem::path> CopyAside(const std::filesystem::path& file, const std::string& tag,
                                                std::string* error = nullptr);
 

@@ -32,6 +32,8 @@ struct PrefsState {
     EventToken quitToken = 0;
     bool open = false;
     bool savingOff = false;  // the file exists but could not be read: it is never overwritten
+    std::string savingOffReason;  // said by every save while savingOff
+    std::string lastSaveProblem;  // of the last Save; empty after a good one
     std::shared_ptr<BackgroundFailure> background = std::make_shared<BackgroundFailure>();
 };
 
@@ -47,9 +49,12 @@ void ReportBackgroundFailure(BackgroundFailure& failure) {
     failure.error.clear();
 }
 
-void KeepDamagedAside(const std::filesystem::path& file) {
+void KeepDamagedAside(const std::filesystem::path& link) {
+    // The damaged file itself goes aside; behind a link it keeps its name too, for the next save.
+    const std::filesystem::path file = WriteTargetOf(link).value_or(link);
     std::string error;
-    if (const auto aside = MoveAside(file, "damaged", &error)) Log::Warning("Damaged preference file kept as " + aside->string());
+    const auto aside = file == link ? MoveAside(file, "damaged", &error) : CopyAside(file, "damaged", &error);
+    if (aside) Log::Warning("Damaged preference file kept as " + aside->string());
     else Log::Error("Cannot move the damaged preference file " + file.string() + " aside: " + error);
 }
 }  // namespace
@@ -60,11 +65,17 @@ void Prefs::Open(const std::filesystem::path& folder) {
     state.file = folder / kFileName;
     state.values = nlohmann::json::object();
     state.savingOff = false;
+    state.savingOffReason.clear();
+    state.lastSaveProblem.clear();
+    // Saves killed half-way leave their temporary files beside the file.
+    if (const int removed = RemoveTemporaryFilesOf(WriteTargetOf(state.file).value_or(state.file)); removed > 0)
+        Log::Info("Removed " + std::to_string(removed) + " unfinished save(s) of " + state.file.string());
     const FileRead read = ReadFileChecked(state.file, kMaxPrefsBytes);
     if (read.status == FileReadStatus::Unreadable) {
         state.savingOff = true;
-        Log::Error("Cannot read the preference file " + state.file.string() + " (" + read.error +
-                   "); it is kept and the preferences are not saved in this run");
+        state.savingOffReason = "Cannot read the preference file " + state.file.string() + " (" + read.error +
+                                "); it is kept and the preferences are not saved in this run";
+        Log::Error(state.savingOffReason);
     } else if (read.Ok()) {
         std::string error;
         std::optional<nlohmann::json> parsed = ParseJson(read.bytes, error, kMaxPrefsDepth);
@@ -121,17 +132,25 @@ void Prefs::DeleteAll() { State().values = nlohmann::json::object(); }
 
 bool Prefs::Save() {
     PrefsState& state = State();
-    if (state.file.empty() || state.savingOff) return false;
+    if (state.file.empty()) return false;
+    if (state.savingOff) {
+        state.lastSaveProblem = state.savingOffReason;
+        return false;
+    }
     // A handed-over write must not land after this newer one.
     BackgroundWriter::Flush();
     ReportBackgroundFailure(*state.background);
     std::string error;
     if (!WriteFileAtomic(state.file, state.values.dump(2), &error)) {
-        Log::Error("Cannot save the preferences: " + error);
+        state.lastSaveProblem = "Cannot save the preferences: " + error;
+        Log::Error(state.lastSaveProblem);
         return false;
     }
+    state.lastSaveProblem.clear();
     return true;
 }
+
+std::string Prefs::LastSaveProblem() { return State().lastSaveProblem; }
 
 void Prefs::SaveSoon() {
     PrefsState& state = State();

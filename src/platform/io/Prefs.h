@@ -11,9 +11,10 @@ public:
     static constexpr const char* kFileName = "prefs.json";
 
     // Loads the store from the data folder (a damaged or too deeply nested file is kept aside as
-    // prefs.json.damaged-SECONDS and the store starts empty; a file that exists but cannot be read
-    // is left alone and never saved over in this run) and saves it whenever the application
-    // pauses or quits; the game's checkpoints save it too (SaveSoon).
+    // prefs.json.damaged-SECONDS and the store starts empty; a file that exists but cannot be read,
+    // or a link to a missing file, is left alone and never saved over in this run; what killed
+    // saves left behind is removed) and saves it whenever the application pauses or quits; the
+    // game's checkpoints save it too (SaveSoon).
     static void Open(const std::filesystem::path& folder);
     static void Close();
 
@@ -30,6 +31,8 @@ public:
     // Writes the file now (atomically), after any write SaveSoon handed over; false when it could
     // not be written.
     static bool Save();
+    // Why the last Save wrote nothing (saving is off, or the disk refused); empty after a good one.
+    static std::string LastSaveProblem();
     // Hands the file's present content to the background writer, so that a checkpoint does not
     // hold up its frame; a failure there is logged by the next save.
     static void SaveSoon();

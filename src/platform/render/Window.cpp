@@ -141,6 +141,16 @@ void Window::FitFrameToDisplay() {
 
 Vector2 Window::ToPixels(float x, float y) const { return {x * _pixelRatio, y * _pixelRatio}; }
 
+void Window::Show() {
+    if (!_window) return;
+    if (_minimized) SDL_RestoreWindow(_window);
+    SDL_RaiseWindow(_window);
+}
+
+void Window::ShowMessage(const std::string& title, const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr);
+}
+
 void Window::SetFullScreen(bool on) {
     if (!_window || on == _fullScreen) return;
     if (on) _coversDisplay = !HasWindowManager(_window);

@@ -44,6 +44,11 @@ public:
     void SetFullScreen(bool on);
     bool HasFocus() const { return _focused; }
     bool IsMinimized() const { return _minimized; }
+    // Brings the window back from the task bar and in front of the others, as far as the window
+    // manager lets it.
+    void Show();
+    // A message box of its own, with no game window (when none can be shown, nothing).
+    static void ShowMessage(const std::string& title, const std::string& text);
 
 private:
     struct Size {
