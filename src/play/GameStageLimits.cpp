@@ -45,6 +45,12 @@ std::optional<std::string> CheckGameStageData(const GameStageData& data, const G
         if (!cells.insert(int64_t{block.positionY} * limits.columns + block.positionX).second)
             return "two blocks stand at column " + std::to_string(block.positionX) + ", row " + std::to_string(block.positionY);
     }
+    // The undo position is resumed just like the game; deeper ones are dropped at load.
+    if (data.timeBackStage && data.timeBackStage.get() != &data) {
+        GameStageData undo = *data.timeBackStage;
+        undo.timeBackStage.reset();
+        if (std::optional<std::string> problem = CheckGameStageData(undo, limits)) return "its undo position: " + *problem;
+    }
     return std::nullopt;
 }
 

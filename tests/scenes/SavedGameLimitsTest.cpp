@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <optional>
 
 #include "data/AbstractDataStorage.h"
@@ -89,6 +90,12 @@ TEST_F(SavedGameLimits, AHostileSavedGameIsSetAsideAndTheLevelStartsOverWithTheP
         {"negative score", [](GameStageData& s) { s.score = -1; }, "the score -1 is outside"},
         {"negative full-bar score", [](GameStageData& s) { s.maxScore = INT_MIN; }, "the full-bar score -2147483648"},
         {"free rows far below", [](GameStageData& s) { s.bottomSpace = INT_MIN; }, "the free rows -2147483648 is outside"},
+        {"an undo position with five million balls",
+         [](GameStageData& s) {
+             s.timeBackStage = std::make_shared<GameStageData>(s);
+             s.timeBackStage->ballCountRemain = 5'000'000;
+         },
+         "its undo position: the ball count 5000000 is outside 1..10000"},
     };
     const GameStageData sound = Sound();
     for (const Case& c : cases) {
