@@ -1,6 +1,7 @@
 // One game in a play scene: the start position, the turn loop, win and loss, the special actions.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "board/BlockItemHelpers.h"
@@ -174,6 +175,7 @@ private:
     Platform::RoutineHandle _coStartGame;                  // the running game routine
     Platform::Vector2 _rayCastDirection{0, 1};             // the input's aim, before clamping
     bool _needShoot = false;                               // a shot asked for and not yet fired
+    uint64_t _readyFrame = 0;                              // the frame of the last ready-to-shoot
     std::shared_ptr<GameStageData> _lastShootGameStageData;  // taken at the last ready-to-shoot
     std::vector<MapGenerator::IBallBouncingDoneListener*> _bouncingDoneListeners;  // see IeShootAndWaitShootDone
 };
