@@ -463,6 +463,13 @@ TEST_F(PlayScreens, ArrowsTurnAFineStepPerTapSpeedUpWhenHeldAndThePadRecentresEv
     r.script.Press(Platform::Time::FrameCount() + 1, Platform::Key::Right);
     r.Step(3);
     EXPECT_NEAR(r.Game().AngleRayCast(), keys.tapStepDegrees, 0.01f) << "one tap, one fine step";
+    // A quick tap, its press and release in one frame, is a step too.
+    const uint64_t tap = Platform::Time::FrameCount() + 1;
+    r.script.KeyChange(tap, Platform::Key::Right, true).KeyChange(tap, Platform::Key::Right, false);
+    r.Step(3);
+    EXPECT_NEAR(r.Game().AngleRayCast(), 2 * keys.tapStepDegrees, 0.01f) << "a quick tap, one fine step";
+    r.script.KeyChange(tap + 3, Platform::Key::Left, true).KeyChange(tap + 3, Platform::Key::Left, false);
+    r.Step(3);
 
     // Held for a second: its tap brings the aim back to straight up, then nothing more until the
     // hold delay has passed, then a sweep that speeds up.
