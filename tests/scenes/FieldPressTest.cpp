@@ -83,7 +83,9 @@ TEST_F(FieldPress, AQuickClickOnAMenuButtonOpensTheGameWithoutAShot) {
         ASSERT_EQ(r.Scene(), c.scene);
         ASSERT_NE(r.Find<CanonView::CanonView>(), nullptr);
         EXPECT_GT(r.Canon().BallCountRemain(), 0);
-        if (c.scene == "Ball100GamePlay") EXPECT_EQ(r.Canon().BallCountRemain(), 100) << "the only shot is kept";
+        if (c.scene == "Ball100GamePlay") {
+            EXPECT_EQ(r.Canon().BallCountRemain(), 100) << "the only shot is kept";
+        }
     }
 }
 

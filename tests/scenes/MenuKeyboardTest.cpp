@@ -117,7 +117,9 @@ TEST_F(MenuKeyboard, ArrowsMoveByRowAndColumnOverThePlayableLevelsAndTheListFoll
 
     // The cells the keys reach are the levels that can be played.
     for (Platform::Button* button : focus.Reachable()) {
-        if (const auto* item = button->Owner().GetComponent<LevelItemUi>()) EXPECT_LE(item->CurrentLevelIndex(), next);
+        if (const auto* item = button->Owner().GetComponent<LevelItemUi>()) {
+            EXPECT_LE(item->CurrentLevelIndex(), next);
+        }
     }
     Key(r, Key::Enter);
     EXPECT_EQ(r.Scene(), "NormalGamePlay");
