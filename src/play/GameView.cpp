@@ -8,6 +8,7 @@
 #include "board/BlockItemHelpers.h"
 #include "board/BlockNumberHelper.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/device/ScreenSleep.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -197,7 +198,10 @@ void GameView::RestartGameRoutine() {
 
 void GameView::ReadPointer() {
     const bool busy = canonView && (canonView->Shooting() || canonView->Bouncing());
-    if (Platform::Input::PointerDown() && !IsMouseOverUi() && !busy) CurrentControlMode = ControlMode::MouseInGame;
+    // Only a press on the field of this scene, after it became ready: never one that began before
+    // (on the screen this scene replaced, or in the frame it opened in), however soon it ends.
+    const bool pressedHere = Platform::EventSystem::PointerPressedOnWorld() && !IsMouseOverUi();
+    if (pressedHere && Platform::Time::FrameCount() > _readyFrame && !busy) CurrentControlMode = ControlMode::MouseInGame;
     if (CurrentControlMode == ControlMode::MouseInGame) {
         const Vector2 from = canonView ? canonView->ShootPoint() : Vector2();
         const Vector2 to = MouseWorldPosition().XY() - from;
@@ -218,6 +222,8 @@ void GameView::ReadPointer() {
 }
 
 Platform::FrameRoutine GameView::IeStartGame() {
+    // An aim begun before the game (re)started is not the new game's.
+    if (CurrentControlMode == ControlMode::MouseInGame) CurrentControlMode = ControlMode::None;
     OnGameStart.Invoke();
     TryUpdaterWarning();
     MyOnReadyToShoot();
@@ -280,6 +286,7 @@ void GameView::TryUpdaterWarning() {
 }
 
 void GameView::MyOnReadyToShoot() {
+    _readyFrame = Platform::Time::FrameCount();
     if (canonView) canonView->TryResetTripleBall();
     // The snapshot is refilled in place, keeping its room, unless someone else holds it.
     if (!_lastShootGameStageData || _lastShootGameStageData.use_count() > 1)

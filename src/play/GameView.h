@@ -1,6 +1,7 @@
 // One game in a play scene: the start position, the turn loop, win and loss, the special actions.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "board/BlockItemHelpers.h"
@@ -184,6 +185,7 @@ private:
     Platform::Vector2 _rayCastDirection{0, 1};             // the input's aim, before clamping
     bool _needShoot = false;                               // a shot asked for and not yet fired
     bool _turnRunning = false;                             // from a shot until its ready-to-shoot
+    uint64_t _readyFrame = 0;                              // the frame of the last ready-to-shoot
     std::shared_ptr<GameStageData> _lastShootGameStageData;  // taken at the last ready-to-shoot
     std::shared_ptr<GameStageData> _previousShootGameStageData;  // the one before; null: no shot to take back
     std::vector<MapGenerator::IBallBouncingDoneListener*> _bouncingDoneListeners;  // see IeShootAndWaitShootDone

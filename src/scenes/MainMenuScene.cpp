@@ -26,6 +26,7 @@
 #include "screens/LevelListUI.h"
 #include "screens/LevelsManager.h"
 #include "services/StartupConfig.h"
+#include "ui/KeyboardGroup.h"
 #include "ui/UIProgressBar.h"
 
 namespace BrickVolley {
@@ -85,10 +86,15 @@ void BuildLevelList(SceneObject& column, GameAssets& assets, ScreenAssets& scree
 
     auto& levelList = viewport.AddComponent<LevelListUI>();
     levelList.levelIndex = assets.Game().levelIndex;
+    levelList.levelResults = assets.Game().levelResults;
+    levelList.grid = &grid;
     levelList.lazyLoadView = &list;
+    levelList.scrollRect = &scroll;
     levelList.content = &contentRect;
     levelList.viewPort = viewport.GetComponent<Platform::RectTransform>();
     levelList.levelsManager = &levels;
+    // One stop for Tab, moved in by the arrows cell by cell.
+    viewport.AddComponent<Packs::Popup::KeyboardGroup>().grid = &levelList;
 }
 
 // Scores of finished levels fill it; passing a mark offers its diamonds.
@@ -136,6 +142,7 @@ void AddMissionsAndShop(MenuContext& menu, SceneObject& column, float y) {
     auto& shop = BuildShopPopup(menu.popupManagerObject, assets, ui, hooks);
     SceneObject& row = SceneObject::Create("Progression", &column);
     Ui::Place(row, Ui::Box::At({0.5f, 1}, {0, -y}, {1000, 110}));
+    row.AddComponent<Packs::Popup::KeyboardGroup>();
     AddMissionsButton(row, {-240, 0}, missionPopup, missions, ui);
     AddShopButton(row, {240, 0}, shop, ui);
 }
@@ -230,6 +237,7 @@ void BuildMainMenu(Platform::Scene& scene, GameAssets& assets, ScreenAssets& scr
     auto& rowLayout = row.AddComponent<Platform::HorizontalLayoutGroup>();
     rowLayout.SetChildAlignment(Platform::TextAnchor::MiddleCenter);
     rowLayout.SetSpacing(12);
+    row.AddComponent<Packs::Popup::KeyboardGroup>();
 
     Packs::Popup::PopupManager& manager = Ui::MakePopupManager(canvas, ui);
     SceneObject& managerObject = manager.Owner();
@@ -251,8 +259,11 @@ void BuildMainMenu(Platform::Scene& scene, GameAssets& assets, ScreenAssets& scr
     Ui::MakeIconFlyLayer(canvas, screens);
     managerObject.SetActive(true);
 
-    // Escape closes the popup on top; with none up it asks whether to quit.
-    Ui::MakeKeyboardFocus(canvas, manager, &column, ui).onBack.Bind([quit = popups.quit] { quit->Open(); });
+    // Escape closes the popup on top; with none up it asks whether to quit. Enter with nothing
+    // focused plays the level to play.
+    Packs::Popup::KeyboardFocus& focus = Ui::MakeKeyboardFocus(canvas, manager, &column, ui);
+    focus.onBack.Bind([quit = popups.quit] { quit->Open(); });
+    focus.screenDefault = play.button;
 
     // The day's bonus, shown; not while the menu is only passed through on the way back into a game
     // (the next menu pays it).

@@ -240,7 +240,7 @@ MenuPopups BuildMenuPopups(MenuContext& menu) {
                                                       ResetProgress(game);
                                                       sceneLoader.LoadMenuScene();
                                                   }},
-                                                 {"Keep", "reset.keep", Ui::ButtonRole::Secondary, {}}}},
+                                                 {"Keep", "reset.keep", Ui::ButtonRole::Secondary, {}, false, true}}},
                                 ui);
 
     // Settings: switches, language, and the ways to the other popups. The rating row shows only
@@ -279,7 +279,7 @@ MenuPopups BuildMenuPopups(MenuContext& menu) {
         managerObject, {"PopupQuitGame", "quit.title", "quit.message", 0,
                         {{"Quit", "quit.confirm", Ui::ButtonRole::Primary,
                           [](Packs::Popup::Popup& p) { static_cast<Popups::PopupQuitGame::PopupQuitGame&>(p).QuitGame(); }},
-                         {"Stay", "quit.stay", Ui::ButtonRole::Secondary, {}}}},
+                         {"Stay", "quit.stay", Ui::ButtonRole::Secondary, {}, false, true}}},
         ui);
 
     // The day's bonus: already in the counter when this shows.

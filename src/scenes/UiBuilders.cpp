@@ -193,6 +193,7 @@ PopupParts BuildPopupView(SceneObject& root, Packs::Popup::Popup& popup, const P
             });
             if (b.role == ButtonRole::Primary && !popup.primaryButton.Get()) popup.primaryButton = made.button;
             if (b.back) popup.backButton = made.button;
+            if (b.isDefault) popup.defaultButton = made.button;
             parts.buttons.push_back(made);
         }
     }

@@ -109,6 +109,9 @@ struct PopupButton {
     // Called on click with the popup; empty: the button closes the popup.
     std::function<void(Packs::Popup::Popup&)> onClick;
     bool back = false;  // the one Escape presses
+    // Enter's button with nothing focused, where the focus starts (the primary one when no button
+    // says so): a question that ends or destroys something names its safe answer.
+    bool isDefault = false;
 };
 
 struct PopupOptions {

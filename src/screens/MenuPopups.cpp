@@ -2,6 +2,7 @@
 #include "screens/MenuPopups.h"
 
 #include "platform/core/Application.h"
+#include "platform/widgets/CanvasGroup.h"
 #include "platform/widgets/Image.h"
 
 namespace Tolvaris::GameComponents::Popups {
@@ -54,6 +55,12 @@ void PopupHelps::PopupHelp::showBackPage() {
 
 void PopupHelps::PopupHelp::setAlphaColor(Platform::Button* button, bool isActived) {
     if (!button) return;
+    // A dimmed arrow is also inert, and its icon dims with it.
+    button->SetInteractable(isActived);
+    Platform::SceneObject& object = button->Owner();
+    auto* look = object.GetComponent<Platform::CanvasGroup>();
+    if (!look) look = &object.AddComponent<Platform::CanvasGroup>();
+    look->SetAlpha(isActived ? 1.0f : 0.4f);
     auto* image = dynamic_cast<Platform::Image*>(button->TargetGraphic());
     if (!image) return;
     Platform::Color color = image->GetColor();

@@ -46,7 +46,8 @@ public:
     void showNextPage();
     void showBackPage();
     void ShowCurrPage();
-    // The button's image keeps its colour, with alpha 1 when active and 0.4 otherwise.
+    // The button's images keep their colours, with alpha 1 when active and 0.4 otherwise; an
+    // inactive button takes no clicks or keys.
     static void setAlphaColor(Platform::Button* button, bool isActived);
     // The text of the current page; empty for pages without one.
     std::string descPage() const;

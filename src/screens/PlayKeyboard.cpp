@@ -48,7 +48,9 @@ void PlayKeyboard::Update() {
     if (Input::KeyDown(Key::Space)) gameView->RecallBall();
     if (Input::KeyDown(Key::F) && fastForward) fastForward->Press();
 
-    const bool left = Input::KeyHeld(Key::Left), right = Input::KeyHeld(Key::Right);
+    // A tap whose press and release arrive in one frame is down but no longer held: still a step.
+    const bool left = Input::KeyHeld(Key::Left) || Input::KeyDown(Key::Left);
+    const bool right = Input::KeyHeld(Key::Right) || Input::KeyDown(Key::Right);
     if (left != right) {
         const bool pressed = Input::KeyDown(right ? Key::Right : Key::Left);
         if (pressed) _held = 0;

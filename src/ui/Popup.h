@@ -22,9 +22,12 @@ public:
     float animCloseTime = 0;                  // seconds of game time a close waits; <= 0 closes at once
     Platform::BoundEvent<> triggerAnimClose;  // raised when a close starts: plays the closing animation
 
-    // Keys: Enter presses the primary button, Escape the back button (or closes the popup when it
-    // has none). A popup that stays up under play, such as the in-game display, takes no keys.
+    // Keys: with nothing focused, Enter presses the default button (the primary one unless a
+    // default is set: a question that ends or destroys something defaults to its safe answer), and
+    // the focus starts there; Escape presses the back button (or closes the popup when it has
+    // none). A popup that stays up under play, such as the in-game display, takes no keys.
     Platform::ObjectPtr<Platform::Button> primaryButton;
+    Platform::ObjectPtr<Platform::Button> defaultButton;
     Platform::ObjectPtr<Platform::Button> backButton;
     bool takesKeys = true;
 

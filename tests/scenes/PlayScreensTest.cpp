@@ -466,6 +466,13 @@ TEST_F(PlayScreens, ArrowsTurnAFineStepPerTapSpeedUpWhenHeldAndThePadRecentresEv
     r.script.Press(Platform::Time::FrameCount() + 1, Platform::Key::Right);
     r.Step(3);
     EXPECT_NEAR(r.Game().AngleRayCast(), keys.tapStepDegrees, 0.01f) << "one tap, one fine step";
+    // A quick tap, its press and release in one frame, is a step too.
+    const uint64_t tap = Platform::Time::FrameCount() + 1;
+    r.script.KeyChange(tap, Platform::Key::Right, true).KeyChange(tap, Platform::Key::Right, false);
+    r.Step(3);
+    EXPECT_NEAR(r.Game().AngleRayCast(), 2 * keys.tapStepDegrees, 0.01f) << "a quick tap, one fine step";
+    r.script.KeyChange(tap + 3, Platform::Key::Left, true).KeyChange(tap + 3, Platform::Key::Left, false);
+    r.Step(3);
 
     // Held for a second: its tap brings the aim back to straight up, then nothing more until the
     // hold delay has passed, then a sweep that speeds up.
@@ -663,12 +670,26 @@ TEST_F(PlayScreens, KeysWorkThePopupsEscapeBackTabAndArrowsFocusEnterPresses) {
     const auto retry = std::find_if(buttons.begin(), buttons.end(), [](Platform::Button* b) { return b->Owner().Name() == "Retry"; });
     ASSERT_NE(retry, buttons.end());
     ASSERT_GE(buttons.size(), 3u) << "the sound switch, resume, retry, menu";
+    auto shiftTab = [&r] {
+        const uint64_t frame = Platform::Time::FrameCount() + 1;
+        r.script.KeyChange(frame, Platform::Key::Shift, true).Press(frame, Platform::Key::Tab).KeyChange(frame + 2, Platform::Key::Shift, false);
+        r.Step(30);
+    };
+    const Platform::Button* resume = r.Find<Popups::PopupPause::PopupPause>()->primaryButton.Get();
+    const auto start = std::find(buttons.begin(), buttons.end(), resume);
+    ASSERT_NE(start, buttons.end());
     key(Platform::Key::Tab);
+    EXPECT_EQ(focus.Focused(), resume) << "the first key shows the focus on the default button";
+    key(Platform::Key::Tab);
+    EXPECT_EQ(focus.Focused(), start + 1 == buttons.end() ? buttons[0] : *(start + 1)) << "Tab steps on in reading order";
+    shiftTab();
+    EXPECT_EQ(focus.Focused(), resume) << "Shift+Tab steps back";
+    for (auto b = buttons.begin(); b != start; ++b) shiftTab();
     EXPECT_EQ(focus.Focused(), buttons[0]);
     key(Platform::Key::Up);
     EXPECT_EQ(focus.Focused(), buttons.back()) << "the focus wraps around";
-    key(Platform::Key::Down);
-    for (auto b = buttons.begin(); b != retry; ++b) key(Platform::Key::Down);
+    key(Platform::Key::Tab);
+    for (auto b = buttons.begin(); b != retry; ++b) key(Platform::Key::Tab);
     EXPECT_EQ(focus.Focused(), *retry);
     EXPECT_EQ(r.FindPath("FocusRing"), nullptr) << "the ring sits on the focused button, not on the canvas";
     EXPECT_NE((*retry)->Owner().FindChild("FocusRing"), nullptr);

@@ -58,6 +58,8 @@ TEST_F(HelpFixture, PagesTurnWithinOneToSevenWithTheirTextsAndDimmedEnds) {
     EXPECT_FLOAT_EQ(Alpha(help->btnBackPage), 0.4f);
     EXPECT_FLOAT_EQ(Alpha(help->btnNextPage), 1);
     EXPECT_FLOAT_EQ(help->btnBackPage->TargetGraphic()->GetColor().b, 0.6f);  // the colour is kept
+    EXPECT_FALSE(help->btnBackPage->IsInteractable()) << "a dimmed arrow is inert";
+    EXPECT_TRUE(help->btnNextPage->IsInteractable());
     help->showBackPage();
     EXPECT_EQ(help->currPage, 1);
     EXPECT_EQ(ShownPage(), 1);
@@ -72,6 +74,8 @@ TEST_F(HelpFixture, PagesTurnWithinOneToSevenWithTheirTextsAndDimmedEnds) {
     EXPECT_EQ(help->currPageText->Content(), "7/7");
     EXPECT_FLOAT_EQ(Alpha(help->btnBackPage), 1);
     EXPECT_FLOAT_EQ(Alpha(help->btnNextPage), 0.4f);
+    EXPECT_TRUE(help->btnBackPage->IsInteractable());
+    EXPECT_FALSE(help->btnNextPage->IsInteractable());
     help->showBackPage();
     help->showBackPage();
     help->Close();

@@ -22,7 +22,8 @@ enum class Key {
     Right,
     Up,
     Down,
-    F,    // fast-forward
+    F,      // fast-forward
+    Shift,  // either shift key: Shift+Tab goes back
     F11,  // keep last: the key table is sized by it
 };
 

@@ -29,6 +29,8 @@ Key ToKey(SDL_Keycode code) {
         case SDLK_UP: return Key::Up;
         case SDLK_DOWN: return Key::Down;
         case SDLK_f: return Key::F;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return Key::Shift;
         case SDLK_F11: return Key::F11;
         default: return Key::Unknown;
     }

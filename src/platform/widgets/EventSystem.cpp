@@ -105,6 +105,12 @@ bool EventSystem::PointerOverUi() {
     return current && current->IsPointerOverUi();
 }
 
+bool EventSystem::PointerPressedOnWorld() {
+    if (!Input::PointerDown()) return false;
+    const EventSystem* current = Current();
+    return !current || current->_worldPressFrame == Time::FrameCount();
+}
+
 void EventSystem::Process() {
     for (const PointerEvent& event : Input::PointerEvents()) {
         switch (event.kind) {
@@ -137,6 +143,7 @@ void EventSystem::Press(Vector2 position) {
     SceneObject* hit = Raycast(position);
     _data.pointerCurrentRaycast = hit;
     if (hit) _uiPressFrame = Time::FrameCount();
+    else _worldPressFrame = Time::FrameCount();
     SceneObject* down = FindListener<IPointerDownHandler>(hit);
     SceneObject* press = down ? down : FindListener<IPointerClickHandler>(hit);
     const double now = Time::RealTime();

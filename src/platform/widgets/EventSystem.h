@@ -44,6 +44,10 @@ public:
     bool IsPointerOverUi() const;
     // Whether any event system is current and the pointer is over its UI.
     static bool PointerOverUi();
+    // Whether this frame's press went through the UI to the world behind it: the current event
+    // system took it and no UI element was under it. A press taken before that system was enabled
+    // (in another scene) does not count. With no event system every press is the world's.
+    static bool PointerPressedOnWorld();
 
     // Handles this frame's pointer events and wheel; run by the UI's input phase.
     void Process();
@@ -66,6 +70,7 @@ private:
     PointerEventData _data;                       // the one pointer's state
     bool _pressing = false;                       // between a pointer down and up
     uint64_t _uiPressFrame = 0;                   // the last frame a press landed on the UI
+    uint64_t _worldPressFrame = 0;                // the last frame a press landed on no UI
     float _dragThreshold = 10;                    // screen pixels
     std::vector<ObjectPtr<SceneObject>> _hovered; // the hit and its ancestors, as entered
 };
