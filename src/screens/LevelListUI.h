@@ -15,11 +15,11 @@ class LevelListUI : public Platform::Component {
 public:
     void Start() override;
 
-    Packs::DataManager::SavedDataIntObject* levelIndex = nullptr;  // the level to play
+    Packs::DataManager::SavedDataIntObject* levelIndex = nullptr;  // the stored level to play
     Platform::ObjectPtr<Packs::LazyLoadView::LazyLoadView> lazyLoadView;
     Platform::ObjectPtr<Platform::RectTransform> content;   // the scrolled content
     Platform::ObjectPtr<Platform::RectTransform> viewPort;  // the visible window
-    Platform::ObjectPtr<LevelsManager> levelsManager;
+    Platform::ObjectPtr<LevelsManager> levelsManager;        // the level count and the level the list opens at
 
 private:
     Platform::FrameRoutine IeMoveToCurrentLevel();

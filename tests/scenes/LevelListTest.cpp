@@ -1,5 +1,6 @@
-// The menu's level list as the player sees it drawn: every cell inside the window shows its own
-// level in its own place after any wheel turn, drag or fling, however far it moves in one frame.
+// The menu's level list as the player sees it drawn (every cell inside the window shows its own
+// level in its own place after any wheel turn, drag or fling, however far it moves in one frame),
+// and the big PLAY LEVEL button, which offers the next level to play after a win.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include "platform/core/Time.h"
+#include "progression/MapResultSavedObject.h"
+#include "screens/EndGamePopups.h"
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/ScrollRect.h"
 #include "platform/widgets/Text.h"
@@ -62,8 +65,8 @@ struct LevelList : TestSupport::GameRunTest {
         std::vector<LevelItemUi*> drawn;
         for (size_t i = 0; i < Content().ChildCount(); ++i) {
             SceneObject& child = Content().Child(i);
-            if (!child.IsDestroyed() && child.ActiveSelf())
-                if (auto* item = child.GetComponent<LevelItemUi>()) drawn.push_back(item);
+            auto* item = child.GetComponent<LevelItemUi>();
+            if (item && !child.IsDestroyed() && child.ActiveSelf()) drawn.push_back(item);
         }
         for (LevelItemUi* item : drawn) {
             EXPECT_TRUE(Near(Drawn(item->Owner()), Cell(item->CurrentLevelIndex())))
@@ -143,8 +146,107 @@ TEST_F(LevelList, EveryVisibleCellIsFilledDuringDragsAndFlings) {
         }
         // The list follows the finger from where it went down, and a flick glides on after it.
         EXPECT_NEAR(atRelease - before, -drag.dy * unitsPerPixel, 1) << name;
-        if (drag.steps <= 2) EXPECT_GT(std::fabs(Offset() - before), std::fabs(atRelease - before) + 100) << name;
+        if (drag.steps <= 2) {
+            EXPECT_GT(std::fabs(Offset() - before), std::fabs(atRelease - before) + 100) << name;
+        }
     }
+}
+
+// Results for the levels up to upTo.
+void PassLevels(GameRun& r, int upTo) {
+    for (int i = 0; i <= upTo; ++i)
+        r.assets.Game().levelResults->SaveResult(Tolvaris::GameComponents::MapResultSavedObject::LevelResult(1 + i % 3, 100, i));
+}
+
+std::string PlayCaption(GameRun& r) {
+    SceneObject* play = r.FindPath("Column/Play");
+    return play ? play->GetComponentInChildren<Platform::Text>()->Content() : std::string();
+}
+
+// Whether some text of the scene reads exactly so (the play scene's title).
+bool Shows(GameRun& r, const std::string& wanted) {
+    for (Platform::Text* text : r.engine->FindAllActive<Platform::Text>()) {
+        if (text->Content() == wanted) return true;
+    }
+    return false;
+}
+
+// Wins the level on screen with one shot at a single weak block, up to the win popup.
+void WinWithOneShot(GameRun& r) {
+    const int level = r.assets.Game().levelIndex->Value();
+    r.Restart({{4, 0, 1, 1}}, level);
+    r.Game().SetUiCastAnglePercent(0.5f);
+    r.Game().TriggerShoot();
+    r.StepUntilTurnEnds();
+    ASSERT_TRUE(r.Showing<Tolvaris::GameComponents::Popups::PopupWin::PopupWin>());
+}
+
+// The big button, clicked: the play scene of the level it names.
+void ExpectPlayStarts(GameRun& r, int level) {
+    ASSERT_EQ(PlayCaption(r), "PLAY LEVEL " + std::to_string(level + 1));
+    r.Click("Column/Play");
+    r.Step(2);
+    ASSERT_EQ(r.Scene(), "NormalGamePlay");
+    EXPECT_EQ(r.assets.Game().levelIndex->Value(), level);
+    EXPECT_TRUE(Shows(r, "LEVEL " + std::to_string(level + 1)));
+}
+
+// Won, then back to the menu through the win popup: the button offers the level after the won one,
+// also at the next start; a second win moves it on again.
+TEST_F(LevelList, PlayLevelOffersTheLevelAfterTheOneJustWon) {
+    {
+        GameRun& setup = Start();
+        PassLevels(setup, 10);
+        setup.assets.Game().levelIndex->SetValue(11);
+    }
+    GameRun& r = Start();
+    ASSERT_NO_FATAL_FAILURE(ExpectPlayStarts(r, 11));
+    ASSERT_NO_FATAL_FAILURE(WinWithOneShot(r));
+    r.Click("PopupManager/PopupWin/Panel/Buttons/Menu");
+    r.Step(3);
+    ASSERT_EQ(r.Scene(), "Main");
+    EXPECT_EQ(PlayCaption(r), "PLAY LEVEL 13");
+    // The list opens at the same level, marked as the next one.
+    auto* item = dynamic_cast<LevelItemUi*>(
+        Window().GetComponent<Packs::LazyLoadView::LazyLoadView>()->ShowingItems().at(12));
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->currentGroup->ActiveSelf());
+
+    GameRun& again = Start();  // the game closed on the menu and started again
+    ASSERT_NO_FATAL_FAILURE(ExpectPlayStarts(again, 12));
+    ASSERT_NO_FATAL_FAILURE(WinWithOneShot(again));
+    again.Click("PopupManager/PopupWin/Panel/Buttons/Menu");
+    again.Step(3);
+    ASSERT_NO_FATAL_FAILURE(ExpectPlayStarts(again, 13));
+}
+
+// A passed level played again and left in the middle: the button takes the player back into it;
+// won, it offers the next level of the list again.
+TEST_F(LevelList, PlayLevelResumesALevelLeftRunningAndOtherwiseOffersTheNextLevel) {
+    {
+        GameRun& setup = Start();
+        PassLevels(setup, 5);
+    }
+    GameRun& r = Start();
+    EXPECT_EQ(PlayCaption(r), "PLAY LEVEL 7");
+    Scroll().SetVerticalNormalizedPosition(1);
+    r.Step(2);
+    auto* item = dynamic_cast<LevelItemUi*>(Window().GetComponent<Packs::LazyLoadView::LazyLoadView>()->ShowingItems().at(2));
+    ASSERT_NE(item, nullptr);
+    r.ClickAt(item->Owner());
+    ASSERT_EQ(r.Scene(), "NormalGamePlay");
+    r.Game().SetUiCastAnglePercent(0.4f);
+    r.Game().TriggerShoot();
+    r.StepUntilTurnEnds();
+    ASSERT_EQ(r.assets.Game().savedGameStage->Value()->levelIndex, 2);
+    r.screens.SceneLoader().LoadMenuScene();
+    r.Step(3);
+    ASSERT_NO_FATAL_FAILURE(ExpectPlayStarts(r, 2));
+    EXPECT_GT(r.assets.Game().score->Value(), 0) << "the game left running, resumed";
+    ASSERT_NO_FATAL_FAILURE(WinWithOneShot(r));
+    r.Click("PopupManager/PopupWin/Panel/Buttons/Menu");
+    r.Step(3);
+    ASSERT_NO_FATAL_FAILURE(ExpectPlayStarts(r, 6));
 }
 
 }  // namespace
