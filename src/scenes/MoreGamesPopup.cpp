@@ -134,6 +134,7 @@ void AddMoreGamesToMenu(MenuAssets& menu, OnlineAssets& online) {
         if (context.passingThrough) return;
         auto& daily = SceneObject::CreateIn(context.scene, "MoreGameDailyManger").AddComponent<Store::MoreGameDailyManger>();
         daily.popupMoreApp = &popup;
+        daily.storeGameManager = &online.Store();
         daily.dataStore.objTarget = online.Store().dataStore.objTarget;
         daily.isNeedShowMoreAppPopup = online.MoreGames().isNeedShowMoreAppPopup;
         auto* manager = context.popupManagerObject.GetComponent<Packs::Popup::PopupManager>();
