@@ -140,9 +140,11 @@ LB::PopupLeaderBoard& MakeLeaderboardPopup(SceneObject& managerObject, OnlineAss
     status.Owner().SetActive(false);
     popup.statusText = &status;
     // Over the foot of a board from before, clear of the leaders at its top.
-    auto& band = Ui::MakePanel(list.Owner(), "OfflineNotice", Ui::Box::At({0.5f, 0}, {0, 12 + 36}, {width - 24, 72}), colors.line, 18);
+    // Two lines of room: a board from another day carries its date.
+    auto& band = Ui::MakePanel(list.Owner(), "OfflineNotice", Ui::Box::At({0.5f, 0}, {0, 12 + 50}, {width - 24, 100}), colors.line, 18);
     band.SetRaycastTarget(false);
-    auto& notice = Ui::MakeLabel(band.Owner(), {"", 30, true, colors.accent}, Ui::Box::Fill());
+    auto& notice = Ui::MakeLabel(band.Owner(), {"", 30, true, colors.accent}, Ui::Box::At({0.5f, 0.5f}, {0, 0}, {width - 64, 92}));
+    notice.SetWrap(true);
     notice.SetRaycastTarget(false);
     band.Owner().SetActive(false);
     popup.offlineNotice = &notice;

@@ -19,6 +19,8 @@
 #include "platform/io/BackgroundWriter.h"
 #include "platform/io/Files.h"
 #include "platform/net/HttpClient.h"
+#include "platform/widgets/RectTransform.h"
+#include "services/localize/TextLocalizeData.h"
 #include "support/GameRun.h"
 #include "support/TestScoreServer.h"
 #include "support/TestWorld.h"
@@ -229,6 +231,20 @@ TEST_F(LeaderboardFixture, ABoardFromBeforeShowsUnderAnOfflineNoticeWithItsTime)
         EXPECT_TRUE(popup.offlineNoticeView->ActiveSelf());
         popup.TriggerClose();
         run.Step(30);
+    }
+    // The notice with a date fits its band in every language.
+    const auto* words = run.screens.Ui().Texts().Find("leaderboard.offlineSince");
+    ASSERT_NE(words, nullptr);
+    const Platform::Rect box = popup.offlineNotice->Owner().GetComponent<Platform::RectTransform>()->CanvasRect();
+    using Packs::TextLocalize::Language;
+    for (Language language : {Language::English, Language::Vietnamese, Language::Spanish, Language::French,
+                              Language::German, Language::Portuguese}) {
+        std::string text = words->GetText(language);
+        text.replace(text.find("{0}"), 3, "2027-01-05 14:05");
+        popup.offlineNotice->SetContent(text);
+        const Platform::Text::Layout layout = popup.offlineNotice->LayOut(1, box.width, box.height);
+        for (int width : layout.widths) EXPECT_LE(width, box.width + 1) << text;
+        EXPECT_LE(layout.blockHeight, box.height + 1) << text;
     }
 
     server = std::make_unique<TestSupport::TestScoreServer>(Unlimited(), TestSupport::TestScoreServer::Sqlite(store));
