@@ -20,10 +20,21 @@ Platform::FrameRoutine MoreGameDailyManger::CheckForShowMoreGameToday() {
     co_await Platform::WaitSeconds(checkDelaySeconds);
     if (isOtherScreenUp) co_await Platform::WaitUntil([this] { return !isOtherScreenUp(); });
     if (TodayAlreadyShowMoreGames() || !isInternetConnected()) co_return;
+    if (!HasGamesToShow() && storeGameManager) {
+        using State = StoreGameManager::FetchState;
+        if (storeGameManager->State() != State::Fetching) storeGameManager->DownloadData();
+        co_await Platform::WaitUntil([this] { return storeGameManager->State() != State::Fetching; });
+        // The player may have opened something meanwhile.
+        if (isOtherScreenUp) co_await Platform::WaitUntil([this] { return !isOtherScreenUp(); });
+    }
     PopupMoreApp* popup = popupMoreApp.Get();
-    if (!popup) co_return;
+    if (!popup || TodayAlreadyShowMoreGames() || !HasGamesToShow()) co_return;
     ListDateShowMoreGames().insert(ToDayKeyCheckShowMoreGames());
     popup->Open();
+}
+
+bool MoreGameDailyManger::HasGamesToShow() const {
+    return storeGameManager && !storeGameManager->SavedStoreGameData().empty();
 }
 
 bool MoreGameDailyManger::isInternetConnected() const {

@@ -1,4 +1,5 @@
-// Opens the more-games popup by itself once a calendar day, shortly after start, when online.
+// Opens the more-games popup by itself once a calendar day, shortly after start, when online and
+// there are games to show.
 #pragma once
 
 #include <functional>
@@ -8,6 +9,7 @@
 #include "data/IDataStorage.h"
 #include "data/InterfaceObject.h"
 #include "online/PopupMoreApp.h"
+#include "online/StoreGameManager.h"
 #include "platform/core/Component.h"
 #include "platform/device/NetworkReachability.h"
 #include "progression/LocalDate.h"
@@ -21,15 +23,19 @@ public:
 
     void Start() override;
     // After the delay it also waits while isOtherScreenUp holds, so that it never covers the
-    // day's bonus or a reward; the day counts only when the popup opens.
+    // day's bonus or a reward. With no list stored yet it asks the store for one first, and opens
+    // only once it has a game to show: an empty box that says "Offline" never opens by itself.
+    // The day counts only when the popup opens.
     Platform::FrameRoutine CheckForShowMoreGameToday();
     bool isInternetConnected() const;
+    bool HasGamesToShow() const;
     bool TodayAlreadyShowMoreGames();
     // Today's local date as "MM/dd/yyyy" with the date separator of the current culture.
     std::string ToDayKeyCheckShowMoreGames() const;
     std::set<std::string>& ListDateShowMoreGames();
 
     Platform::ObjectPtr<PopupMoreApp> popupMoreApp;
+    StoreGameManager* storeGameManager = nullptr;        // the list the popup shows
     Packs::InterfaceObject::InterfaceObject<Packs::DataManager::IDataStorage> dataStore;
     bool isNeedShowMoreAppPopup = false;
     float checkDelaySeconds = 1;                         // game time after start

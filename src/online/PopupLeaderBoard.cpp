@@ -13,9 +13,18 @@ namespace Harnoth::GameComponents::LeaderBoard {
 
 using Platform::Log;
 
+namespace {
+std::string ReplaceFirst(std::string text, const std::string& what, const std::string& with) {
+    if (const size_t at = text.find(what); at != std::string::npos) text.replace(at, what.size(), with);
+    return text;
+}
+}  // namespace
+
 void PopupLeaderBoard::Open() {
-    Popup::Open();
+    // Hidden first: the opening already shows a board held, with its own line.
     if (auto* view = myScoreView.Get()) view->SetActive(false);
+    Popup::Open();
+    if (DownloadedData) Refresh();
 }
 
 void PopupLeaderBoard::TriggerClose() {
@@ -60,6 +69,20 @@ void PopupLeaderBoard::UpdateView(ScoreTimeSpan timeSpan) {
     if (auto* view = myScoreView.Get()) view->SetActive(data->userScore.score > 0);
 }
 
+void PopupLeaderBoard::ShowOfflineNotice(bool show) {
+    auto* notice = offlineNotice.Get();
+    if (!notice) return;
+    if (show) notice->SetContent(ReplaceFirst(texts.offlineSince, "{0}", FetchedWhen()));
+    Platform::SceneObject* view = offlineNoticeView.Get();
+    (view ? *view : notice->Owner()).SetActive(show);
+}
+
+std::string PopupLeaderBoard::FetchedWhen() const {
+    const std::string stamp = _fetchedAt.ToString();  // "yyyy-MM-dd HH:mm:ss"
+    const bool today = now && now().Midnight() == _fetchedAt.Midnight();
+    return today ? stamp.substr(11, 5) : stamp.substr(0, 16);
+}
+
 void PopupLeaderBoard::DownloadData(std::function<void()> callBack) {
     if (!cloudScoreManager) return;
     Platform::ObjectPtr<PopupLeaderBoard> self(this);
@@ -69,11 +92,16 @@ void PopupLeaderBoard::DownloadData(std::function<void()> callBack) {
             PopupLeaderBoard* popup = self.Get();
             if (!popup) return;
             popup->DownloadedData = data;
+            popup->_fetchedAt = popup->now ? popup->now() : Platform::LocalDateTime::Now();
+            popup->ShowOfflineNotice(false);
             if (callBack) callBack();
         },
         [self] {
             Log::Error("Failed To Download Top Score!");
-            if (PopupLeaderBoard* popup = self.Get()) popup->SetStatus(popup->texts.offline);
+            PopupLeaderBoard* popup = self.Get();
+            if (!popup) return;
+            if (popup->DownloadedData) popup->ShowOfflineNotice(true);
+            else popup->SetStatus(popup->texts.offline);
         });
 }
 
@@ -113,8 +141,15 @@ void PopupLeaderBoard::ChangeNickname(const std::string& typed) {
 }
 
 void PopupLeaderBoard::Refresh() {
-    DownloadedData.reset();
-    if (Showing()) UpdateView(_shownSpan);
+    if (!Showing()) return;
+    if (!DownloadedData) {
+        UpdateView(_shownSpan);
+        return;
+    }
+    Platform::ObjectPtr<PopupLeaderBoard> self(this);
+    DownloadData([self] {
+        if (PopupLeaderBoard* popup = self.Get(); popup && popup->Showing()) popup->UpdateView(popup->_shownSpan);
+    });
 }
 
 }  // namespace Harnoth::GameComponents::LeaderBoard

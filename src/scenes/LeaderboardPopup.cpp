@@ -84,7 +84,8 @@ LB::PopupLeaderBoard& MakeLeaderboardPopup(SceneObject& managerObject, OnlineAss
     popup.cloudScoreManager = &online.Scores();
     popup.toastEvent = &ui.Toasts();
     const auto& words = ui.Texts();
-    popup.texts = {words.Text("leaderboard.offline"), words.Text("leaderboard.loading"), words.Text("leaderboard.nicknameRefused"),
+    popup.texts = {words.Text("leaderboard.offline"), words.Text("leaderboard.offlineSince"),
+                   words.Text("leaderboard.loading"), words.Text("leaderboard.nicknameRefused"),
                    words.Text("leaderboard.nicknameSent"), words.Text("leaderboard.nicknameFailed")};
     SceneObject& content = *parts.content;
     float y = 0;
@@ -138,6 +139,16 @@ LB::PopupLeaderBoard& MakeLeaderboardPopup(SceneObject& managerObject, OnlineAss
     auto& status = Ui::MakeLabel(list.Owner(), {"", 36, false, colors.muted}, Ui::Box::Fill());
     status.Owner().SetActive(false);
     popup.statusText = &status;
+    // Over the foot of a board from before, clear of the leaders at its top.
+    // Two lines of room: a board from another day carries its date.
+    auto& band = Ui::MakePanel(list.Owner(), "OfflineNotice", Ui::Box::At({0.5f, 0}, {0, 12 + 50}, {width - 24, 100}), colors.line, 18);
+    band.SetRaycastTarget(false);
+    auto& notice = Ui::MakeLabel(band.Owner(), {"", 30, true, colors.accent}, Ui::Box::At({0.5f, 0.5f}, {0, 0}, {width - 64, 92}));
+    notice.SetWrap(true);
+    notice.SetRaycastTarget(false);
+    band.Owner().SetActive(false);
+    popup.offlineNotice = &notice;
+    popup.offlineNoticeView = &band.Owner();
     y += layout.listHeight + kGap;
 
     // The player's own line.

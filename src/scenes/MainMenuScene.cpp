@@ -6,7 +6,6 @@
 
 #include "data/DataManager.h"
 #include "data/SavedObjectViews.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
@@ -43,15 +42,6 @@ constexpr float kRowHeight = 150;  // the bottom row of round buttons
 constexpr float kBestLine = 72;    // under the mode buttons: their best scores
 constexpr float kRowButton = 104;
 constexpr float kRowSlot = kRowButton + 84;  // wide enough that neighbouring captions never touch
-
-// The level to play when the list opens: the stored one, unless it lies beyond the next level.
-int LevelToPlay(GameAssets& assets) {
-    const GameValues& values = assets.Game();
-    const int next = values.levelResults ? values.levelResults->BiggestLevelIndexPassed() + 1 : 0;
-    int level = values.levelIndex ? values.levelIndex->Value() : next;
-    if (level < 0 || level > next) level = next;
-    return std::clamp(level, 0, std::max(0, assets.Maps().MapCount() - 1));
-}
 
 // The scrolling level grid between the modes and the play button.
 void BuildLevelList(SceneObject& column, GameAssets& assets, ScreenAssets& screens, LevelsManager& levels) {
@@ -182,8 +172,10 @@ void BuildMainMenu(Platform::Scene& scene, GameAssets& assets, ScreenAssets& scr
     levels.levelIndex = assets.Game().levelIndex;
     levels.gameStageDataObject = assets.Game().savedGameStage;
     levels.sceneLoadManager = &screens.SceneLoader();
+    levels.levelResults = assets.Game().levelResults;
+    // Asked now: the scene wakes only once it is built, and the resume then leaves it at once.
+    const bool leaving = levels.WillAutoPlay();
     levelsObject.SetActive(true);
-    const bool leaving = Platform::Engine::Current().HasPendingLoad();
 
     SceneObject& canvas = Ui::MakeCanvas(scene, "Canvas", 10);
     // The menu's column keeps its width on a wide window.
@@ -221,7 +213,7 @@ void BuildMainMenu(Platform::Scene& scene, GameAssets& assets, ScreenAssets& scr
     BuildLevelList(column, assets, screens, levels);
 
     // The level to play, big, under the list.
-    const int level = LevelToPlay(assets);
+    const int level = levels.LevelToPlay();
     auto* levelIndex = assets.Game().levelIndex;
     Ui::ButtonParts play = Ui::MakeButton(column, {"Play", "menu.playLevel", Ui::ButtonRole::Primary,
                                                    Ui::Box::At({0.5f, 0}, {0, kRowHeight + 150}, {680, 0})}, ui);
@@ -241,7 +233,7 @@ void BuildMainMenu(Platform::Scene& scene, GameAssets& assets, ScreenAssets& scr
 
     Packs::Popup::PopupManager& manager = Ui::MakePopupManager(canvas, ui);
     SceneObject& managerObject = manager.Owner();
-    MenuContext menu{scene, canvas, managerObject, row, assets, screens};
+    MenuContext menu{scene, canvas, managerObject, row, assets, screens, leaving};
     MenuPopups popups = BuildMenuPopups(menu);
     SceneObject* gem = diamonds.FindChild("Diamond");
     Ui::RewardPopups rewards = Ui::MakeRewardPopups(managerObject, assets, screens, gem);
@@ -265,8 +257,8 @@ void BuildMainMenu(Platform::Scene& scene, GameAssets& assets, ScreenAssets& scr
     focus.onBack.Bind([quit = popups.quit] { quit->Open(); });
     focus.screenDefault = play.button;
 
-    // The day's bonus, shown; not while the menu is only passed through on the way back into a game
-    // (the next menu pays it).
+    // The day's bonus, shown; not while the menu is only passed through on the way back into a game,
+    // where it would be paid unseen (the next menu pays and shows it).
     if (leaving) return;
     auto& bonusObject = SceneObject::CreateIn(scene, "DailyBonusManager");
     bonusObject.SetActive(false);

@@ -26,6 +26,7 @@ struct MenuContext {
     Platform::SceneObject& buttonRow;
     GameAssets& game;
     ScreenAssets& screens;
+    bool passingThrough = false;  // the menu resumes a running game at once: nothing opens by itself
 };
 
 // A round button with its caption (a text key) at the end of the menu's bottom row.

@@ -5,7 +5,6 @@
 #include "online/ItemView.h"
 #include "online/MoreGameDailyManger.h"
 #include "online/StoreGameStatusView.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Prefab.h"
 #include "platform/device/AdScreen.h"
 #include "platform/device/LinkOpener.h"
@@ -132,9 +131,10 @@ void AddMoreGamesToMenu(MenuAssets& menu, OnlineAssets& online) {
             .button->onClick.Bind([&popup] { popup.Open(); });
 
         // The menu only passed through on the way back into a game shows nothing by itself.
-        if (Platform::Engine::Current().HasPendingLoad()) return;
+        if (context.passingThrough) return;
         auto& daily = SceneObject::CreateIn(context.scene, "MoreGameDailyManger").AddComponent<Store::MoreGameDailyManger>();
         daily.popupMoreApp = &popup;
+        daily.storeGameManager = &online.Store();
         daily.dataStore.objTarget = online.Store().dataStore.objTarget;
         daily.isNeedShowMoreAppPopup = online.MoreGames().isNeedShowMoreAppPopup;
         auto* manager = context.popupManagerObject.GetComponent<Packs::Popup::PopupManager>();

@@ -25,7 +25,10 @@ Platform::FrameRoutine LevelListUI::IeMoveToCurrentLevel() {
     Platform::RectTransform* scrolled = content.Get();
     const Platform::RectTransform* window = viewPort.Get();
     if (list && scrolled && window && levelIndex && list->ListViewConfig()) {
-        const float y = list->ListViewConfig()->GetAnchoredPosition(levelIndex->Value()).y;
+        // Where the menu's play button leads, which may be the one after the stored level.
+        const LevelsManager* manager = levelsManager.Get();
+        const int level = manager ? manager->LevelToPlay() : levelIndex->Value();
+        const float y = list->ListViewConfig()->GetAnchoredPosition(level).y;
         const Platform::Vector2 at = scrolled->AnchoredPosition();
         // Kept inside the content, so that the first and last levels do not open on empty space.
         const float room = std::max(0.0f, scrolled->Size().y - window->Size().y);
@@ -56,6 +59,7 @@ bool LevelListUI::Focusable(int cell) const {
 }
 
 int LevelListUI::EntryCell() const {
+    if (const LevelsManager* manager = levelsManager.Get()) return manager->LevelToPlay();
     const int next = levelResults ? levelResults->BiggestLevelIndexPassed() + 1 : 0;
     const int stored = levelIndex ? levelIndex->Value() : next;
     return std::clamp(stored >= 0 && stored <= next ? stored : next, 0, std::max(0, CellCount() - 1));

@@ -30,14 +30,14 @@ public:
     // Scrolls the list the least that shows the whole cell, through the scroll area.
     Platform::Button* Reveal(int cell) override;
 
-    Packs::DataManager::SavedDataIntObject* levelIndex = nullptr;  // the level to play
+    Packs::DataManager::SavedDataIntObject* levelIndex = nullptr;  // the stored level to play
     Tolvaris::GameComponents::MapResultSavedObject::MapResultSavedObject* levelResults = nullptr;
     const Packs::LazyLoadView::VerticalGridViewConfig* grid = nullptr;  // the cells' layout
     Platform::ObjectPtr<Packs::LazyLoadView::LazyLoadView> lazyLoadView;
     Platform::ObjectPtr<Platform::ScrollRect> scrollRect;
     Platform::ObjectPtr<Platform::RectTransform> content;   // the scrolled content
     Platform::ObjectPtr<Platform::RectTransform> viewPort;  // the visible window
-    Platform::ObjectPtr<LevelsManager> levelsManager;
+    Platform::ObjectPtr<LevelsManager> levelsManager;        // the level count and the level the list opens at
 
 private:
     Platform::FrameRoutine IeMoveToCurrentLevel();

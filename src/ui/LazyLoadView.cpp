@@ -133,6 +133,8 @@ void LazyLoadView::ShowItem(int itemIndex) {
     item->GetSceneObject().GetTransform().SetLocalPosition({0, 0, 0});
     RectTransform* rect = ItemRectTransform(*item);
     if (!rect) return;
+    // A copy is made by the template's prefab, without the anchors Setup gave the template.
+    TopLeftAnchors(*rect);
     if (ListViewConfig()) rect->SetAnchoredPosition(ListViewConfig()->GetAnchoredPosition(itemIndex));
     if (const RectTransform* templateRect = ItemRectTransform(*templateView)) SizeKeepingAnchors(*rect, templateRect->Size());
 }

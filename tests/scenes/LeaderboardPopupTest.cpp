@@ -1,5 +1,6 @@
 // The leaderboard popup in the menu, against a score server on 127.0.0.1: the boards, the own
-// line, the tabs, the nickname line, and what the player sees with no server.
+// line, the tabs, the nickname line, and what the player sees with no server, or with boards
+// fetched before the server stopped.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,10 +14,13 @@
 #include "online/TabsView.h"
 #include "online/TopPlayerItem.h"
 #include "platform/core/Log.h"
+#include "platform/device/LocalDateTime.h"
 #include "platform/input/Input.h"
 #include "platform/io/BackgroundWriter.h"
 #include "platform/io/Files.h"
 #include "platform/net/HttpClient.h"
+#include "platform/widgets/RectTransform.h"
+#include "services/localize/TextLocalizeData.h"
 #include "support/GameRun.h"
 #include "support/TestScoreServer.h"
 #include "support/TestWorld.h"
@@ -38,13 +42,16 @@ BrickVolley::Server::ServerConfig Unlimited() {
 class MenuRun : public TestSupport::GameRun {
 public:
     MenuRun(const std::filesystem::path& data, const std::string& base) : GameRun(data) {
+        PointAt(base);
+        assets.Online().Scores().timeOut = 2;
+        Open();
+        CloseDailyBonus();
+    }
+    void PointAt(const std::string& base) {
         auto& scores = assets.Online().Scores();
         scores.urlPost = base + "/score";
         scores.urlUpdateName = base + "/nickname";
         scores.urlGetTop = base + "/top?game={0}&device={1}";
-        scores.timeOut = 2;
-        Open();
-        CloseDailyBonus();
     }
     // The button of the menu's bottom row, clicked where it shows.
     void ClickLeaderboard() {
@@ -120,14 +127,15 @@ TEST_F(LeaderboardFixture, ShowsTheBoardsWithTheOwnBestAndTheNewNickname) {
         EXPECT_EQ(run.Rows()[0]->scoreText->Content(), "1,234");
     }
 
-    // Reopening uses the data it holds.
+    // Reopening shows the boards it holds at once, own line and all, and fetches them again.
     popup.TriggerClose();
     run.Step(30);
     const uint64_t beforeReopen = Platform::HttpClient::SentCount();
     popup.Open();
-    run.Step(3);
-    EXPECT_EQ(Platform::HttpClient::SentCount(), beforeReopen);
     EXPECT_EQ(run.Rows().size(), 1u);
+    EXPECT_TRUE(popup.myScoreView->ActiveSelf());
+    EXPECT_EQ(Platform::HttpClient::SentCount(), beforeReopen + 1);
+    EXPECT_FALSE(popup.offlineNoticeView->ActiveSelf());
 }
 
 // Typed into the field, a nickname goes with Enter; neither Enter nor Escape reaches the popup's
@@ -177,6 +185,76 @@ TEST_F(LeaderboardFixture, WithoutAServerItSaysOfflineAndNothingHangs) {
     popup.TriggerClose();
     run.Step(30);
     EXPECT_FALSE(popup.Showing());
+}
+
+// The server stopped after a board was shown: reopened, the board from before stays, the player's
+// line on the TODAY tab too, under a notice saying it is offline and when the board was fetched;
+// the server back, a reopening shows the fresh board without the notice.
+TEST_F(LeaderboardFixture, ABoardFromBeforeShowsUnderAnOfflineNoticeWithItsTime) {
+    const std::filesystem::path store = data.Path() / "scores.sqlite";
+    auto server = std::make_unique<TestSupport::TestScoreServer>(Unlimited(), TestSupport::TestScoreServer::Sqlite(store));
+    MenuRun run(data.Path(), server->Url());
+    auto& scores = run.assets.Online().Scores();
+    run.assets.Game().bestScore->SetValue(1234);
+    scores.ReportScore(1234);
+    ASSERT_TRUE(run.StepUntil([&] { return scores.postedScore->Value() == 1234; }));
+    PopupLeaderBoard& popup = *run.FindPath("PopupManager/PopupLeaderBoard")->GetComponent<PopupLeaderBoard>();
+    Platform::LocalDateTime clock = Platform::LocalDateTime::FromParts(2027, 1, 5, 14, 5);
+    popup.now = [&clock] { return clock; };
+    ASSERT_NO_FATAL_FAILURE(run.ClickLeaderboard());
+    ASSERT_TRUE(run.StepUntil([&] { return run.Rows().size() == 1 && popup.myScoreView->ActiveSelf(); }));
+    popup.TriggerClose();
+    run.Step(30);
+    server.reset();
+
+    // Later that day, and on the next one.
+    const struct {
+        Platform::LocalDateTime at;
+        std::string notice;
+    } reopenings[] = {{Platform::LocalDateTime::FromParts(2027, 1, 5, 18, 40), "Offline. Last updated: 14:05"},
+                      {Platform::LocalDateTime::FromParts(2027, 1, 6, 9, 0), "Offline. Last updated: 2027-01-05 14:05"}};
+    for (const auto& reopening : reopenings) {
+        clock = reopening.at;
+        ASSERT_NO_FATAL_FAILURE(run.ClickLeaderboard());
+        ASSERT_TRUE(popup.Showing());
+        EXPECT_EQ(run.Rows().size(), 1u) << "at once";
+        ASSERT_TRUE(run.StepUntil([&] { return popup.offlineNoticeView->ActiveSelf(); })) << reopening.notice;
+        EXPECT_EQ(popup.offlineNotice->Content(), reopening.notice);
+        EXPECT_FALSE(popup.statusText->Owner().ActiveSelf());
+        ASSERT_EQ(run.Rows().size(), 1u);
+        EXPECT_EQ(run.Rows()[0]->scoreText->Content(), "1,234");
+        EXPECT_TRUE(popup.myScoreView->ActiveSelf()) << "the player's own line on the TODAY tab";
+        EXPECT_EQ(popup.txtMyScore->Content(), "1,234");
+        // Another tab shows its board from before, the notice still over it.
+        popup.UpdateView(PopupLeaderBoard::ScoreTimeSpan::AllTime);
+        EXPECT_EQ(run.Rows().size(), 1u);
+        EXPECT_TRUE(popup.offlineNoticeView->ActiveSelf());
+        popup.TriggerClose();
+        run.Step(30);
+    }
+    // The notice with a date fits its band in every language.
+    const auto* words = run.screens.Ui().Texts().Find("leaderboard.offlineSince");
+    ASSERT_NE(words, nullptr);
+    const Platform::Rect box = popup.offlineNotice->Owner().GetComponent<Platform::RectTransform>()->CanvasRect();
+    using Packs::TextLocalize::Language;
+    for (Language language : {Language::English, Language::Vietnamese, Language::Spanish, Language::French,
+                              Language::German, Language::Portuguese}) {
+        std::string text = words->GetText(language);
+        text.replace(text.find("{0}"), 3, "2027-01-05 14:05");
+        popup.offlineNotice->SetContent(text);
+        const Platform::Text::Layout layout = popup.offlineNotice->LayOut(1, box.width, box.height);
+        for (int width : layout.widths) EXPECT_LE(width, box.width + 1) << text;
+        EXPECT_LE(layout.blockHeight, box.height + 1) << text;
+    }
+
+    server = std::make_unique<TestSupport::TestScoreServer>(Unlimited(), TestSupport::TestScoreServer::Sqlite(store));
+    run.PointAt(server->Url());
+    run.assets.Game().bestScore->SetValue(2000);  // sent at the opening, then shown
+    ASSERT_NO_FATAL_FAILURE(run.ClickLeaderboard());
+    ASSERT_TRUE(run.StepUntil([&] { return run.Rows().size() == 1 && run.Rows()[0]->scoreText->Content() == "2,000"; }));
+    EXPECT_FALSE(popup.offlineNoticeView->ActiveSelf());
+    EXPECT_TRUE(popup.myScoreView->ActiveSelf());
+    EXPECT_EQ(popup.txtMyScore->Content(), "2,000");
 }
 
 TEST_F(LeaderboardFixture, TheFirstTabShowsAndATabSelectsOnlyItself) {

@@ -1,7 +1,8 @@
 // The menu scene as a new player meets it, with scripted pointer input: the daily bonus paid once
-// and shown, the level list (recycled, opened at the level to play, locks and stars), starting a
-// level, the one resume at start-up, Escape's quit question, rating through the browser, sharing,
-// the banner kept clear of the menu, and a gift level's gift.
+// and shown (also after a start that went straight back into a game), the level list (recycled,
+// opened at the level to play, locks and stars), starting a level, the one resume at start-up,
+// Escape's quit question, rating through the browser, sharing, the banner kept clear of the menu,
+// and a gift level's gift.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +15,9 @@
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/ScrollRect.h"
 #include "platform/widgets/Text.h"
+#include "data/IDataStorage.h"
+#include "data/SavedRecord.h"
+#include "progression/DailyBonusManager.h"
 #include "progression/PopupGetDiamondReward.h"
 #include "progression/PopupGiftReceive.h"
 #include "screens/LevelItemUi.h"
@@ -159,6 +163,44 @@ TEST_F(MenuScene, AGameLeftRunningResumesOnceAtStartUp) {
     again.screens.SceneLoader().LoadMenuScene();
     again.Step(3);
     EXPECT_EQ(again.Scene(), "Main") << "only once per run";
+}
+
+// The day's first start goes straight back into a game left running: the bonus waits for the next
+// menu, where it is paid and shown, instead of being paid unseen on the way through.
+TEST_F(MenuScene, TheBonusOfAStartThatResumesAGameIsPaidAndShownAtTheNextMenu) {
+    {
+        GameRun& first = Start();
+        first.Click("PopupManager/PopupDailyBonus/Panel/Buttons/Collect");
+        first.Step(30);
+        ASSERT_EQ(first.Diamonds(), 300);
+        first.Click("Column/Play");
+        ASSERT_EQ(first.Scene(), "NormalGamePlay");
+        first.Step(10);
+        ASSERT_EQ(first.assets.Game().savedGameStage->Value()->levelIndex, 0);
+        // As if that was yesterday.
+        auto* storage = dynamic_cast<Packs::DataManager::IDataStorage*>(
+            first.assets.Registry().Find<Platform::Object>("GameDataStorage"));
+        ASSERT_NE(storage, nullptr);
+        auto days = storage->GetData<std::shared_ptr<Packs::DataManager::SavedStringSet>>(
+            DailyBonus::DailyBonusManager::kPaidDaysKey, nullptr);
+        ASSERT_NE(days, nullptr);
+        days->values = {"01/01/2020"};
+        storage->SetData(DailyBonus::DailyBonusManager::kLastCheckedDayKey, std::string("01/01/2020"));
+    }  // closed in the middle of the level
+    GameRun& again = Start();
+    ASSERT_EQ(again.Scene(), "NormalGamePlay");
+    again.Step(30);
+    EXPECT_EQ(again.Diamonds(), 300) << "nothing paid unseen";
+    again.screens.SceneLoader().LoadMenuScene();
+    again.Step(3);
+    ASSERT_EQ(again.Scene(), "Main");
+    EXPECT_EQ(again.Diamonds(), 600);
+    ASSERT_NE(Daily(), nullptr);
+    EXPECT_TRUE(Daily()->Showing());
+    bool amountShown = false;
+    for (Platform::Text* text : Daily()->Owner().GetComponentsInChildren<Platform::Text>(false))
+        amountShown = amountShown || text->Content() == "+300";
+    EXPECT_TRUE(amountShown);
 }
 
 TEST_F(MenuScene, EscapeAsksToQuitAndClosesThePopupOnTop) {

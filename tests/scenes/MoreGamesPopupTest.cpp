@@ -1,7 +1,7 @@
 // The more-games list in the menu, against a score server on 127.0.0.1 serving a folder of games:
 // the button, the banners in the server's order, a tap opening the game's link, the popup that
-// opens by itself once a day when online and never over the day's bonus, and what the list says
-// without a server.
+// opens by itself once a day when online with games to show and never over the day's bonus, and
+// what the list says without a server.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "online/ItemView.h"
 #include "online/MoreGameDailyManger.h"
 #include "online/PopupMoreApp.h"
+#include "online/StoreGameManager.h"
 #include "online/StoreGameStatusView.h"
 #include "platform/core/Log.h"
 #include "platform/device/LinkOpener.h"
@@ -165,6 +166,31 @@ TEST_F(MoreGamesFixture, OnceADayWhenOnlineAndNeverOverTheDailyBonus) {
     EXPECT_TRUE(again.Daily()->TodayAlreadyShowMoreGames());
     again.Step(120);
     EXPECT_FALSE(again.Popup().Showing());
+}
+
+// Online but with the server down on a first start (no list stored): the box does not open by
+// itself empty; the button still opens it and it says why. Once the server answers, a later start
+// of the same day opens it by itself with the games.
+TEST_F(MoreGamesFixture, ABoxWithNoGamesToShowNeverOpensByItself) {
+    SetOnline();
+    {
+        MenuRun run(data.Path(), Unreachable());
+        ASSERT_TRUE(run.StepUntil([&] {
+            return run.assets.Online().Store().State() == GameComponents::StoreGameManager::StoreGameManager::FetchState::Failed;
+        }));
+        run.Step(180);
+        EXPECT_FALSE(run.Popup().Showing());
+        EXPECT_FALSE(run.Daily()->TodayAlreadyShowMoreGames());
+        ASSERT_NO_FATAL_FAILURE(run.ClickMoreGames());
+        ASSERT_TRUE(run.StepUntil([&] { return run.Status().Current() == run.Status().texts.offline; }));
+        EXPECT_EQ(run.StatusLine(), "Offline: the list of games cannot be reached.");
+    }
+    GamesFolder games(kThreeGames);
+    TestSupport::TestScoreServer server(games.Config());
+    MenuRun run(data.Path(), server.Url("/more-games?game=brickvolley"));
+    ASSERT_TRUE(run.StepUntil([&] { return run.Popup().Showing(); }));
+    EXPECT_EQ(run.Rows().size(), 3u) << "opened with its games";
+    EXPECT_TRUE(run.Daily()->TodayAlreadyShowMoreGames());
 }
 
 // Offline, nothing opens by itself and no day is counted; without a server the list says it

@@ -1,7 +1,9 @@
 // The lazily filled list: the grid's arithmetic, only visible items made, items released at the
-// ends and reused while scrolling, touching edges invisible, and the setup callback's cast check.
+// ends and reused while scrolling and drawn in their own cells, touching edges invisible, and the
+// setup callback's cast check.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 #include "platform/core/Log.h"
@@ -131,6 +133,28 @@ TEST_F(ListFixture, ScrollingReleasesTheTopRowAndReusesItsItemsForTheNewBottomRo
     EXPECT_EQ(*Shown().begin(), 294);  // the last two rows fill the top of the window
     EXPECT_LE(contentRect->Owner().ChildCount(), 12u);
     EXPECT_GT(fills, 290);
+}
+
+// What is drawn: after the layout pass every shown item stands in its own cell, also when a
+// recycled item was taken from far away in the frame of one long jump.
+TEST_F(ListFixture, RecycledItemsAreDrawnInTheirCellsAfterAJumpOfAnyLength) {
+    Build(500);
+    SetupItems(300);
+    ui.Step();
+    for (const float jump : {220.0f * 1, 220.0f * 2, 220.0f * 40, 220.0f * 52, -220.0f * 60, -220.0f * 35}) {
+        ScrollBy(jump);
+        ui.Step();
+        const std::optional<Platform::UiNode> content = Platform::UiTree::Locate(contentRect->Owner());
+        ASSERT_TRUE(content);
+        ASSERT_FALSE(Shown().empty());
+        for (const auto& [index, item] : list->ShowingItems()) {
+            const std::optional<Platform::UiNode> drawn = Platform::UiTree::Locate(item->GetSceneObject());
+            ASSERT_TRUE(drawn);
+            const Vector2 cell = grid.GetAnchoredPosition(index) * content->scaleFactor;
+            EXPECT_NEAR(drawn->screen.x, content->screen.x + cell.x, 0.01f) << "item " << index << " after " << jump;
+            EXPECT_NEAR(drawn->screen.y, content->screen.y - cell.y, 0.01f) << "item " << index << " after " << jump;
+        }
+    }
 }
 
 TEST_F(ListFixture, AnItemTouchingTheWindowsEdgeIsNotShown) {

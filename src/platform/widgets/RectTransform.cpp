@@ -104,14 +104,27 @@ Vector2 RectTransform::LocalPivotPosition() const {
     return pivotPoint - Mul(ParentSize(), parentPivot);
 }
 
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+    // Taken over first, the move cannot undo this position at the next sync: a recycled list item
+    // moved to zero and then placed stays where it was placed.
+    TakeOverTransformMove();
+    _anchoredPosition = v;
+}
+
+void RectTransform::TakeOverTransformMove() {
+    if (!_synced) return;
+    const Vector3 local = GetTransform().LocalPosition();
+    if (local.x == _syncedLocal.x && local.y == _syncedLocal.y) return;
+    // Where the pivot would be with a zero anchored position.
+    const Vector2 reference = LocalPivotPosition() - _anchoredPosition;
+    _anchoredPosition = local.XY() - reference;
+    _syncedLocal = local.XY();
+}
+
 void RectTransform::SyncTransform() {
+    TakeOverTransformMove();
     Transform& transform = GetTransform();
     const Vector3 local = transform.LocalPosition();
-    if (_synced && (local.x != _syncedLocal.x || local.y != _syncedLocal.y)) {
-        // Where the pivot would be with a zero anchored position.
-        const Vector2 reference = LocalPivotPosition() - _anchoredPosition;
-        _anchoredPosition = local.XY() - reference;
-    }
     _syncedLocal = LocalPivotPosition();
     _synced = true;
     transform.SetLocalPosition({_syncedLocal.x, _syncedLocal.y, local.z});

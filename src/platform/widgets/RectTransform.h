@@ -32,7 +32,8 @@ public:
     void SetAnchorMax(Vector2 v) { _anchorMax = v; }
     void SetAnchors(Vector2 min, Vector2 max) { _anchorMin = min; _anchorMax = max; }
     void SetPivot(Vector2 v) { _pivot = v; }
-    void SetAnchoredPosition(Vector2 v) { _anchoredPosition = v; }
+    // Wins over a move of the transform made before it in the same frame (see SyncTransform).
+    void SetAnchoredPosition(Vector2 v);
     void SetSizeDelta(Vector2 v) { _sizeDelta = v; }
 
     // Lower-left corner relative to the lower-left anchor; upper-right relative to the upper-right.
@@ -72,7 +73,8 @@ public:
 
     // The transform follows the rectangle: its local position becomes LocalPivotPosition. A move
     // of the transform by other code since the last call is taken over first, as a new anchored
-    // position. The UI layout phase runs it for every object under a canvas.
+    // position, unless the anchored position was set after the move. The UI layout phase runs it
+    // for every object under a canvas.
     void SyncTransform();
     // World positions of the corners (bottom left, top left, top right, bottom right) from the
     // transform, valid after the last sync.
@@ -80,6 +82,8 @@ public:
 
 private:
     const RectTransform* ParentRect() const;
+    // A move of the transform since the last sync becomes the anchored position now.
+    void TakeOverTransformMove();
 
     Vector2 _anchorMin{0.5f, 0.5f};      // lower-left anchor, fraction of the parent
     Vector2 _anchorMax{0.5f, 0.5f};      // upper-right anchor, fraction of the parent

@@ -121,22 +121,24 @@ void ScrollRect::SetNormalizedPosition(Vector2 position) {
 
 void ScrollRect::SetVerticalNormalizedPosition(float value) { SetNormalizedPosition({NormalizedPosition().x, value}); }
 
-bool ScrollRect::LocalPointer(const PointerEventData& data, Vector2& local) const {
+bool ScrollRect::LocalPointer(Vector2 screen, Vector2& local) const {
     const RectTransform* view = Viewport();
-    return view && UiTree::ScreenToLocalPoint(*view, data.position, local);
+    return view && UiTree::ScreenToLocalPoint(*view, screen, local);
 }
 
 void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { _velocity = {}; }
 
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
-    if (!IsActiveAndEnabled() || !_content || !LocalPointer(data, _pointerStart)) return;
+    // From where the press began: a flick that crosses the drag threshold within one move still
+    // carries the list its whole length.
+    if (!IsActiveAndEnabled() || !_content || !LocalPointer(data.pressPosition, _pointerStart)) return;
     _contentStart = _content->AnchoredPosition();
     _dragging = true;
 }
 
 void ScrollRect::OnDrag(PointerEventData& data) {
     Vector2 local;
-    if (!_dragging || !_content || !LocalPointer(data, local)) return;
+    if (!_dragging || !_content || !LocalPointer(data.position, local)) return;
     Vector2 position = _contentStart + (local - _pointerStart);
     const Vector2 offset = CalculateOffset(position - _content->AnchoredPosition());
     position += offset;

@@ -81,7 +81,7 @@ private:
     // How far the content must move to sit inside the view if it were moved by delta.
     Vector2 CalculateOffset(Vector2 delta) const;
     void SetContentPosition(Vector2 position);
-    bool LocalPointer(const PointerEventData& data, Vector2& local) const;
+    bool LocalPointer(Vector2 screen, Vector2& local) const;
 
     ObjectPtr<RectTransform> _content;
     ObjectPtr<RectTransform> _viewport;
@@ -95,7 +95,7 @@ private:
 
     Vector2 _velocity;                 // canvas units per second
     bool _dragging = false;
-    Vector2 _pointerStart;             // viewport-local point where the drag began
+    Vector2 _pointerStart;             // viewport-local point where the dragging press began
     Vector2 _contentStart;             // content position then
     Vector2 _previousPosition;         // content position at the last LateUpdate
     bool _hasPrevious = false;
