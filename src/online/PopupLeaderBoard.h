@@ -20,7 +20,9 @@ namespace Harnoth::GameComponents::LeaderBoard {
 struct LeaderBoardTexts {
     std::string offline;           // the boards could not be fetched
     std::string loading;           // a fetch is under way
-    std::string nicknameRefused;   // followed by the reason
+    std::string nicknameEmpty;     // the refusals of a nickname, by their reason
+    std::string nicknameTooLong;
+    std::string nicknameBadCharacters;
     std::string nicknameSent;      // the server took the new nickname
     std::string nicknameFailed;    // the server could not be reached
 };
