@@ -1070,6 +1070,13 @@ TEST_F(PlayScreens, TheHundredBallModeNamesItsBoardSaysItIsOneShotAndRetriesTheS
     EXPECT_TRUE(Holds(TextsUnder(over.Owner()), "2 blocks left on the board."));
     over.Close();
     r.Step(30);
+    // One block: the singular.
+    r.Restart({{0, 5, kSquare, 50}, {5, 5, kAddBall, 1}});
+    over.Open();
+    r.Step(30);
+    EXPECT_TRUE(Holds(TextsUnder(over.Owner()), "1 block left on the board."));
+    over.Close();
+    r.Step(30);
 
     // Playing again deals a new board (24 of them: a few deals show a change).
     auto& win = *manager.GetPopup<Popups::PopupWin::PopupWin>();
