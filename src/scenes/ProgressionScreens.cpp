@@ -309,7 +309,7 @@ std::unique_ptr<Platform::Prefab> MakeThemeRow(UiAssets& ui) {
 namespace {
 // The question before diamonds are spent, with the theme and its price. Its default, the one
 // Enter and Escape press, keeps the diamonds.
-PopupConfirmPurchase& BuildPopupConfirmPurchase(SceneObject& managerObject, UiAssets& ui) {
+PopupConfirmPurchase& BuildPurchaseQuestion(SceneObject& managerObject, UiAssets& ui) {
     Ui::PopupParts parts;
     auto& question = Ui::MakePopup<PopupConfirmPurchase>(
         managerObject,
@@ -365,17 +365,14 @@ PopupShopping& BuildShopPopup(SceneObject& managerObject, GameAssets& assets, Ui
     list._ballPackItemUi = progression.ThemeRow();
     // A tap is reported as a ball-pack click, then buys or chooses the theme; a tap that would
     // spend diamonds asks first.
-    PopupConfirmPurchase& question = BuildPopupConfirmPurchase(managerObject, ui);
-    auto choose = [&shop](BallTheme& theme) {
+    PopupConfirmPurchase& question = BuildPurchaseQuestion(managerObject, ui);
+    list.clickUseBallPackItem.Subscribe([&shop, &question](BallTheme& theme) {
         shop.UseBallPackItem(BallUseItem{BallPackType::circle, theme.NormalSprite(), theme.label, theme.OldPrice(), theme.CurrentPrice()});
-        shop.UseBallPackItem(theme);
-    };
-    list.clickUseBallPackItem.Subscribe([&shop, &question, choose](BallTheme& theme) {
         if (!shop.WouldSpendDiamonds(theme)) {
-            choose(theme);
+            shop.UseBallPackItem(theme);
             return;
         }
-        question.Ask(theme, [choose, &theme] { choose(theme); });
+        question.Ask(theme, [&shop, &theme] { shop.UseBallPackItem(theme); });
     });
     page.SetActive(true);
 

@@ -226,6 +226,7 @@ struct UsageData : ProgressionScreens {
         const auto& themes = r.assets.Progression().Themes().GetListBallThemes();
         auto* item = grid->Child(grid->ChildCount() - themes.size() + cell).GetComponent<BallPackShopItem>();
         r.ClickAt(item->btnUseUnSelect.Get()->Owner());
+        r.Click("PopupManager/PopupConfirmPurchase/Panel/Buttons/Buy");
         EXPECT_EQ(r.assets.Progression().Themes().CurrentBallThemeId(), themes[cell]->Id());
         r.engine->FindObjectOfType<Tolvaris::GameComponents::Popups::PopupShopping::PopupShopping>()->Close();
         r.Step(30);
