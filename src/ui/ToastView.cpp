@@ -11,6 +11,7 @@
 #include "platform/widgets/EventSystem.h"
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/UiTree.h"
+#include "ui/Popup.h"
 #include "ui/ToastMessageView.h"
 
 namespace Packs::ToastView {
@@ -24,16 +25,27 @@ bool Overlaps(const Rect& a, const Rect& b, float clearance) {
            b.y < a.y + a.height + clearance;
 }
 
-// Whether the player can press the button now: shown, interactable and the topmost thing at its
-// middle (not under a popup's backdrop, nor scrolled out of its list).
+bool InClosingPopup(const SceneObject& object) {
+    for (const SceneObject* at = &object; at; at = at->Parent()) {
+        if (const auto* popup = at->GetComponent<Popup::Popup>(); popup && popup->Closing()) return true;
+    }
+    return false;
+}
+
+// Whether the player can press the button now, or in a moment: shown, interactable and the
+// topmost thing at its middle once the popups on their way out are gone (not under another
+// popup's backdrop, nor scrolled out of its list).
 bool Pressable(const Platform::Button& button) {
     if (!button.IsActiveAndEnabled() || !button.IsInteractable()) return false;
     const std::optional<Platform::Vector2> middle = Platform::UiTree::ScreenCenter(button.Owner());
     if (!middle) return false;
     const Platform::EventSystem* events = Platform::EventSystem::Current();
     if (!events) return true;
-    const SceneObject* hit = events->Raycast(*middle);
-    return hit && (hit == &button.Owner() || hit->IsChildOf(button.Owner()));
+    for (const Platform::RaycastResult& hit : events->RaycastAll(*middle)) {
+        if (!hit.object || InClosingPopup(*hit.object)) continue;
+        return hit.object == &button.Owner() || hit.object->IsChildOf(button.Owner());
+    }
+    return false;
 }
 
 const SceneObject& Root(const SceneObject& object) {

@@ -26,9 +26,9 @@ public:
 
     // Every message gets its own view for its show time: several at once are all visible,
     // each hiding on its own schedule. A toast keeps off every button that can be pressed now
-    // (the topmost thing at its middle); only where no height is free of them all may it lie
-    // over the button being pressed, the one that asked for it. Returns the view, or null
-    // without a template.
+    // (the topmost thing at its middle, popups that are closing aside); only where no height is
+    // free of them all may it lie over the button being pressed, the one that asked for it.
+    // Returns the view, or null without a template.
     ToastMessageView* ShowToast(const std::string& message);
 
     PoolerPack::Pooler* GetPooler() const { return _pooler.get(); }

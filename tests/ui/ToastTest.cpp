@@ -11,6 +11,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
+#include "ui/Popup.h"
 #include "ui/ToastController.h"
 #include "ui/ToastEvent.h"
 #include "ui/ToastMessageView.h"
@@ -203,11 +204,20 @@ TEST_F(ToastFixture, AToastKeepsOffTheButtonsThatCanBePressedAtItsPlace) {
     const float moved = std::abs(Shown().at(0)->Owner().GetComponent<RectTransform>()->AnchoredPosition().y + 600);
     EXPECT_LE(moved, 150 / 2 + 20 + toast.height / 2 + view->buttonClearance + 4) << "to the nearest free height";
 
-    ui.Panel("Backdrop", {0, 0}, {4000, 4000});
+    SceneObject& backdrop = ui.Panel("Backdrop", {0, 0}, {4000, 4000});
+    auto& popup = backdrop.AddComponent<Packs::Popup::Popup>();
+    popup.animCloseTime = 1;
+    popup.Open();
     ui.Step();
     toastEvent.InvokeEventShowToast("over the backdrop");
     ui.Step();
     EXPECT_EQ(Shown().at(1)->Owner().GetComponent<RectTransform>()->AnchoredPosition(), (Vector2{0, -600}));
+    // A toast raised as the popup closes (its confirm button) keeps off what is pressable once it is gone.
+    popup.Close();
+    ASSERT_TRUE(popup.Closing());
+    toastEvent.InvokeEventShowToast("after the popup");
+    ui.Step();
+    EXPECT_NE(Shown().at(2)->Owner().GetComponent<RectTransform>()->AnchoredPosition(), (Vector2{0, -600}));
 }
 
 TEST_F(ToastFixture, ALocalisedToastShowsTheLanguageSelectedAtTheRequest) {
