@@ -1,23 +1,30 @@
 // Typing into the nickname field.
 #include "online/NicknameField.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/input/Input.h"
+#include "platform/render/FontLibrary.h"
+#include "platform/widgets/RectTransform.h"
 
 namespace Harnoth::GameComponents::LeaderBoard {
+
+namespace ScoreProtocol = BrickVolley::ScoreProtocol;
 
 void NicknameField::Update() {
     if (!_focused) return;
     bool changed = false;
     const std::string& typed = Platform::Input::TypedText();
-    if (!typed.empty() && _value.size() + typed.size() <= kMaxBytes) {
-        _value += typed;
-        changed = true;
+    if (!typed.empty()) {
+        // As much of the typing as the nickname has room for; an accent typed after the last
+        // letter still joins it.
+        const std::string kept(ScoreProtocol::FirstCharacters(_value + typed, kMaxCharacters));
+        changed = kept.size() > _value.size();
+        if (changed) _value = kept;
     }
     if (Platform::Input::KeyDownFor(this, Platform::Key::Backspace) && !_value.empty()) {
-        // Drops the whole last UTF-8 character.
-        size_t cut = _value.size() - 1;
-        while (cut > 0 && (static_cast<unsigned char>(_value[cut]) & 0xC0) == 0x80) --cut;
-        _value.erase(cut);
+        _value = ScoreProtocol::FirstCharacters(_value, ScoreProtocol::CharacterCount(_value) - 1);
         changed = true;
     }
     if (changed) Refresh();
@@ -57,7 +64,7 @@ void NicknameField::Focus(bool focused) {
 }
 
 void NicknameField::SetValue(std::string value) {
-    _value = value.substr(0, kMaxBytes);
+    _value = ScoreProtocol::FirstCharacters(value, kMaxCharacters);
     Refresh();
 }
 
@@ -70,10 +77,32 @@ void NicknameField::Refresh() {
     Platform::Text* text = label.Get();
     if (!text) return;
     if (_focused) {
-        text->SetContent(_value + "|");
+        text->SetContent(Fitted(_value + "|"));
     } else {
-        text->SetContent(_value.empty() ? placeholder : _value);
+        text->SetContent(Fitted(_value.empty() ? placeholder : _value));
     }
+}
+
+std::string NicknameField::Fitted(const std::string& text) const {
+    const Platform::Text* shown = label.Get();
+    const auto* rect = shown ? shown->Owner().GetComponent<Platform::RectTransform>() : nullptr;
+    if (!rect) return text;
+    const Platform::Rect box = rect->CanvasRect();
+    if (box.width <= 0) return text;
+    // At the smallest size the label may shrink to, on the canvas's scale.
+    const float size = shown->BestFit() ? shown->MinFontSize() : shown->FontSize();
+    const int pixels = std::max(Platform::FontLibrary::kMinPixelSize, static_cast<int>(std::lround(size)));
+    auto fits = [&](const std::string& candidate) {
+        return Platform::FontLibrary::Measure(candidate, pixels, shown->Bold()).x <= box.width;
+    };
+    if (fits(text)) return text;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        rest.remove_prefix(ScoreProtocol::FirstCharacters(rest, 1).size());
+        const std::string candidate = "…" + std::string(rest);
+        if (fits(candidate)) return candidate;
+    }
+    return text;
 }
 
 }  // namespace Harnoth::GameComponents::LeaderBoard

@@ -1,12 +1,14 @@
-// A one-line text field for the nickname: a tap focuses it, typed text goes in, Backspace takes
-// the last character out, Enter (or the send button) hands the text on, Escape leaves it. While
-// focused it has the keys (Platform::Input::HoldKeys), so they do not also press buttons.
+// A one-line text field for the nickname: a tap focuses it, typed text goes in up to the
+// nickname's 16 characters, Backspace takes the last character out, Enter (or the send button)
+// hands the text on, Escape leaves it. While focused it has the keys (Platform::Input::HoldKeys),
+// so they do not also press buttons. A text wider than the label shows its end after an ellipsis.
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "data/SavedDataObjects.h"
+#include "online/protocol/ScoreProtocol.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/widgets/Text.h"
@@ -15,7 +17,8 @@ namespace Harnoth::GameComponents::LeaderBoard {
 
 class NicknameField : public Platform::Component {
 public:
-    static constexpr size_t kMaxBytes = 64;  // typing stops here; the rules are checked on sending
+    // Typing stops here: characters as a reader counts them, the most a nickname may have.
+    static constexpr size_t kMaxCharacters = BrickVolley::ScoreProtocol::kNicknameMaxChars;
 
     void OnEnable() override;
     void Update() override;
@@ -34,6 +37,8 @@ public:
 
 private:
     void Refresh();
+    // The text, or its end after an ellipsis when the whole does not fit the label's width.
+    std::string Fitted(const std::string& text) const;
 
     void ShowSaved();
 

@@ -124,10 +124,15 @@ void PopupLeaderBoard::ClearChilds() {
 }
 
 void PopupLeaderBoard::ChangeNickname(const std::string& typed) {
-    std::string reason;
-    const auto nickname = BrickVolley::ScoreProtocol::NormalizeNickname(typed, &reason);
+    using BrickVolley::ScoreProtocol::NicknameRefusal;
+    NicknameRefusal refusal = NicknameRefusal::Empty;
+    const auto nickname = BrickVolley::ScoreProtocol::NormalizeNickname(typed, nullptr, &refusal);
     if (!nickname) {
-        showToast(texts.nicknameRefused + " " + reason);
+        switch (refusal) {
+            case NicknameRefusal::Empty: showToast(texts.nicknameEmpty); break;
+            case NicknameRefusal::TooLong: showToast(texts.nicknameTooLong); break;
+            case NicknameRefusal::BadCharacters: showToast(texts.nicknameBadCharacters); break;
+        }
         return;
     }
     if (!cloudScoreManager) return;

@@ -24,7 +24,9 @@ struct LeaderBoardTexts {
     std::string offline;           // the boards could not be fetched
     std::string offlineSince;      // over boards from before: "{0}" is when they were fetched
     std::string loading;           // a fetch is under way
-    std::string nicknameRefused;   // followed by the reason
+    std::string nicknameEmpty;     // the refusals of a nickname, by their reason
+    std::string nicknameTooLong;
+    std::string nicknameBadCharacters;
     std::string nicknameSent;      // the server took the new nickname
     std::string nicknameFailed;    // the server could not be reached
 };

@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "progression/MissionManager.h"
+#include "ui/TextFormat.h"
 
 namespace Packs::Mission {
 
@@ -44,14 +45,14 @@ void MissionGroupItem::UpdateView() {
     SetText(titleUnSelect, title);
     int shown = mission.Count();
     if (shown < 0 && mission.isDailyMissionType()) shown = mission.limitEnd;
-    const std::string progress = std::to_string(shown) + "/" + std::to_string(mission.limitEnd);
+    const std::string progress = Packs::FormatGrouped(shown) + "/" + Packs::FormatGrouped(mission.limitEnd);
     SetText(processTextSelect, progress);
     SetText(processTextUnSelect, progress);
     UpdateGroupSelectStatus();
     const float fill = mission.limitEnd > 0 ? static_cast<float>(shown) / static_cast<float>(mission.limitEnd) : 1.0f;
     SetFill(processImageSelect, fill);
     SetFill(processImageUnSelect, fill);
-    const std::string reward = "x" + std::to_string(mission.reward);
+    const std::string reward = "x" + Packs::FormatGrouped(mission.reward);
     SetText(diamondEarnSelect, reward);
     SetText(diamondEarnUnSelect, reward);
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "platform/io/Prefs.h"
+#include "services/localize/CurrentLanguage.h"
+#include "services/localize/LanguageNumbers.h"
 #include "services/localize/TextLocalize.h"
 
 namespace Packs::Mission {
@@ -17,7 +19,9 @@ void AddMissionProgress(DataManager::SavedDataIntObject* progress, int amount) {
 }
 
 std::string MissionItem::Title() const {
-    return titleText ? TextLocalize::FillPlaceholders(titleText->GetText(), {std::to_string(limitEnd)}) : title;
+    if (!titleText) return title;
+    const TextLocalize::Language language = TextLocalize::CurrentLanguage::SelectedLanguage();
+    return TextLocalize::FillPlaceholders(titleText->GetText(language, limitEnd), {TextLocalize::GroupDigits(limitEnd, language)});
 }
 
 void MissionManager::Start() {

@@ -1,12 +1,14 @@
 // Offering and paying a diamond reward.
 #include "progression/PopupGetDiamondReward.h"
 
+#include "ui/TextFormat.h"
+
 namespace Tolvaris::GameComponents::Popups::PopupGetDiamondReward {
 
 void PopupGetDiamondReward::Open() {
     Popup::Open();
     const int amount = diamondInPopupGetDiamond ? diamondInPopupGetDiamond->Value() : 0;
-    actionSetString.Invoke(std::to_string(amount));
+    actionSetString.Invoke(Packs::FormatGrouped(amount));
 }
 
 void PopupGetDiamondReward::TriggerGetDiamond() {

@@ -44,6 +44,11 @@ void PopupShopping::UseBallPackItem(const BallUseItem& item) {
     }
 }
 
+bool PopupShopping::WouldSpendDiamonds(BallThemeManager::BallTheme& theme) const {
+    if (!currentDiamond || !ballThemeManager || ballThemeManager->alreadyBuyThisTheme(theme)) return false;
+    return theme.CurrentPrice() > 0 && currentDiamond->Value() >= theme.CurrentPrice();
+}
+
 void PopupShopping::showToast(const std::string& message) {
     if (toastEvent) toastEvent->InvokeEventShowToast(message);
 }

@@ -39,6 +39,9 @@ public:
     // Announces the pack, and logs "LogBallThemeClick_$label_$oldPrice_$currentPrice".
     void UseBallPackItem(const BallUseItem& item);
     void showToast(const std::string& message);
+    // Whether choosing the theme would spend diamonds: not bought yet, not free, and affordable.
+    // Such a choice is asked about first.
+    bool WouldSpendDiamonds(BallThemeManager::BallTheme& theme) const;
 
     Packs::Analytics::AnalyticController* analyticController = nullptr;
     Packs::ToastView::ToastEvent* toastEvent = nullptr;

@@ -6,6 +6,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "ui/TextFormat.h"
 
 namespace Tolvaris::GameComponents::RewardProgressView {
 
@@ -22,7 +23,7 @@ float RewardProgressConfig::ScoreToPercent(int score) const {
 }
 
 void RewardLabelView::Show(int diamond, bool passed) {
-    actionSetString.Invoke(std::to_string(diamond));
+    actionSetString.Invoke(Packs::FormatGrouped(diamond));
     Active();
     if (passed) onPassed.Invoke();
     else onNotPassed.Invoke();

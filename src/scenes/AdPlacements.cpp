@@ -63,7 +63,7 @@ void BuildAddBallOffer(Platform::SceneObject& readyBar, Platform::SceneObject& h
     UiBuild::ButtonParts offer = UiBuild::MakeButton(
         readyBar, {"AddBallOffer", "ads.addBalls", UiBuild::ButtonRole::Primary, UiBuild::Box::At({0.5f, 1}, {0, -34}, {620, 60})}, ui);
     offer.caption->SetFontSize(30);
-    if (offer.captionText) offer.captionText->SetArguments({std::to_string(values.addBallCount)});
+    if (offer.captionText) offer.captionText->SetCount(values.addBallCount);
     readyBar.SetActive(false);
     auto& helper = readyBar.AddComponent<UiReadyShootHelper>();
     helper.score = assets.Game().score;

@@ -32,6 +32,7 @@
 #include "screens/RayCastPadView.h"
 #include "screens/TimedHide.h"
 #include "services/DelayInvoke.h"
+#include "ui/TextFormat.h"
 #include "ui/UIProgressBar.h"
 
 namespace BrickVolley {
@@ -244,7 +245,7 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
                                               Ui::Box::At({0.5f, 0}, {0, bar.scoreBarY}, bar.endlessScoreSize));
         auto& scoreView = score.Owner().AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
         scoreView.targets = {values.score};
-        scoreView.updateFirstStringCallBack.Bind([&score](const std::string& s) { score.SetContent(s); });
+        scoreView.updateFirstIntCallBack.Bind([&score](int32_t n) { score.SetContent(Packs::FormatGrouped(n)); });
         if (values.bestScore) {
             Platform::Text& best = Ui::MakeLabel(top.Owner(), {"", bar.bestTextSize, false, palette.muted, Platform::TextAlign::Right},
                                                  Ui::Box::At({1, 0}, {-bar.sideInset, bar.scoreBarY}, bar.bestSize));
@@ -252,7 +253,7 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
             auto& bestText = Ui::Localize(best, "play.best", ui);
             auto& bestView = best.Owner().AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
             bestView.targets = {values.bestScore};
-            bestView.updateFirstStringCallBack.Bind([&bestText](const std::string& s) { bestText.SetArguments({s}); });
+            bestView.updateFirstIntCallBack.Bind([&bestText](int32_t n) { bestText.SetArguments({Packs::FormatGrouped(n)}); });
         }
     } else {
         // The score bar with its star marks, and the score beside it.
@@ -281,7 +282,7 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
         auto& scoreText = Ui::Localize(score, "play.score", ui);
         auto& scoreView = score.Owner().AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
         scoreView.targets = {values.score};
-        scoreView.updateFirstStringCallBack.Bind([&scoreText](const std::string& s) { scoreText.SetArguments({s}); });
+        scoreView.updateFirstIntCallBack.Bind([&scoreText](int32_t n) { scoreText.SetArguments({Packs::FormatGrouped(n)}); });
     }
 
     if (auto* diamonds = assets.Registry().Find<Packs::DataManager::MoneyStoreObject>("Diamonds")) {
@@ -294,7 +295,7 @@ Popups::PopupInGame::PopupInGame& BuildInGameDisplay(SceneObject& managerObject,
         count.Owner().GetComponent<Platform::RectTransform>()->SetPivot({1, 0.5f});
         auto& view = count.Owner().AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
         view.targets = {diamonds};
-        view.updateFirstStringCallBack.Bind([&count](const std::string& v) { count.SetContent(v); });
+        view.updateFirstIntCallBack.Bind([&count](int32_t n) { count.SetContent(Packs::FormatGrouped(n)); });
     }
 
     // Bottom bar: the recall button shows while the balls fly.
@@ -526,7 +527,7 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     if (overParts.messageText) {
         over.EventOnOpen.Subscribe([&game, message = overParts.messageText] {
             auto* checker = dynamic_cast<Checker::WinChecker::NormalGameWinChecker*>(game.winChecker);
-            message->SetArguments({std::to_string(checker ? checker->BlocksLeft(game) : 0)});
+            message->SetCount(checker ? checker->BlocksLeft(game) : 0);
         });
     }
     game.OnGameStart.Subscribe([&winResult, &overResult] {

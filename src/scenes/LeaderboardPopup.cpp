@@ -18,6 +18,7 @@
 #include "scenes/OnlineAssets.h"
 #include "scenes/ScreenAssets.h"
 #include "scenes/UiBuilders.h"
+#include "ui/TextFormat.h"
 
 namespace BrickVolley {
 
@@ -84,9 +85,17 @@ LB::PopupLeaderBoard& MakeLeaderboardPopup(SceneObject& managerObject, OnlineAss
     popup.cloudScoreManager = &online.Scores();
     popup.toastEvent = &ui.Toasts();
     const auto& words = ui.Texts();
-    popup.texts = {words.Text("leaderboard.offline"), words.Text("leaderboard.offlineSince"),
-                   words.Text("leaderboard.loading"), words.Text("leaderboard.nicknameRefused"),
-                   words.Text("leaderboard.nicknameSent"), words.Text("leaderboard.nicknameFailed")};
+    // In the language of each opening.
+    auto fillTexts = [&popup, &words] {
+        const auto limit = static_cast<int64_t>(BrickVolley::ScoreProtocol::kNicknameMaxChars);
+        popup.texts = {words.Text("leaderboard.offline"), words.Text("leaderboard.offlineSince"),
+                       words.Text("leaderboard.loading"), words.Text("leaderboard.nicknameEmpty"),
+                       words.Plural("leaderboard.nicknameTooLong", limit, {Packs::FormatGrouped(limit)}),
+                       words.Text("leaderboard.nicknameBadCharacters"), words.Text("leaderboard.nicknameSent"),
+                       words.Text("leaderboard.nicknameFailed")};
+    };
+    fillTexts();
+    popup.EventOnOpen.Subscribe(fillTexts);
     SceneObject& content = *parts.content;
     float y = 0;
 

@@ -26,6 +26,7 @@
 #include "screens/LevelsManager.h"
 #include "services/StartupConfig.h"
 #include "ui/KeyboardGroup.h"
+#include "ui/TextFormat.h"
 #include "ui/UIProgressBar.h"
 
 namespace BrickVolley {
@@ -204,7 +205,7 @@ void BuildMainMenu(Platform::Scene& scene, GameAssets& assets, ScreenAssets& scr
         if (!best || best->Value() <= 0) return;
         Platform::Text& label = Ui::MakeLabel(column, {"", 28, false, palette.muted},
                                               Ui::Box::At({0.5f, 1}, {x, modesY - kBestLine}, {440, 36}));
-        Ui::Localize(label, "menu.modeBest", ui, {std::to_string(best->Value())});
+        Ui::Localize(label, "menu.modeBest", ui, {Packs::FormatGrouped(best->Value())});
     };
     addBest(Tolvaris::GameComponents::MapGenerator::GameMode::Classic, -240);
     addBest(Tolvaris::GameComponents::MapGenerator::GameMode::Ball100, 240);
@@ -267,7 +268,7 @@ void BuildMainMenu(Platform::Scene& scene, GameAssets& assets, ScreenAssets& scr
     bonus.dataStore.objTarget = assets.Registry().Find<Platform::Object>("GameDataStorage");
     bonus.bonusDiamond = screens.Rewards().Economy().dailyBonus;
     bonus.onRewardPaid.Bind([daily = popups.daily, amount = popups.dailyAmount](int paid) {
-        amount->SetContent("+" + std::to_string(paid));
+        amount->SetContent("+" + Packs::FormatGrouped(paid));
         daily->Open();
     });
     if (gem) {

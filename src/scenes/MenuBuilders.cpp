@@ -9,6 +9,7 @@
 #include "ui/IconFlyCaller.h"
 #include "ui/IconFlyGeneratorHelper.h"
 #include "ui/IconFlyView.h"
+#include "ui/TextFormat.h"
 
 namespace BrickVolley::UiBuild {
 
@@ -98,7 +99,7 @@ void AddPrize(Popups::PopupGiftReceive::PopupGiftReceive& popup, SceneObject& co
     auto& object = SceneObject::Create("Prize" + std::to_string(diamonds), &content);
     Place(object, Box::Fill());
     MakeIcon(object, "Diamond", ShapeKind::Diamond, Box::At({0.5f, 0.5f}, {0, 40}, {150, 150}), palette.primary);
-    MakeLabel(object, {"+" + std::to_string(diamonds), 64, true, palette.accent}, Box::At({0.5f, 0}, {0, 40}, {400, 80}));
+    MakeLabel(object, {"+" + Packs::FormatGrouped(diamonds), 64, true, palette.accent}, Box::At({0.5f, 0}, {0, 40}, {400, 80}));
     auto& prize = object.AddComponent<Popups::PopupGiftReceive::GiftView>();
     prize.giftType = type;
     auto& helper = screens.Rewards().DiamondReward();

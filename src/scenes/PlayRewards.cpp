@@ -11,6 +11,7 @@
 #include "scenes/MenuBuilders.h"
 #include "scenes/ProgressionAssets.h"
 #include "screens/ButtonDiamond.h"
+#include "ui/TextFormat.h"
 
 namespace BrickVolley {
 
@@ -88,7 +89,7 @@ PaidButton MakePaidButton(SceneObject& parent, const std::string& name, ShapeKin
     SceneObject& freeChip = Ui::MakePanel(object, "Free", row, palette.accent, layout.priceSize.y / 2).Owner();
     freeChip.GetComponent<Platform::Image>()->SetRaycastTarget(false);
     Ui::MakeTextLabel(freeChip, "paid.free", {"", layout.textSize, true, palette.board}, ui);
-    pay.actionSetCostString.Bind([&cost](const std::string& text) { cost.SetContent(text); });
+    pay.actionSetCostInt.Bind([&cost](int value) { cost.SetContent(Packs::FormatGrouped(value)); });
     pay.actionWhenHaveFreeCount.Bind([&chip, &freeChip] {
         chip.SetActive(false);
         freeChip.SetActive(true);

@@ -16,6 +16,7 @@
 #include "progression/BallPackShopList.h"
 #include "progression/MissionGroupItem.h"
 #include "progression/MissionRewardBadge.h"
+#include "progression/PopupConfirmPurchase.h"
 #include "scenes/GameAssets.h"
 #include "scenes/UiAssets.h"
 #include "scenes/UiBuilders.h"
@@ -28,6 +29,7 @@ using Packs::Mission::MissionItem;
 using Packs::Mission::PopupMission;
 using Platform::Color;
 using Platform::SceneObject;
+using Tolvaris::GameComponents::Popups::PopupShopping::PopupConfirmPurchase;
 using Tolvaris::GameComponents::Popups::PopupShopping::PopupShopping;
 namespace Ui = UiBuild;
 
@@ -253,6 +255,9 @@ SceneObject& BuildCellLook(SceneObject& root, const std::string& name, const UiP
     icon = &Icon(panel.Owner(), "Ball", ShapeKind::Ball, Pinned({0.5f, 1}, {0, -16}, {88, 88}), Color{1, 1, 1, 1});
     icon->SetPreserveAspect(true);
     label = &Label(panel.Owner(), {"", 30, true, palette.text}, Pinned({0.5f, 1}, {0, -108}, {kThemeCell.x - 12, 44}));
+    // One line between the ball and the prices: a long name shrinks rather than wrapping over them.
+    label->SetWrap(false);
+    label->SetBestFit(true);
     return panel.Owner();
 }
 
@@ -273,7 +278,8 @@ std::unique_ptr<Platform::Prefab> MakeThemeRow(UiAssets& ui) {
         SceneObject& forSale = BuildCellLook(root, "UnSelect", palette, icon, label, false);
         item.iconUnSelect = icon;
         item.labelUnSelect = label;
-        Icon(forSale, "Diamond", ShapeKind::Diamond, Pinned({0.5f, 0}, {-50, 22}, {36, 36}), palette.primary);
+        // Level with the price beside it, and below the struck-out price.
+        Icon(forSale, "Diamond", ShapeKind::Diamond, Pinned({0.5f, 0}, {-50, 18}, {36, 36}), palette.primary);
         Platform::Text& price = Label(forSale, {"", 30, true, palette.accent, Platform::TextAlign::Left},
                                       {{0.5f, 0}, {0.5f, 0}, {-26, 14}, {110, 44}, {0, 0}});
         item.currentPriceText = &price;
@@ -297,6 +303,22 @@ std::unique_ptr<Platform::Prefab> MakeThemeRow(UiAssets& ui) {
             helper.elements = {&ui.PressSound(), &ui.PressZoom()};
         }
     });
+}
+}  // namespace
+
+namespace {
+// The question before diamonds are spent, with the theme and its price. Its default, the one
+// Enter and Escape press, keeps the diamonds.
+PopupConfirmPurchase& BuildPurchaseQuestion(SceneObject& managerObject, UiAssets& ui) {
+    Ui::PopupParts parts;
+    auto& question = Ui::MakePopup<PopupConfirmPurchase>(
+        managerObject,
+        {"PopupConfirmPurchase", "shop.confirmTitle", "shop.confirmMessage", 0,
+         {{"Cancel", "shop.confirmCancel", Ui::ButtonRole::Primary, {}, true},
+          {"Buy", "shop.confirmBuy", Ui::ButtonRole::Secondary, [](Packs::Popup::Popup& p) { static_cast<PopupConfirmPurchase&>(p).Confirm(); }}}},
+        ui, &parts);
+    question.message = parts.messageText;
+    return question;
 }
 }  // namespace
 
@@ -341,10 +363,16 @@ PopupShopping& BuildShopPopup(SceneObject& managerObject, GameAssets& assets, Ui
     list.ballThemeManager = &progression.Themes();
     list.gridRoot = &grid;
     list._ballPackItemUi = progression.ThemeRow();
-    // A tap is reported as a ball-pack click, then buys or chooses the theme.
-    list.clickUseBallPackItem.Subscribe([&shop](BallTheme& theme) {
+    // A tap is reported as a ball-pack click, then buys or chooses the theme; a tap that would
+    // spend diamonds asks first.
+    PopupConfirmPurchase& question = BuildPurchaseQuestion(managerObject, ui);
+    list.clickUseBallPackItem.Subscribe([&shop, &question](BallTheme& theme) {
         shop.UseBallPackItem(BallUseItem{BallPackType::circle, theme.NormalSprite(), theme.label, theme.OldPrice(), theme.CurrentPrice()});
-        shop.UseBallPackItem(theme);
+        if (!shop.WouldSpendDiamonds(theme)) {
+            shop.UseBallPackItem(theme);
+            return;
+        }
+        question.Ask(theme, [&shop, &theme] { shop.UseBallPackItem(theme); });
     });
     page.SetActive(true);
 

@@ -7,9 +7,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/AnimationClip.h"
 #include "platform/render/AnimatorController.h"
-#include "platform/widgets/ContentSizeFitter.h"
 #include "platform/widgets/Image.h"
-#include "platform/widgets/LayoutGroup.h"
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
 #include "scenes/GameAssets.h"
@@ -70,25 +68,19 @@ UiAssets::UiAssets(const UiStyle& style, const Packs::TextLocalize::TextCatalog&
         pill.SetColor(s.toastBackground);
         pill.SetCornerRadius(s.toastHeight / 2);
         pill.SetRaycastTarget(false);  // a toast never takes a touch meant for what is under it
-        auto& row = root.AddComponent<Platform::HorizontalLayoutGroup>();
-        row.SetPadding({s.toastPadding, s.toastPadding, 0, 0});
-        row.SetChildAlignment(Platform::TextAnchor::MiddleCenter);
-        row.SetChildControlWidth(true);
-        row.SetChildControlHeight(true);
-        root.AddComponent<Platform::ContentSizeFitter>().SetHorizontalFit(Platform::FitMode::PreferredSize);
 
+        // The view sizes the pill to each message (ToastMessageView::padding).
         auto& labelObject = Platform::SceneObject::Create("Label", &root);
-        labelObject.AddComponent<Platform::RectTransform>().SetSizeDelta({s.toastHeight * 4, s.toastHeight});
-        // The label is as wide as its text, so the pill follows each message.
-        labelObject.AddComponent<Platform::ContentSizeFitter>().SetHorizontalFit(Platform::FitMode::PreferredSize);
+        labelObject.AddComponent<Platform::RectTransform>();
         auto& label = labelObject.AddComponent<Platform::Text>();
         label.SetFontSize(s.toastTextSize);
         label.SetColor(s.palette.text);
-        label.SetWrap(false);
 
         auto& view = root.AddComponent<Packs::ToastView::ToastMessageView>();
         view.textView = &label;
         view.showTime = s.toastShowTime;
+        view.padding = {s.toastPadding, (s.toastHeight - s.toastTextSize * 1.25f) / 2};
+        view.minHeight = s.toastHeight;
     });
 }
 

@@ -24,6 +24,7 @@
 #include "scenes/UiAssets.h"
 #include "scenes/UiBuilders.h"
 #include "scenes/UiStyle.h"
+#include "ui/TextFormat.h"
 
 namespace BrickVolley {
 
@@ -252,7 +253,7 @@ void BuildUiDemo(Platform::Scene& scene) {
     counter.captionText->SetArguments({"0"});
     counter.button->OnClick.Subscribe([&ui, caption = counter.captionText, clicks = 0]() mutable {
         caption->SetArguments({std::to_string(++clicks)});
-        if (clicks % 5 == 0) ui.Toasts().InvokeEventShowToast(ui.Texts().Text("demo.clicksToast", {std::to_string(clicks)}));
+        if (clicks % 5 == 0) ui.Toasts().InvokeEventShowToast(ui.Texts().Plural("demo.clicksToast", clicks, {Packs::FormatGrouped(clicks)}));
     });
 
     // The popups: the level-complete one opens when the manager starts; pause freezes game time.

@@ -1,12 +1,17 @@
-// Culture-fixed (English) number formatting.
+// Number formatting in the player's language.
 #include "ui/TextFormat.h"
 
 #include <cmath>
 #include <cstdlib>
 
+#include "services/localize/CurrentLanguage.h"
+#include "services/localize/LanguageNumbers.h"
+
 namespace Packs {
 
-std::string FormatOneDecimal(double value) {
+std::string FormatOneDecimal(double value) { return FormatOneDecimal(value, TextLocalize::CurrentLanguage::SelectedLanguage()); }
+
+std::string FormatOneDecimal(double value, TextLocalize::Language language) {
     if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
     const double tenths = std::round(value * 10.0);
     if (tenths == 0) return "0";
@@ -15,20 +20,12 @@ std::string FormatOneDecimal(double value) {
     const long long whole = static_cast<long long>(magnitude / 10.0);
     const int decimal = static_cast<int>(std::fmod(magnitude, 10.0));
     std::string text = (negative ? "-" : "") + std::to_string(whole);
-    if (decimal != 0) text += "." + std::to_string(decimal);
+    if (decimal != 0) text += TextLocalize::DecimalSeparator(language) + std::to_string(decimal);
     return text;
 }
 
-std::string FormatGrouped(int64_t value) {
-    const bool negative = value < 0;
-    // Through unsigned so that the smallest value has a magnitude.
-    uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    std::string digits = std::to_string(magnitude);
-    std::string grouped;
-    const size_t first = digits.size() % 3 == 0 ? 3 : digits.size() % 3;
-    grouped += digits.substr(0, first);
-    for (size_t i = first; i < digits.size(); i += 3) grouped += "," + digits.substr(i, 3);
-    return negative ? "-" + grouped : grouped;
-}
+std::string FormatGrouped(int64_t value) { return FormatGrouped(value, TextLocalize::CurrentLanguage::SelectedLanguage()); }
+
+std::string FormatGrouped(int64_t value, TextLocalize::Language language) { return TextLocalize::GroupDigits(value, language); }
 
 }  // namespace Packs

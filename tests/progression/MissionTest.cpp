@@ -9,6 +9,7 @@
 #include "progression/MissionGroupItem.h"
 #include "progression/MissionManager.h"
 #include "progression/PopupMission.h"
+#include "services/localize/CurrentLanguage.h"
 #include "support/TestWorld.h"
 
 using namespace Packs::Mission;
@@ -247,6 +248,39 @@ TEST(PopupMission, PagesAndTabsFollowTheChosenPage) {
     EXPECT_EQ(shown(), (std::vector<bool>{false, true, false, true, true, false}));
     popup.showDailyQuestPage();
     EXPECT_EQ(shown(), (std::vector<bool>{true, false, true, false, false, true}));
+}
+
+}  // namespace
+
+namespace {
+
+// A mission's title counts its target in the player's language: its plural form and digits.
+TEST(MissionTitle, TakesTheFormAndTheDigitsOfItsTarget) {
+    using Packs::TextLocalize::CurrentLanguage;
+    using Packs::TextLocalize::Language;
+    TestSupport::TestWorld world;
+    Platform::Prefs::Open(world.DataFolder());
+    Packs::TextLocalize::TextLocalizeData text;
+    text.data = {{Language::English, "Win {0} games", "Win {0} game"}, {Language::German, "Gewinne {0} Spiele", "Gewinne {0} Spiel"}};
+    MissionItem mission;
+    mission.titleText = &text;
+    struct Case {
+        Language language;
+        int target;
+        const char* title;
+    };
+    const Case cases[] = {{Language::English, 1, "Win 1 game"},
+                          {Language::English, 3, "Win 3 games"},
+                          {Language::English, 1000, "Win 1,000 games"},
+                          {Language::German, 1, "Gewinne 1 Spiel"},
+                          {Language::German, 2500, "Gewinne 2.500 Spiele"}};
+    for (const Case& c : cases) {
+        CurrentLanguage::SetSelectedLanguage(c.language);
+        mission.limitEnd = c.target;
+        EXPECT_EQ(mission.Title(), c.title);
+    }
+    CurrentLanguage::SetSelectedLanguage(Language::English);
+    Platform::Prefs::Close();
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "platform/net/HttpClient.h"
 #include "platform/widgets/RectTransform.h"
 #include "services/localize/TextLocalizeData.h"
+#include "platform/widgets/Text.h"
+#include "services/localize/CurrentLanguage.h"
 #include "support/GameRun.h"
 #include "support/TestScoreServer.h"
 #include "support/TestWorld.h"
@@ -172,6 +174,72 @@ TEST_F(LeaderboardFixture, TheFieldKeepsItsKeysFromThePopup) {
     run.Press(Platform::Key::Escape);
     run.Step(30);
     EXPECT_FALSE(popup.Showing());
+}
+
+// Typing stops at the nickname's 16 characters, however many bytes they take; the field shows the
+// end of what it holds inside its box; a refusal is told in the player's language.
+TEST_F(LeaderboardFixture, TheFieldStopsAtSixteenCharactersAsTypedAndRefusalsAreInTheLanguage) {
+    using Packs::TextLocalize::CurrentLanguage;
+    using Packs::TextLocalize::Language;
+    MenuRun run(data.Path(), "http://127.0.0.1:" + std::to_string(TestSupport::FreePort()));
+    CurrentLanguage::SetSelectedLanguage(Language::English);
+    ASSERT_NO_FATAL_FAILURE(run.ClickLeaderboard());
+    PopupLeaderBoard& popup = run.Popup();
+    auto* field = popup.Owner().GetComponentInChildren<Harnoth::GameComponents::LeaderBoard::NicknameField>();
+    ASSERT_TRUE(field);
+    const Platform::Text& label = *field->label.Get();
+    const Platform::Rect box = label.Owner().GetComponent<Platform::RectTransform>()->CanvasRect();
+    struct Case {
+        std::string typed;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOP"},
+        {"WWWWWWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW"},
+        {"ZoëZoëZoëZoëZoëZoë", "ZoëZoëZoëZoëZoëZ"},
+        {"ĐặngĐặngĐặngĐặngĐặng", "ĐặngĐặngĐặngĐặng"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(run.ClickAt(field->Owner()));
+        ASSERT_TRUE(field->Focused());
+        field->SetValue({});
+        // Typed in two goes, as keys come.
+        Platform::Input::QueueText(c.typed.substr(0, 6));
+        run.Step(1);
+        Platform::Input::QueueText(c.typed.substr(6));
+        run.Step(1);
+        EXPECT_EQ(field->Value(), c.kept);
+        run.Step(1);
+        const Platform::Text::Layout& lines = label.LayOut(1, box.width, box.height);
+        ASSERT_EQ(lines.lines.size(), 1u);
+        EXPECT_LE(lines.widths[0], box.width + 1) << "'" << label.Content() << "' runs out of the field";
+        EXPECT_EQ(label.Content().substr(label.Content().size() - 2), c.kept.substr(c.kept.size() - 1) + "|")
+            << "the end of the text shows, with the caret";
+        run.Press(Platform::Key::Escape);
+    }
+    // An accent typed after the sixteenth letter joins it; Backspace takes the letter with it.
+    ASSERT_NO_FATAL_FAILURE(run.ClickAt(field->Owner()));
+    field->SetValue(std::string(16, 'e'));
+    Platform::Input::QueueText("́x");
+    run.Step(1);
+    EXPECT_EQ(field->Value(), std::string(15, 'e') + "é");
+    run.Press(Platform::Key::Backspace);
+    EXPECT_EQ(field->Value(), std::string(15, 'e'));
+    run.Press(Platform::Key::Escape);
+
+    std::vector<std::string> toasts;
+    auto listen = Platform::Connect(run.screens.Ui().Toasts().EventShowToast, [&toasts](const std::string& m) { toasts.push_back(m); });
+    CurrentLanguage::SetSelectedLanguage(Language::Vietnamese);
+    popup.TriggerClose();
+    run.Step(30);
+    popup.Open();
+    run.Step(2);
+    popup.ChangeNickname("   ");
+    popup.ChangeNickname(std::string(17, 'n'));
+    popup.ChangeNickname("Ann");
+    EXPECT_EQ(toasts, (std::vector<std::string>{"Hãy nhập biệt danh trước.", "Biệt danh có tối đa 16 ký tự.",
+                                                "Biệt danh có ký tự không dùng được."}));
+    CurrentLanguage::SetSelectedLanguage(Language::English);
 }
 
 TEST_F(LeaderboardFixture, WithoutAServerItSaysOfflineAndNothingHangs) {

@@ -115,7 +115,7 @@ TEST_F(MenuScene, EachModesBestLiesUnderItsButtonClearOfTheOthers) {
             bests.emplace_back(text->Content(), child.GetComponent<Platform::RectTransform>()->CanvasRect());
     }
     ASSERT_EQ(bests.size(), 2u);
-    EXPECT_EQ(bests[0].first, "Best: 1075");
+    EXPECT_EQ(bests[0].first, "Best: 1,075");
     EXPECT_EQ(bests[1].first, "Best: 850");
     const Platform::Rect endless = rectOf("Column/Endless"), hundred = rectOf("Column/Ball100");
     EXPECT_LT(bests[0].second.y + bests[0].second.height, endless.y + 1) << "under ENDLESS";

@@ -23,6 +23,9 @@
 #include "platform/widgets/CanvasGroup.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
+#include "platform/widgets/EventSystem.h"
+#include "platform/widgets/LayoutGroup.h"
+#include "platform/widgets/RectTransform.h"
 #include "platform/widgets/UiTree.h"
 #include "scenes/FieldLookViews.h"
 #include "scenes/GameAssets.h"
@@ -42,6 +45,7 @@
 #include "support/GameRun.h"
 #include "support/TestWorld.h"
 #include "ui/KeyboardFocus.h"
+#include "ui/ToastMessageView.h"
 
 using namespace BrickVolley;
 using namespace Tolvaris::GameComponents;
@@ -176,6 +180,101 @@ void ExpectLabelsFit(GameRun& r, const std::string& where) {
     }
 }
 
+bool Overlaps(const Platform::Rect& a, const Platform::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// Where a label's lines are drawn in its box (the union of the lines as it aligns them); empty
+// for an empty label or one sized by its content.
+Platform::Rect DrawnText(const Platform::Text& text) {
+    const Platform::Rect box = text.Owner().GetComponent<Platform::RectTransform>()->CanvasRect();
+    if (text.Content().empty() || box.width <= 0 || box.height <= 0) return {};
+    const Platform::Text::Layout& layout = text.LayOut(1, box.width, box.height);
+    if (layout.lines.empty()) return {};
+    int widest = 0;
+    for (int w : layout.widths) widest = std::max(widest, w);
+    const float width = static_cast<float>(widest);
+    const float height = static_cast<float>(layout.blockHeight);
+    float left = box.x;
+    if (text.Align() == Platform::TextAlign::Center) left += (box.width - width) / 2;
+    else if (text.Align() == Platform::TextAlign::Right) left += box.width - width;
+    float bottom = box.y + box.height - height;  // top aligned
+    if (text.VerticalAlign() == Platform::TextVerticalAlign::Middle) bottom = box.y + (box.height - height) / 2;
+    else if (text.VerticalAlign() == Platform::TextVerticalAlign::Bottom) bottom = box.y;
+    return {left, bottom, width, height};
+}
+
+// Inside every item of a list shown now (a child of a grid or column layout: a shop cell, a
+// board row), the drawn labels cover neither a picture nor each other.
+void ExpectListItemsClear(GameRun& r, const std::string& where) {
+    for (auto* list : r.engine->FindAllActive<Platform::LayoutGroup>()) {
+        const SceneObject& owner = list->Owner();
+        for (size_t i = 0; i < owner.ChildCount(); ++i) {
+            const SceneObject& item = owner.Child(i);
+            if (!item.ActiveInHierarchy()) continue;
+            std::vector<std::pair<const Platform::Text*, Platform::Rect>> texts;
+            for (const auto* text : item.GetComponentsInChildren<Platform::Text>()) {
+                if (!text->Enabled() || text->GetColor().a <= 0) continue;
+                const Platform::Rect drawn = DrawnText(*text);
+                if (drawn.width > 0) texts.emplace_back(text, drawn);
+            }
+            for (const auto* image : item.GetComponentsInChildren<Platform::Image>()) {
+                if (!image->Enabled() || !image->GetSprite() || image->GetColor().a <= 0) continue;
+                const Platform::Rect picture = image->Owner().GetComponent<Platform::RectTransform>()->CanvasRect();
+                for (const auto& [text, drawn] : texts) {
+                    EXPECT_FALSE(Overlaps(drawn, picture)) << where << " " << item.Name() << ": '" << text->Content() << "' covers the picture "
+                                                           << image->Owner().Name();
+                }
+            }
+            for (size_t a = 0; a < texts.size(); ++a) {
+                for (size_t b = a + 1; b < texts.size(); ++b) {
+                    EXPECT_FALSE(Overlaps(texts[a].second, texts[b].second))
+                        << where << " " << item.Name() << ": '" << texts[a].first->Content() << "' and '" << texts[b].first->Content()
+                        << "' cover each other";
+                }
+            }
+        }
+    }
+}
+
+// The longest toast a player can meet, raised now with nothing pressed: inside the window, its
+// lines inside it, and over no button the player can press now (the topmost thing at its middle).
+void ExpectToastClear(GameRun& r, const std::string& where) {
+    const auto& texts = r.screens.Ui().Texts();
+    std::string longest;
+    for (const char* key : {"shop.notEnoughDiamonds", "shop.ballApplied", "levels.locked", "share.done", "leaderboard.nicknameEmpty",
+                            "leaderboard.nicknameBadCharacters", "leaderboard.nicknameSent", "leaderboard.nicknameFailed"}) {
+        const std::string text = texts.Text(key, {"Citron vert"});
+        if (text.size() > longest.size()) longest = text;
+    }
+    r.screens.Ui().Toasts().InvokeEventShowToast(longest);
+    r.Step(1);
+    const Platform::Vector2 canvas = Platform::RectTransform::CanvasSize();
+    const auto views = r.engine->FindAllActive<Packs::ToastView::ToastMessageView>();
+    ASSERT_FALSE(views.empty()) << where << ": no toast shown";
+    for (auto* view : views) {
+        const Platform::Rect toast = view->Owner().GetComponent<Platform::RectTransform>()->CanvasRect();
+        const std::string at = where + " toast '" + longest + "'";
+        EXPECT_GE(toast.x, -1) << at << " is wider than the window";
+        EXPECT_LE(toast.x + toast.width, canvas.x + 1) << at << " is wider than the window";
+        EXPECT_GE(toast.y, -1) << at;
+        EXPECT_LE(toast.y + toast.height, canvas.y + 1) << at;
+        const Platform::Rect drawn = DrawnText(*view->textView.Get());
+        EXPECT_GE(drawn.x, toast.x - 1) << at << " runs out of its pill";
+        EXPECT_LE(drawn.x + drawn.width, toast.x + toast.width + 1) << at << " runs out of its pill";
+        EXPECT_LE(drawn.y + drawn.height, toast.y + toast.height + 1) << at << " runs out of its pill";
+        for (auto* button : r.engine->FindAllActive<Platform::Button>()) {
+            if (!button->IsInteractable()) continue;
+            const auto middle = Platform::UiTree::ScreenCenter(button->Owner());
+            const SceneObject* hit = middle ? Platform::EventSystem::Current()->Raycast(*middle) : nullptr;
+            if (!hit || (hit != &button->Owner() && !hit->IsChildOf(button->Owner()))) continue;  // not pressable now
+            EXPECT_FALSE(Overlaps(toast, button->Owner().GetComponent<Platform::RectTransform>()->CanvasRect()))
+                << at << " covers the button " << button->Owner().Parent()->Name() << "/" << button->Owner().Name();
+        }
+        view->Inactive();
+    }
+}
+
 // ExpectLabelsFit, then again with each switch shown now in its other state (a button with the
 // saved on/off value it flips): an OFF caption can be longer than its ON. Each is flipped back.
 void ExpectLabelsFitEitherWay(GameRun& r, const std::string& where) {
@@ -203,6 +302,8 @@ TEST_F(PlayScreens, EveryScreenAndPopupIsInTheLanguageAndFitsItsBoxes) {
             CurrentLanguage::SetSelectedLanguage(language);
             r.Step(2);
             ExpectLabelsFitEitherWay(r, where);
+            ExpectListItemsClear(r, where);
+            ExpectToastClear(r, where);
             auto* manager = r.Find<Packs::Popup::PopupManager>();
             ASSERT_NE(manager, nullptr) << where;
             std::vector<Packs::Popup::Popup*> popups;
@@ -213,16 +314,14 @@ TEST_F(PlayScreens, EveryScreenAndPopupIsInTheLanguageAndFitsItsBoxes) {
                 popup->Open();
                 r.Step(30);
                 ExpectLabelsFitEitherWay(r, where + " " + popup->Owner().Name());
+                ExpectListItemsClear(r, where + " " + popup->Owner().Name());
+                ExpectToastClear(r, where + " " + popup->Owner().Name());
                 popup->Owner().SetActive(false);
                 Platform::Time::SetTimeScale(1);
             }
         }
     }
     CurrentLanguage::SetSelectedLanguage(Language::English);
-}
-
-bool Overlaps(const Platform::Rect& a, const Platform::Rect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 // The canvas rectangle of a world rectangle as the camera shows it now.
@@ -1172,6 +1271,13 @@ TEST_F(PlayScreens, TheHundredBallModeNamesItsBoardSaysItIsOneShotAndRetriesTheS
     over.Open();
     r.Step(30);
     EXPECT_TRUE(Holds(TextsUnder(over.Owner()), "2 blocks left on the board."));
+    over.Close();
+    r.Step(30);
+    // One block: the singular.
+    r.Restart({{0, 5, kSquare, 50}, {5, 5, kAddBall, 1}});
+    over.Open();
+    r.Step(30);
+    EXPECT_TRUE(Holds(TextsUnder(over.Owner()), "1 block left on the board."));
     over.Close();
     r.Step(30);
 

@@ -14,12 +14,15 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/widgets/Text.h"
 #include "progression/BallPackShopItem.h"
+#include "progression/PopupConfirmPurchase.h"
 #include "progression/PopupGetDiamondReward.h"
 #include "progression/PopupMission.h"
 #include "progression/PopupShopping.h"
 #include "services/AnalyticsInitialization.h"
+#include "services/localize/CurrentLanguage.h"
 #include "shooting/CanonView.h"
 #include "support/GameRun.h"
+#include "ui/TextFormat.h"
 
 using namespace BrickVolley;
 using Platform::SceneObject;
@@ -129,6 +132,8 @@ TEST_F(ProgressionScreens, ABoughtThemeIsOnEveryModesBallsAndStays) {
     EXPECT_EQ(r.Diamonds(), 200);
     EXPECT_EQ(r.assets.Progression().Themes().CurrentBallThemeId(), themes[0]->Id());
     r.ClickAt(cell(1)->btnUseUnSelect.Get()->Owner());
+    EXPECT_EQ(r.Diamonds(), 200) << "asked first";
+    r.Click("PopupManager/PopupConfirmPurchase/Panel/Buttons/Buy");
     EXPECT_EQ(r.Diamonds(), 200 - themes[1]->CurrentPrice());
     EXPECT_EQ(r.assets.Progression().Themes().CurrentBallThemeId(), themes[1]->Id());
     r.Step(2);
@@ -145,6 +150,54 @@ TEST_F(ProgressionScreens, ABoughtThemeIsOnEveryModesBallsAndStays) {
         ASSERT_NE(picture, nullptr) << scene;
         EXPECT_EQ(picture->GetSprite(), again.assets.Progression().Themes().CurrentBallTheme()->NormalSprite()) << scene;
     }
+}
+
+// Diamonds are spent only on the question's BUY: its default (Enter), Escape and CANCEL keep
+// them; a theme already bought is chosen without a question.
+TEST_F(ProgressionScreens, APurchaseAsksWithThePriceAndOnlyBuySpendsTheDiamonds) {
+    using Packs::TextLocalize::CurrentLanguage;
+    using Packs::TextLocalize::Language;
+    GameRun& r = Start();
+    CurrentLanguage::SetSelectedLanguage(Language::English);
+    r.SavedInt("Diamonds")->SetValue(5000);
+    r.Click("Column/Progression/Shop");
+    SceneObject* grid = r.FindPath("PopupManager/PopupShopping/Panel/Content/BallPage/Grid");
+    ASSERT_NE(grid, nullptr);
+    const auto& themes = r.assets.Progression().Themes().GetListBallThemes();
+    Tolvaris::GameComponents::BallThemeManager::BallTheme& dear = *themes.back();
+    ASSERT_GE(dear.CurrentPrice(), 1000);
+    using Tolvaris::GameComponents::Popups::PopupShopping::PopupConfirmPurchase;
+    PopupConfirmPurchase* question = nullptr;
+    auto tapDear = [&] {
+        r.ClickAt(grid->Child(grid->ChildCount() - 1).GetComponent<BallPackShopItem>()->btnUseUnSelect.Get()->Owner());
+        r.Step(20);
+        question = r.engine->FindObjectOfType<PopupConfirmPurchase>();
+    };
+    const std::string themeId = r.assets.Progression().Themes().CurrentBallThemeId();
+    for (const char* way : {"Enter", "Escape", "Cancel"}) {
+        tapDear();
+        ASSERT_TRUE(question && question->Showing() && question->message) << way;
+        const std::string message = question->message->Owner().GetComponent<Platform::Text>()->Content();
+        EXPECT_EQ(message, "Spend " + Packs::FormatGrouped(dear.CurrentPrice()) + " diamonds on " + dear.Label() + "?");
+        if (std::string(way) == "Enter") r.Press(Platform::Key::Enter);
+        else if (std::string(way) == "Escape") r.Press(Platform::Key::Escape);
+        else r.Click("PopupManager/PopupConfirmPurchase/Panel/Buttons/Cancel");
+        r.Step(20);
+        EXPECT_FALSE(question->Showing()) << way;
+        EXPECT_EQ(r.Diamonds(), 5000) << way << " keeps the diamonds";
+        EXPECT_EQ(r.assets.Progression().Themes().CurrentBallThemeId(), themeId) << way;
+    }
+    tapDear();
+    r.Click("PopupManager/PopupConfirmPurchase/Panel/Buttons/Buy");
+    r.Step(20);
+    EXPECT_EQ(r.Diamonds(), 5000 - dear.CurrentPrice());
+    EXPECT_EQ(r.assets.Progression().Themes().CurrentBallThemeId(), dear.Id());
+    // Back to the first theme, already bought: chosen at once, nothing asked or paid.
+    r.ClickAt(grid->Child(grid->ChildCount() - themes.size()).GetComponent<BallPackShopItem>()->btnAvaibleSelected.Get()->Owner());
+    r.Step(2);
+    EXPECT_FALSE(question && question->Showing());
+    EXPECT_EQ(r.Diamonds(), 5000 - dear.CurrentPrice());
+    EXPECT_EQ(r.assets.Progression().Themes().CurrentBallThemeId(), themes.front()->Id());
 }
 
 // What the analytics file holds, event names in order; empty when there is no file.
@@ -173,6 +226,7 @@ struct UsageData : ProgressionScreens {
         const auto& themes = r.assets.Progression().Themes().GetListBallThemes();
         auto* item = grid->Child(grid->ChildCount() - themes.size() + cell).GetComponent<BallPackShopItem>();
         r.ClickAt(item->btnUseUnSelect.Get()->Owner());
+        r.Click("PopupManager/PopupConfirmPurchase/Panel/Buttons/Buy");
         EXPECT_EQ(r.assets.Progression().Themes().CurrentBallThemeId(), themes[cell]->Id());
         r.engine->FindObjectOfType<Tolvaris::GameComponents::Popups::PopupShopping::PopupShopping>()->Close();
         r.Step(30);

@@ -40,7 +40,15 @@ TEST(TextCatalog, RefusesMalformedEntriesWithWhatIsWrongAndKeepsTheRest) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"texts": {"a": {"en": "A", "xx": "?"}}})", "t.json: a.xx: 'xx' is not a language code"},
         {R"({"texts": {"a": {"vi": "Chơi"}}})", "t.json: a has no English (en) text"},
-        {R"({"texts": {"a": {"en": 5}}})", "t.json: a.en is not a text"},
+        {R"({"texts": {"a": {"en": 5}}})", "t.json: a.en is not a text or an object of plural forms"},
+        {R"({"texts": {"a": {"en": {"one": "1 ball"}}}})", "t.json: a.en has no \"other\" form"},
+        {R"({"texts": {"a": {"en": {"one": "1 ball", "other": "{0} balls", "few": "?"}}}})",
+         "t.json: a.en.few: the plural forms are one and other"},
+        {R"({"texts": {"a": {"en": {"one": 1, "other": "{0} balls"}}}})", "t.json: a.en.one is not a text"},
+        {R"({"texts": {"a": {"en": {"one": "1 ball", "other": "{0} balls"}, "vi": {"one": "1 bóng", "other": "{0} bóng"}}}})",
+         "t.json: a.vi.one: the language has a single form for every count"},
+        {R"({"texts": {"a": {"en": {"one": "1 ball", "other": "{0} balls"}, "de": "{0} Bälle"}}})",
+         "t.json: a.de needs the forms one and other, like the other languages"},
         {R"({"texts": {"a": "A"}})", "t.json: a is not an object of language code to text"},
         {R"({"texts": {"a": {}}})", "t.json: a is not an object of language code to text"},
         {R"({"texts": []})", "t.json: texts is missing or not an object"},
@@ -78,6 +86,36 @@ TEST(TextCatalog, AMissingKeyIsAnErrorAndShowsItself) {
     EXPECT_TRUE(capture.Contains(Platform::LogLevel::Error, "Text 'menu.nothing' is missing"));
 }
 
+TEST(TextCatalog, ATextForCountsGivesTheFormOfEachLanguageRule) {
+    TestSupport::TempFolder folder;
+    Write(folder.Path() / "t.json", R"({"texts": {"left": {
+        "en": {"one": "{0} block left", "other": "{0} blocks left"},
+        "fr": {"one": "{0} bloc restant", "other": "{0} blocs restants"},
+        "vi": "Còn {0} khối",
+        "pt": {"one": "Resta {0} bloco", "other": "Restam {0} blocos"}}}})");
+    TextCatalog catalog;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(catalog.LoadFolder(folder.Path(), errors)) << (errors.empty() ? "" : errors[0]);
+    const TextLocalizeData& left = *catalog.Find("left");
+    EXPECT_TRUE(left.HasPluralForms());
+    struct Case {
+        Language language;
+        int64_t count;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {Language::English, 0, "{0} blocks left"},     {Language::English, 1, "{0} block left"},
+        {Language::English, 2, "{0} blocks left"},     {Language::French, 0, "{0} bloc restant"},
+        {Language::French, 1, "{0} bloc restant"},     {Language::French, 2, "{0} blocs restants"},
+        {Language::Vietnamese, 1, "Còn {0} khối"},      {Language::Portuguese, 0, "Restam {0} blocos"},
+        {Language::Portuguese, 1, "Resta {0} bloco"},  {Language::German, 1, "{0} block left"},  // falls back to English
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(left.GetText(c.language, c.count), c.expected) << LanguagesCode::GetCode(c.language) << " " << c.count;
+    }
+    EXPECT_EQ(left.GetText(Language::English), "{0} blocks left") << "without a count: the other form";
+}
+
 // The languages every shipped text is written in.
 const Language kShipped[] = {Language::English, Language::Vietnamese, Language::Spanish,
                              Language::French,  Language::German,     Language::Portuguese};
@@ -105,11 +143,13 @@ TEST(ShippedTexts, EveryTextIsWrittenInEveryLanguageWithTheSamePlaceholdersAndDr
             const bool written = std::any_of(text.data.begin(), text.data.end(),
                                              [&](const auto& e) { return e.language == language && !e.text.empty(); });
             EXPECT_TRUE(written) << key << " has no " << code << " text";
-            const std::string translated = text.GetText(language);
-            EXPECT_EQ(Placeholders(translated), Placeholders(english)) << key << "." << code;
-            for (bool bold : {false, true}) {
-                EXPECT_TRUE(Platform::FontLibrary::MissingGlyphs(translated, bold).empty())
-                    << key << "." << code << " has letters the font does not draw";
+            // Both forms of a text for counts: the count's own and any other.
+            for (const std::string& translated : {text.GetText(language, 1), text.GetText(language, 2)}) {
+                EXPECT_EQ(Placeholders(translated), Placeholders(english)) << key << "." << code;
+                for (bool bold : {false, true}) {
+                    EXPECT_TRUE(Platform::FontLibrary::MissingGlyphs(translated, bold).empty())
+                        << key << "." << code << " has letters the font does not draw";
+                }
             }
         }
     }

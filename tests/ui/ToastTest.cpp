@@ -1,13 +1,17 @@
 // Toasts: one pooled view per message, hidden after showTime of game time, placed like the template.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 
 #include "platform/core/Log.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Time.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
+#include "ui/Popup.h"
 #include "ui/ToastController.h"
 #include "ui/ToastEvent.h"
 #include "ui/ToastMessageView.h"
@@ -160,6 +164,60 @@ TEST_F(ToastFixture, TheTemplatesPlaceWhenTheToastIsAskedForIsTheOneUsed) {
     toastEvent.InvokeEventShowToast("moved");
     ui.Step();
     EXPECT_EQ(Shown().at(0)->Owner().GetComponent<RectTransform>()->AnchoredPosition(), (Vector2{0, 500}));
+}
+
+// A message longer than the window wraps: the view stays inside the window, as tall as its lines.
+TEST_F(ToastFixture, ALongMessageWrapsInsideTheWindow) {
+    std::string message;
+    for (int i = 0; i < 30; ++i) message += "diamonds ";
+    toastEvent.InvokeEventShowToast(message);
+    ui.Step();
+    ToastMessageView* shown = Shown().at(0);
+    const Rect area = shown->Owner().GetComponent<RectTransform>()->CanvasRect();
+    const Vector2 canvas = RectTransform::CanvasSize();
+    EXPECT_GE(area.x, shown->sideMargin - 1);
+    EXPECT_LE(area.x + area.width, canvas.x - shown->sideMargin + 1);
+    const Text::Layout& lines = shown->textView->LayOut(1, area.width - 2 * shown->padding.x, 1e6f);
+    EXPECT_GT(lines.lines.size(), 2u);
+    EXPECT_GE(area.height, lines.blockHeight + 2 * shown->padding.y - 1) << "as tall as its lines";
+    // A short one is as wide as its text and its padding.
+    toastEvent.InvokeEventShowToast("OK");
+    ui.Step();
+    const Rect small = Shown().at(1)->Owner().GetComponent<RectTransform>()->CanvasRect();
+    EXPECT_LT(small.width, 400);
+    EXPECT_EQ(small.height, shown->minHeight);
+}
+
+// A toast moves off a button that can be pressed at its place, to the nearest free height; a
+// button under something else (a popup's backdrop) does not count.
+TEST_F(ToastFixture, AToastKeepsOffTheButtonsThatCanBePressedAtItsPlace) {
+    SceneObject& button = ui.Panel("Button", {0, -620}, {900, 150});
+    button.AddComponent<Button>();
+    ui.Step();
+    toastEvent.InvokeEventShowToast("moved away");
+    ui.Step();
+    const Rect buttonArea = button.GetComponent<RectTransform>()->CanvasRect();
+    const Rect toast = Shown().at(0)->Owner().GetComponent<RectTransform>()->CanvasRect();
+    EXPECT_FALSE(toast.x < buttonArea.x + buttonArea.width && buttonArea.x < toast.x + toast.width && toast.y < buttonArea.y + buttonArea.height &&
+                 buttonArea.y < toast.y + toast.height)
+        << "the toast covers the button";
+    const float moved = std::abs(Shown().at(0)->Owner().GetComponent<RectTransform>()->AnchoredPosition().y + 600);
+    EXPECT_LE(moved, 150 / 2 + 20 + toast.height / 2 + view->buttonClearance + 4) << "to the nearest free height";
+
+    SceneObject& backdrop = ui.Panel("Backdrop", {0, 0}, {4000, 4000});
+    auto& popup = backdrop.AddComponent<Packs::Popup::Popup>();
+    popup.animCloseTime = 1;
+    popup.Open();
+    ui.Step();
+    toastEvent.InvokeEventShowToast("over the backdrop");
+    ui.Step();
+    EXPECT_EQ(Shown().at(1)->Owner().GetComponent<RectTransform>()->AnchoredPosition(), (Vector2{0, -600}));
+    // A toast raised as the popup closes (its confirm button) keeps off what is pressable once it is gone.
+    popup.Close();
+    ASSERT_TRUE(popup.Closing());
+    toastEvent.InvokeEventShowToast("after the popup");
+    ui.Step();
+    EXPECT_NE(Shown().at(2)->Owner().GetComponent<RectTransform>()->AnchoredPosition(), (Vector2{0, -600}));
 }
 
 TEST_F(ToastFixture, ALocalisedToastShowsTheLanguageSelectedAtTheRequest) {

@@ -3,6 +3,8 @@
 
 #include <limits>
 
+#include <utf8proc.h>
+
 namespace BrickVolley::ScoreProtocol {
 
 const SpanKeys& KeysOf(Span span) {
@@ -75,26 +77,71 @@ bool IsControl(char32_t cp) {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
-std::nullopt_t Refuse(std::string* reason, const char* why) {
+std::nullopt_t Refuse(std::string* reason, NicknameRefusal* refusal, NicknameRefusal kind, const char* why) {
     if (reason) *reason = why;
+    if (refusal) *refusal = kind;
     return std::nullopt;
+}
+
+// Visits the byte offset where each character (grapheme cluster) of the text ends, in order,
+// until visit returns false. A stray byte is a character of its own.
+template <class Visit>
+void ForEachCharacterEnd(std::string_view text, Visit visit) {
+    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+    const auto size = static_cast<utf8proc_ssize_t>(text.size());
+    utf8proc_int32_t state = 0;
+    utf8proc_int32_t previous = -1;  // none at the start and after a stray byte
+    for (utf8proc_ssize_t at = 0; at < size;) {
+        utf8proc_int32_t cp = -1;
+        utf8proc_ssize_t length = utf8proc_iterate(bytes + at, size - at, &cp);
+        const bool stray = length <= 0;
+        if (stray) length = 1;
+        const bool breaks = at > 0 && (stray || previous < 0 || utf8proc_grapheme_break_stateful(previous, cp, &state));
+        if (breaks && !visit(static_cast<size_t>(at))) return;
+        if (stray) state = 0;
+        previous = stray ? -1 : cp;
+        at += length;
+    }
+    if (size > 0) visit(text.size());
 }
 }  // namespace
 
-std::optional<std::string> NormalizeNickname(std::string_view raw, std::string* reason) {
+size_t CharacterCount(std::string_view text) {
+    size_t count = 0;
+    ForEachCharacterEnd(text, [&count](size_t) {
+        ++count;
+        return true;
+    });
+    return count;
+}
+
+std::string_view FirstCharacters(std::string_view text, size_t count) {
+    size_t cut = count == 0 ? 0 : text.size();
+    size_t seen = 0;
+    if (count > 0) {
+        ForEachCharacterEnd(text, [&](size_t end) {
+            if (++seen < count) return true;
+            cut = end;
+            return false;
+        });
+    }
+    return text.substr(0, cut);
+}
+
+std::optional<std::string> NormalizeNickname(std::string_view raw, std::string* reason, NicknameRefusal* refusal) {
     size_t begin = 0;
     size_t end = raw.size();
     while (begin < end && IsSpace(raw[begin])) ++begin;
     while (end > begin && IsSpace(raw[end - 1])) --end;
     const std::string_view name = raw.substr(begin, end - begin);
-    if (name.empty()) return Refuse(reason, "nickname is empty");
-    size_t chars = 0;
+    using enum NicknameRefusal;
+    if (name.empty()) return Refuse(reason, refusal, Empty, "nickname is empty");
     for (size_t i = 0; i < name.size();) {
         const auto cp = NextCodePoint(name, i);
-        if (!cp) return Refuse(reason, "nickname is not valid UTF-8");
-        if (IsControl(*cp)) return Refuse(reason, "nickname holds a control character");
-        if (++chars > kNicknameMaxChars) return Refuse(reason, "nickname is longer than 16 characters");
+        if (!cp) return Refuse(reason, refusal, BadCharacters, "nickname is not valid UTF-8");
+        if (IsControl(*cp)) return Refuse(reason, refusal, BadCharacters, "nickname holds a control character");
     }
+    if (CharacterCount(name) > kNicknameMaxChars) return Refuse(reason, refusal, TooLong, "nickname is longer than 16 characters");
     return std::string(name);
 }
 

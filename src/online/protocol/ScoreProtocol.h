@@ -58,9 +58,18 @@ inline constexpr const char* kKeyIos = "IOS";
 bool IsDeviceId(std::string_view text);
 // A score as decimal digits only (no sign, no fraction, no spaces) within 0 .. 2^31-1.
 std::optional<int32_t> ParseScore(std::string_view text);
-// The nickname trimmed of surrounding white space when it is 1 to 16 printable characters of
-// valid UTF-8 with no control characters; otherwise nothing, with the reason.
-std::optional<std::string> NormalizeNickname(std::string_view raw, std::string* reason = nullptr);
+// Why a nickname was refused, for a message in the player's language.
+enum class NicknameRefusal { Empty, BadCharacters, TooLong };
+// The nickname trimmed of surrounding white space when it is 1 to 16 characters (as a reader
+// counts them: a letter with its accents is one) of valid UTF-8 with no control characters;
+// otherwise nothing, with the reason in English (the server's answer) and its kind.
+std::optional<std::string> NormalizeNickname(std::string_view raw, std::string* reason = nullptr,
+                                             NicknameRefusal* refusal = nullptr);
+// The characters a reader counts (extended grapheme clusters) in UTF-8 text; a byte that is no
+// valid UTF-8 counts as one.
+size_t CharacterCount(std::string_view text);
+// The text cut after its first count characters (whole, when it has no more).
+std::string_view FirstCharacters(std::string_view text, size_t count);
 // Game names the server accepts in its configuration: they become part of store keys.
 bool IsGameName(std::string_view text);
 

@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/io/JsonFile.h"
+#include "services/localize/LanguageNumbers.h"
 #include "services/localize/LanguagesCode.h"
 #include "services/localize/TextLocalize.h"
 
@@ -14,6 +15,40 @@ namespace Packs::TextLocalize {
 
 namespace {
 using nlohmann::json;
+
+// A text with forms for counts: {"one": "...", "other": "..."}; a language without a singular
+// form (Vietnamese) gives only "other". False, with the reason, when it is not that.
+bool ReadForms(const std::string& where, const json& value, Language language, std::vector<TextLocalizeData::TextInLanguage>& data,
+               std::string& problem) {
+    if (!value.is_object()) {
+        problem = where + " is not a text or an object of plural forms";
+        return false;
+    }
+    const auto other = value.find("other");
+    if (other == value.end() || !other->is_string()) {
+        problem = where + " has no \"other\" form";
+        return false;
+    }
+    TextLocalizeData::TextInLanguage entry{language, other->get<std::string>(), std::nullopt};
+    for (const auto& [form, text] : value.items()) {
+        if (form == "other") continue;
+        if (form != "one") {
+            problem = where + "." + form + ": the plural forms are one and other";
+            return false;
+        }
+        if (!HasOneForm(language)) {
+            problem = where + ".one: the language has a single form for every count";
+            return false;
+        }
+        if (!text.is_string()) {
+            problem = where + ".one is not a text";
+            return false;
+        }
+        entry.one = text.get<std::string>();
+    }
+    data.push_back(std::move(entry));
+    return true;
+}
 
 // Nothing, with the reason, when the entry is not an object of language code -> text.
 std::unique_ptr<TextLocalizeData> ReadEntry(const std::string& key, const json& entry, std::string& problem) {
@@ -29,11 +64,20 @@ std::unique_ptr<TextLocalizeData> ReadEntry(const std::string& key, const json& 
             problem = key + "." + code + ": '" + code + "' is not a language code";
             return nullptr;
         }
-        if (!value.is_string()) {
-            problem = key + "." + code + " is not a text";
-            return nullptr;
+        const std::string where = key + "." + code;
+        if (value.is_string()) {
+            text->data.push_back({*language, value.get<std::string>()});
+            continue;
         }
-        text->data.push_back({*language, value.get<std::string>()});
+        if (!ReadForms(where, value, *language, text->data, problem)) return nullptr;
+    }
+    if (text->HasPluralForms()) {
+        for (const auto& e : text->data) {
+            if (HasOneForm(e.language) && !e.one) {
+                problem = key + "." + LanguagesCode::GetCode(e.language) + " needs the forms one and other, like the other languages";
+                return nullptr;
+            }
+        }
     }
     const bool hasDefault = std::any_of(text->data.begin(), text->data.end(),
                                         [&](const auto& e) { return e.language == text->defaultLanguage; });
@@ -114,6 +158,11 @@ const TextLocalizeData* TextCatalog::Find(const std::string& key) const {
 std::string TextCatalog::Text(const std::string& key, const std::vector<std::string>& arguments) const {
     const TextLocalizeData* text = Find(key);
     return text ? FillPlaceholders(text->GetText(), arguments) : key;
+}
+
+std::string TextCatalog::Plural(const std::string& key, int64_t count, const std::vector<std::string>& arguments) const {
+    const TextLocalizeData* text = Find(key);
+    return text ? FillPlaceholders(text->GetTextFor(count), arguments) : key;
 }
 
 std::vector<std::string> TextCatalog::Keys() const {

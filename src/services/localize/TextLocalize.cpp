@@ -3,6 +3,7 @@
 
 #include "platform/core/Log.h"
 #include "services/localize/CurrentLanguage.h"
+#include "services/localize/LanguageNumbers.h"
 
 namespace Packs::TextLocalize {
 
@@ -18,11 +19,33 @@ void TextLocalize::UpdateText() {
         Platform::Log::Error("TEXT_NULL: ", this);
         return;
     }
-    actionSetText.Invoke(FillPlaceholders(data->GetText(), _arguments));
+    if (!_count) {
+        actionSetText.Invoke(FillPlaceholders(data->GetText(), _arguments));
+        return;
+    }
+    const Language language = CurrentLanguage::SelectedLanguage();
+    const std::string text = data->GetText(language, *_count);
+    actionSetText.Invoke(_countIsArgument ? FillPlaceholders(text, {GroupDigits(*_count, language)}) : FillPlaceholders(text, _arguments));
 }
 
 void TextLocalize::SetArguments(std::vector<std::string> values) {
     _arguments = std::move(values);
+    _count.reset();
+    _countIsArgument = false;
+    if (IsActiveAndEnabled()) UpdateText();
+}
+
+void TextLocalize::SetCount(int64_t count) {
+    _arguments.clear();
+    _count = count;
+    _countIsArgument = true;
+    if (IsActiveAndEnabled()) UpdateText();
+}
+
+void TextLocalize::SetArguments(std::vector<std::string> values, int64_t count) {
+    _arguments = std::move(values);
+    _count = count;
+    _countIsArgument = false;
     if (IsActiveAndEnabled()) UpdateText();
 }
 

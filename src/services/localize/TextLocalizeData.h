@@ -1,6 +1,8 @@
 // One text in every language it is written in: a configuration asset.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,8 @@ class TextLocalizeData : public Platform::Asset {
 public:
     struct TextInLanguage {
         Language language = Language::English;
-        std::string text;
+        std::string text;                // the form for any count (the plural "other")
+        std::optional<std::string> one = std::nullopt;  // the form for a count of the One category, when it differs
     };
 
     std::vector<TextInLanguage> data;             // searched in order
@@ -24,6 +27,15 @@ public:
     // The first entry in the language, else the first in defaultLanguage, else the first entry,
     // else empty. An empty text is a text: it is returned, not skipped.
     std::string GetText(Language language) const;
+    // The form that goes with count (PluralFormOf the chosen entry's language): its one text when
+    // the count takes that form and the entry has one, else its text. Placeholders stay unfilled.
+    std::string GetText(Language language, int64_t count) const;
+    std::string GetTextFor(int64_t count) const;  // in the selected language
+    // Whether any entry has a form for the One category (a text made for counts).
+    bool HasPluralForms() const;
+
+private:
+    const TextInLanguage* Entry(Language language) const;
 };
 
 }  // namespace Packs::TextLocalize
