@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -23,6 +26,11 @@ struct Game {
     std::vector<std::string> lines;
     nlohmann::json summary;
 };
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 Game Play(const std::string& arguments) {
     Game game;
@@ -100,6 +108,44 @@ TEST(PlayCommand, AHundredBallGamePlaysTheBoardOfItsLevel) {
     std::string output;
     EXPECT_EQ(TestSupport::RunBrickVolley("play --mode ball100 --level 1000", &output), 1);
     EXPECT_NE(output.find("board 1000 does not exist"), std::string::npos) << output;
+}
+
+// A data file as the command line dumps it.
+nlohmann::json Dump(const std::filesystem::path& file) {
+    std::string output;
+    if (TestSupport::RunBrickVolley("data dump " + file.string(), &output) != 0) return nullptr;
+    return nlohmann::json::parse(output, nullptr, false);
+}
+
+TEST(PlayCommand, EveryBotCountsItsOneGameAndNoneOfItsTrials) {
+    for (const std::string bot : {"random", "aim", "search"}) {
+        TestSupport::TempFolder data;
+        const Game game = Play("--level 1 --bot " + bot + " --data-dir " + data.Path().string());
+        ASSERT_EQ(game.status, 0) << bot;
+        ASSERT_EQ(game.summary.value("result", ""), "win") << bot;
+        const int score = game.summary.value("score", -1);
+        const int stars = game.summary.value("stars", -1);
+        const nlohmann::json saved = Dump(data.Path() / "brickvolley.dat");
+        ASSERT_TRUE(saved.is_object()) << bot;
+        EXPECT_EQ(saved.value("mission_levels_won", 0), 1) << bot;
+        EXPECT_EQ(saved.value("mission_daily_levels", 0), 1) << bot << ": one level started";
+        EXPECT_EQ(saved.value("mission_stars", 0), stars) << bot;
+        EXPECT_EQ(saved.value("score_in_progress", 0), score) << bot;
+        EXPECT_EQ(saved.value("score", 0), score) << bot;
+        EXPECT_EQ(saved.value("stars", 0), stars) << bot;
+        for (const char* untouched : {"mission_retries", "mission_continues", "mission_items_used", "diamonds"})
+            EXPECT_EQ(saved.value(untouched, 0), 0) << bot << ": " << untouched;
+        const nlohmann::json results = saved["level_results"]["data"];
+        ASSERT_EQ(results.size(), 1u) << bot;
+        EXPECT_EQ(results[0].value("score", 0), score) << bot;
+        const nlohmann::json prefs = nlohmann::json::parse(ReadText(data.Path() / "prefs.json"), nullptr, false);
+        ASSERT_TRUE(prefs.is_object()) << bot;
+        int dailyWins = 0;
+        for (const auto& [key, value] : prefs.items()) {
+            if (key.rfind("daily_quest_complete", 0) == 0) dailyWins += value.get<int>();
+        }
+        EXPECT_EQ(dailyWins, 1) << bot << ": one won game today";
+    }
 }
 
 TEST(MapsProve, PrintsALinePerLevelInOrder) {

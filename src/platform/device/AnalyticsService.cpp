@@ -1,6 +1,7 @@
 // One worker thread writes the queued analytics lines, in the order they were logged.
 #include "platform/device/AnalyticsService.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
@@ -104,7 +105,13 @@ std::string NowText() {
     return text;
 }
 
+std::atomic<bool>& Discarding() {
+    static std::atomic<bool> discarding{false};
+    return discarding;
+}
+
 void Queue(nlohmann::ordered_json line) {
+    if (Discarding()) return;
     line["time"] = NowText();
     TheWriter().Push({Application::PersistentDataPath() / AnalyticsService::kFileName,
                       line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)});
@@ -130,6 +137,8 @@ void AnalyticsService::SetUserProperty(const std::string& key, const std::string
     line["value"] = value;
     Queue(std::move(line));
 }
+
+void AnalyticsService::DiscardEvents(bool discard) { Discarding() = discard; }
 
 std::future<AnalyticsDependencyStatus> AnalyticsService::CheckDependencies() {
     // Answered at once: a thread started in the first frame to look at one folder cost more

@@ -32,6 +32,7 @@ struct PrefsState {
     EventToken quitToken = 0;
     bool open = false;
     bool savingOff = false;  // the file exists but could not be read: it is never overwritten
+    bool savesHeld = false;  // a stretch of play that will be taken back is running
     std::shared_ptr<BackgroundFailure> background = std::make_shared<BackgroundFailure>();
 };
 
@@ -60,6 +61,7 @@ void Prefs::Open(const std::filesystem::path& folder) {
     state.file = folder / kFileName;
     state.values = nlohmann::json::object();
     state.savingOff = false;
+    state.savesHeld = false;
     const FileRead read = ReadFileChecked(state.file, kMaxPrefsBytes);
     if (read.status == FileReadStatus::Unreadable) {
         state.savingOff = true;
@@ -122,6 +124,7 @@ void Prefs::DeleteAll() { State().values = nlohmann::json::object(); }
 bool Prefs::Save() {
     PrefsState& state = State();
     if (state.file.empty() || state.savingOff) return false;
+    if (state.savesHeld) return true;
     // A handed-over write must not land after this newer one.
     BackgroundWriter::Flush();
     ReportBackgroundFailure(*state.background);
@@ -135,7 +138,7 @@ bool Prefs::Save() {
 
 void Prefs::SaveSoon() {
     PrefsState& state = State();
-    if (state.file.empty() || state.savingOff) return;
+    if (state.file.empty() || state.savingOff || state.savesHeld) return;
     ReportBackgroundFailure(*state.background);
     BackgroundWriter::Post(state.file.string(), [file = state.file, bytes = state.values.dump(2), failure = state.background] {
         std::string error;
@@ -144,5 +147,15 @@ void Prefs::SaveSoon() {
         failure->error = error;
     });
 }
+
+std::string Prefs::Snapshot() { return State().values.dump(); }
+
+void Prefs::Restore(const std::string& snapshot) {
+    nlohmann::json values = nlohmann::json::parse(snapshot, nullptr, false);
+    // Only a snapshot of ours comes here; anything else leaves the store as it is.
+    if (values.is_object()) State().values = std::move(values);
+}
+
+void Prefs::HoldSaves(bool held) { State().savesHeld = held; }
 
 }  // namespace Platform
