@@ -202,4 +202,42 @@ TEST(MapsCurve, EachLevelsRatesAreTheBotsOwnGamesAndTenLevelsMakeABand) {
     EXPECT_EQ(TestSupport::RunBrickVolley("maps curve --first 3 --last 2", &output), 2);
 }
 
+// The figure of "endless <bot> median M turns ...".
+double MedianOf(const std::string& line) {
+    const size_t at = line.find("median ");
+    return at == std::string::npos ? -1 : std::stod(line.substr(at + 7));
+}
+
+TEST(MapsCurve, TheEndlessModesLineIsTheMedianOfTheBotsGames) {
+    std::string output;
+    ASSERT_EQ(TestSupport::RunBrickVolley("maps curve --mode classic --bots random,aim --seeds 3 --max-turns 300 --jobs 3", &output), 0)
+        << output;
+    const std::vector<std::string> lines = Lines(output);
+    ASSERT_EQ(lines.size(), 2u) << output;
+    for (size_t b = 0; b < 2; ++b) {
+        const std::string bot = b == 0 ? "random" : "aim";
+        EXPECT_EQ(lines[b].rfind("endless " + bot, 0), 0u) << lines[b];
+        std::vector<int> turns;
+        for (int seed = 1; seed <= 3; ++seed)
+            turns.push_back(Play("--mode classic --bot " + bot + " --seed " + std::to_string(seed) + " --max-turns 300")
+                                .summary.value("turns", 0));
+        std::sort(turns.begin(), turns.end());
+        EXPECT_EQ(MedianOf(lines[b]), turns[1]) << lines[b];
+        EXPECT_NE(lines[b].find("over 3 seeds (fewest " + std::to_string(turns[0]) + ", most " + std::to_string(turns[2]) + ")"),
+                  std::string::npos)
+            << lines[b];
+    }
+    EXPECT_EQ(TestSupport::RunBrickVolley("maps curve --mode ball100", &output), 2);
+}
+
+TEST(MapsCurve, TheEndlessStartGivesBlindAimsRoom) {
+    std::string output;
+    ASSERT_EQ(TestSupport::RunBrickVolley("maps curve --mode classic --jobs 3", &output), 0) << output;
+    const std::vector<std::string> lines = Lines(output);
+    ASSERT_EQ(lines.size(), 2u) << output;
+    EXPECT_NE(lines[0].find("over 20 seeds"), std::string::npos) << lines[0];
+    EXPECT_GE(MedianOf(lines[0]), 15) << lines[0];
+    EXPECT_GE(MedianOf(lines[1]), 30) << lines[1];
+}
+
 }  // namespace
