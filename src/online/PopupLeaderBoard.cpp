@@ -72,7 +72,8 @@ void PopupLeaderBoard::DownloadData(std::function<void()> callBack) {
             if (callBack) callBack();
         },
         [self] {
-            Log::Error("Failed To Download Top Score!");
+            // No server is an everyday condition; an answer that does not read was logged as an error.
+            Log::Warning("Failed To Download Top Score!");
             if (PopupLeaderBoard* popup = self.Get()) popup->SetStatus(popup->texts.offline);
         });
 }
