@@ -50,6 +50,7 @@ std::string LevelLine(int level, const std::vector<std::string>& bots, const std
     }
     return line;
 }
+
 bool BotsKnown(const std::vector<std::string>& bots) {
     return !bots.empty() && std::all_of(bots.begin(), bots.end(), [](const std::string& b) {
         return b == "random" || b == "aim" || b == "search";
@@ -79,7 +80,8 @@ int RunEndlessCurve(const CurveOptions& options, std::ostream& out, std::ostream
     std::string error;
     const bool played = games.Run(
         [&](const ChildGameRequest& request, const nlohmann::ordered_json& summary) {
-            const size_t b = std::find(options.bots.begin(), options.bots.end(), request.bot) - options.bots.begin();
+            const auto bot = std::find(options.bots.begin(), options.bots.end(), request.bot);
+            const size_t b = static_cast<size_t>(bot - options.bots.begin());
             if (!summary.is_object()) {
                 ++broken;
                 return;
@@ -95,9 +97,9 @@ int RunEndlessCurve(const CurveOptions& options, std::ostream& out, std::ostream
         const std::vector<int>& lasted = turns[b];
         if (lasted.empty()) continue;
         char line[160];
+        const auto [fewest, most] = std::minmax_element(lasted.begin(), lasted.end());
         std::snprintf(line, sizeof line, "endless %-6s median %5.1f turns over %zu seeds (fewest %d, most %d)",
-                      options.bots[b].c_str(), Median(lasted), lasted.size(), *std::min_element(lasted.begin(), lasted.end()),
-                      *std::max_element(lasted.begin(), lasted.end()));
+                      options.bots[b].c_str(), Median(lasted), lasted.size(), *fewest, *most);
         out << line << std::endl;
     }
     if (broken > 0) {

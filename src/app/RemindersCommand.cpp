@@ -34,9 +34,10 @@ int RunReminders(const std::string& dataDir, std::ostream& out, std::ostream& er
     }
     // The book keeps the order they were sent in; a person reads them by when they come.
     std::vector<Platform::ScheduledNotification> byTime = book->notifications;
-    std::stable_sort(byTime.begin(), byTime.end(), [](const Platform::ScheduledNotification& a, const Platform::ScheduledNotification& b) {
-        return a.fireTime < b.fireTime;
-    });
+    std::stable_sort(byTime.begin(), byTime.end(),
+                     [](const Platform::ScheduledNotification& a, const Platform::ScheduledNotification& b) {
+                         return a.fireTime < b.fireTime;
+                     });
     for (const Platform::ScheduledNotification& n : byTime) {
         out << n.fireTime.ToString() << "  " << Repeat(n) << "  #" << n.id << "  [" << n.channel << "]  " << n.title << ": "
             << n.text << "\n";

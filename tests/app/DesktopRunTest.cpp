@@ -65,8 +65,10 @@ TEST(DesktopRun, ANormalRunSaysNothingOnStandardErrorAndVerboseShowsTheLog) {
 
 TEST(DesktopRun, NoAdToShowAndNoServerAreEverydayConditionsNotErrors) {
     TestSupport::TempFolder data;
-    // The ads load a few seconds in and fail for want of fill; the leaderboard asks a server that is not there.
-    const std::string run = "--headless --frames 600 --ad-fill 0 --popup PopupLeaderBoard --data-dir " + data.Path().string();
+    // The ads load a few seconds in and fail for want of fill; the leaderboard asks a server
+    // that is not there.
+    const std::string run =
+        "--headless --frames 600 --ad-fill 0 --popup PopupLeaderBoard --data-dir " + data.Path().string();
     const std::string normal = StandardErrorOf(run);
     EXPECT_EQ(normal.find("[error]"), std::string::npos) << normal;
     const std::string verbose = StandardErrorOf("--verbose " + run);

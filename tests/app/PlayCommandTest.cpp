@@ -127,6 +127,8 @@ TEST(PlayCommand, EveryBotCountsItsOneGameAndNoneOfItsTrials) {
         const int stars = game.summary.value("stars", -1);
         const nlohmann::json saved = Dump(data.Path() / "brickvolley.dat");
         ASSERT_TRUE(saved.is_object()) << bot;
+        EXPECT_EQ(saved.value("win_count", 0), 1) << bot;
+        EXPECT_EQ(saved.value("reward_new_score", 0), score) << bot << ": the menu's reward bar";
         EXPECT_EQ(saved.value("mission_levels_won", 0), 1) << bot;
         EXPECT_EQ(saved.value("mission_daily_levels", 0), 1) << bot << ": one level started";
         EXPECT_EQ(saved.value("mission_stars", 0), stars) << bot;
@@ -210,8 +212,8 @@ double MedianOf(const std::string& line) {
 
 TEST(MapsCurve, TheEndlessModesLineIsTheMedianOfTheBotsGames) {
     std::string output;
-    ASSERT_EQ(TestSupport::RunBrickVolley("maps curve --mode classic --bots random,aim --seeds 3 --max-turns 300 --jobs 3", &output), 0)
-        << output;
+    const std::string curve = "maps curve --mode classic --bots random,aim --seeds 3 --max-turns 300 --jobs 3";
+    ASSERT_EQ(TestSupport::RunBrickVolley(curve, &output), 0) << output;
     const std::vector<std::string> lines = Lines(output);
     ASSERT_EQ(lines.size(), 2u) << output;
     for (size_t b = 0; b < 2; ++b) {
@@ -223,9 +225,8 @@ TEST(MapsCurve, TheEndlessModesLineIsTheMedianOfTheBotsGames) {
                                 .summary.value("turns", 0));
         std::sort(turns.begin(), turns.end());
         EXPECT_EQ(MedianOf(lines[b]), turns[1]) << lines[b];
-        EXPECT_NE(lines[b].find("over 3 seeds (fewest " + std::to_string(turns[0]) + ", most " + std::to_string(turns[2]) + ")"),
-                  std::string::npos)
-            << lines[b];
+        const std::string range = "over 3 seeds (fewest " + std::to_string(turns[0]) + ", most " + std::to_string(turns[2]) + ")";
+        EXPECT_NE(lines[b].find(range), std::string::npos) << lines[b];
     }
     EXPECT_EQ(TestSupport::RunBrickVolley("maps curve --mode ball100", &output), 2);
 }
