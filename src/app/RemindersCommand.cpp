@@ -2,8 +2,10 @@
 #include "app/RemindersCommand.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "app/GameRunner.h"
 #include "platform/device/LocalNotifications.h"
@@ -30,7 +32,13 @@ int RunReminders(const std::string& dataDir, std::ostream& out, std::ostream& er
         out << "No reminders are scheduled (" << service.File().string() << ")\n";
         return 0;
     }
-    for (const Platform::ScheduledNotification& n : book->notifications) {
+    // The book keeps the order they were sent in; a person reads them by when they come.
+    std::vector<Platform::ScheduledNotification> byTime = book->notifications;
+    std::stable_sort(byTime.begin(), byTime.end(),
+                     [](const Platform::ScheduledNotification& a, const Platform::ScheduledNotification& b) {
+                         return a.fireTime < b.fireTime;
+                     });
+    for (const Platform::ScheduledNotification& n : byTime) {
         out << n.fireTime.ToString() << "  " << Repeat(n) << "  #" << n.id << "  [" << n.channel << "]  " << n.title << ": "
             << n.text << "\n";
     }

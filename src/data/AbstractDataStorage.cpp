@@ -108,7 +108,7 @@ void AbstractDataStorage::SaveData(bool forceSave) {
     // A write still running must not land after this one.
     Platform::BackgroundWriter::Flush();
     CollectBackgroundResult();
-    if (!forceSave && !_dataChanged) return;
+    if (_savesHeld || (!forceSave && !_dataChanged)) return;
     if (!CurrentData()) return;
     // A failed write keeps the flag, so the next save tries again.
     if (!WriteAllDataToFile(DataPath(), *CurrentData())) return;
@@ -118,7 +118,7 @@ void AbstractDataStorage::SaveData(bool forceSave) {
 
 void AbstractDataStorage::SaveDataSoon(bool forceSave) {
     CollectBackgroundResult();
-    if (!forceSave && !_dataChanged) return;
+    if (_savesHeld || (!forceSave && !_dataChanged)) return;
     const std::optional<std::string> bytes = EncodeForSave();
     if (!bytes) return;
     const std::filesystem::path file = DataPath();
@@ -134,6 +134,19 @@ void AbstractDataStorage::SaveDataSoon(bool forceSave) {
     _dataChanged = false;
     _lastProblem.clear();
     Log::Info("Saved Data:" + file.string());
+}
+
+std::optional<std::string> AbstractDataStorage::Snapshot() {
+    const DataDict* data = CurrentData();
+    return data ? Encode(*data) : std::nullopt;
+}
+
+bool AbstractDataStorage::Restore(const std::string& snapshot) {
+    ReadResult read = ParseDataFile(snapshot);
+    if (!read.dict) return false;
+    _currentData = std::move(read.dict);
+    _dataChanged = true;
+    return true;
 }
 
 std::string AbstractDataStorage::SaveProblem() {

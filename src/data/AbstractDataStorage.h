@@ -39,6 +39,16 @@ public:
     // A data file that exists but could not be read is never written over: saving stays off.
     bool SavingOff() const { return !_savingOffReason.empty(); }
 
+    // The whole dictionary as the file would hold it, and back to it: a stretch of play that is
+    // taken back (the headless player's trial turns) leaves no value behind. Nothing when there is
+    // no dictionary or it cannot be encoded; Restore writes nothing to the disk and is false when
+    // the copy does not read.
+    std::optional<std::string> Snapshot();
+    bool Restore(const std::string& snapshot);
+    // While held, saves write nothing: what the dictionary holds then is not the player's. Changes
+    // made meanwhile stay marked, for the first save after.
+    void HoldSaves(bool held) { _savesHeld = held; }
+
     std::string fileName;  // inside the persistent data folder
 
 protected:
@@ -81,6 +91,7 @@ private:
 
     std::unique_ptr<BaseDataStorage::DataDict> _currentData;  // null until first use
     bool _dataChanged = true;                                  // set by SetData, cleared by a write
+    bool _savesHeld = false;           // a stretch of play that will be taken back is running
     bool _fileIsOurs = false;          // the data file loaded or was written: it may become the backup
     std::string _savingOffReason;      // why saving is off; empty while it is on
     std::string _lastProblem;          // the last save's failure, for the player; empty after a good save

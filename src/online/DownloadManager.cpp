@@ -96,7 +96,10 @@ Platform::FrameRoutine DownloadManager::DownloadTexture(std::string url, Texture
         }
     }
     if (onFailed) onFailed();
-    Log::Error("Error With URL:" + url + " => " + error);
+    // A server out of reach is an everyday condition; one that answers wrongly is a fault.
+    const std::string line = "Error With URL:" + url + " => " + error;
+    if (result.status == 0 && !result.ok) Log::Warning(line);
+    else Log::Error(line);
 }
 
 void DownloadManager::SaveTextureToLocal(const std::string& url, bool overwrite, FailCallback onDone, FailCallback onFailed) {

@@ -22,7 +22,8 @@ void ItemView::UpdateView() {
         [self](const DownloadCategoryManager::Texture& image) {
             if (ItemView* view = self.Get()) view->actionSetTexture.Invoke(image);
         },
-        [url] { Platform::Log::Error("Failed To Get Texture: " + url); });
+        // The download said why, at the level its cause deserves.
+        [url] { Platform::Log::Warning("Failed To Get Texture: " + url); });
 }
 
 void ItemView::TriggerClick() {

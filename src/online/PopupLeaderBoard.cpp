@@ -97,7 +97,8 @@ void PopupLeaderBoard::DownloadData(std::function<void()> callBack) {
             if (callBack) callBack();
         },
         [self] {
-            Log::Error("Failed To Download Top Score!");
+            // No server is an everyday condition; an answer that does not read was logged as an error.
+            Log::Warning("Failed To Download Top Score!");
             PopupLeaderBoard* popup = self.Get();
             if (!popup) return;
             if (popup->DownloadedData) popup->ShowOfflineNotice(true);

@@ -73,13 +73,13 @@ float SearchBot::ChooseAim(HeadlessGame& game) {
     for (int i = 0; i < kRandomAims; ++i) aims.push_back(Draw(_random));
     if (const auto aimed = AimBot::AimAtLowestBlock(game)) aims.push_back(*aimed);
 
-    const HeadlessGame::Snapshot start = game.TakeSnapshot();
+    HeadlessGame::Trial trial(game);
     float best = aims.front();
     double bestValue = -std::numeric_limits<double>::infinity();
     for (const float aim : aims) {
         game.PlayTurn(aim);
         const double value = Evaluate(game);
-        game.Restore(start);
+        trial.TakeBack();
         if (value > bestValue) {
             bestValue = value;
             best = aim;

@@ -587,11 +587,10 @@ void BuildGameScreens(Platform::Scene& scene, PlayScene& play, GameAssets& asset
     keys.pad = display.rayCastPad.Get();
     keys.fastForward = managerObject.GetComponentInChildren<Screens::FastForward>(true);
 
-    // Every won game counts; every few wins (screens.json) a rating is asked, a moment after the win
+    // Every few wins (screens.json; the game counts them) a rating is asked, a moment after the win
     // popup, until the player has gone to the store page.
     auto& controllerObject = SceneObject::CreateIn(scene, "GameController");
     if (auto* wins = assets.Registry().Find<Packs::DataManager::SavedDataIntObject>("WinCount")) {
-        game.actionOnWin.Bind([wins] { wins->AddInt(1); });
         auto& report = controllerObject.AddComponent<::GameComponents::AutoReportWinCount::ActionByWinCount>();
         report.winCount = wins;
         report.levelsWinThenShowRate = screens.Layout().winsBetweenReports;

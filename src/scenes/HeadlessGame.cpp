@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "board/BlockView.h"
+#include "data/AbstractDataStorage.h"
 #include "platform/core/Application.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
@@ -140,23 +141,52 @@ HeadlessGame::Snapshot HeadlessGame::TakeSnapshot() {
     Snapshot snapshot;
     snapshot.stage = _play.gameView->GetGameStageData();
     snapshot.cannon = _play.field.canonView->WorldPosition();
-    if (auto* tripled = _assets.Field().enableTripleBall) snapshot.tripled = tripled->Value();
-    if (auto* best = _assets.Game().bestScore) snapshot.bestScore = best->Value();
     snapshot.turns = _turns;
+    for (Platform::Object* object : _assets.Storages()) {
+        auto* storage = dynamic_cast<Packs::DataManager::AbstractDataStorage*>(object);
+        snapshot.storages.push_back(storage ? storage->Snapshot() : std::nullopt);
+    }
+    snapshot.prefs = Platform::Prefs::Snapshot();
     return snapshot;
+}
+
+void HeadlessGame::RestoreSavedValues(const Snapshot& snapshot) {
+    const std::vector<Platform::Object*>& storages = _assets.Storages();
+    for (size_t i = 0; i < storages.size() && i < snapshot.storages.size(); ++i) {
+        auto* storage = dynamic_cast<Packs::DataManager::AbstractDataStorage*>(storages[i]);
+        if (storage && snapshot.storages[i]) storage->Restore(*snapshot.storages[i]);
+    }
+    Platform::Prefs::Restore(snapshot.prefs);
 }
 
 void HeadlessGame::Restore(const Snapshot& snapshot) {
     const int ready = _readyCount;
     _outcome = GameOutcome::Running;
     _turns = snapshot.turns;
+    RestoreSavedValues(snapshot);
     _play.gameView->LoadSavedGame(*snapshot.stage);
     _play.field.canonView->SetWorldPosition(snapshot.cannon);
-    // Restoring ends a tripling; the snapshot's count is still the tripled one.
-    if (auto* tripled = _assets.Field().enableTripleBall) tripled->SetValue(snapshot.tripled);
-    if (auto* best = _assets.Game().bestScore) best->SetValue(snapshot.bestScore);
     for (int i = 0; i < kReadyFrameLimit && _readyCount == ready; ++i) Step();
+    // What the reload itself counted (a game start, the tripled count it keeps) goes too.
+    RestoreSavedValues(snapshot);
 }
+
+void HeadlessGame::HoldRecords(bool held) {
+    for (Platform::Object* object : _assets.Storages()) {
+        if (auto* storage = dynamic_cast<Packs::DataManager::AbstractDataStorage*>(object)) storage->HoldSaves(held);
+    }
+    Platform::Prefs::HoldSaves(held);
+    Platform::AnalyticsService::DiscardEvents(held);
+}
+
+HeadlessGame::Trial::Trial(HeadlessGame& game) : _game(game), _start(game.TakeSnapshot()) { _game.HoldRecords(true); }
+
+HeadlessGame::Trial::~Trial() {
+    if (_game.Turns() != _start.turns || _game.Outcome() != GameOutcome::Running) TakeBack();
+    _game.HoldRecords(false);
+}
+
+void HeadlessGame::Trial::TakeBack() { _game.Restore(_start); }
 
 void HeadlessGame::LogResult() {
     if (_outcome != GameOutcome::Won) return;

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
@@ -53,18 +55,36 @@ public:
     // Aims through the game's interface control (0 the far left, 0.5 straight up, 1 the far
     // right) and fires; returns at the next ready-to-shoot.
     TurnReport PlayTurn(float anglePercent);
-    // The position at ready-to-shoot: the game's own snapshot, plus what it leaves out (where
-    // the cannon stands, the best score, the turn count).
+    // The position at ready-to-shoot: the game's own snapshot, what it leaves out (where the
+    // cannon stands, the turn count), and every saved value and preference as it stands.
     struct Snapshot {
         std::shared_ptr<Tolvaris::GameComponents::GameStageDataObject::GameStageData> stage;
         Platform::Vector2 cannon;
-        bool tripled = false;  // the next shot's balls are a tripled count
-        int bestScore = 0;
         int turns = 0;
+        std::vector<std::optional<std::string>> storages;  // each storage's copy, in GameAssets::Storages order
+        std::string prefs;
     };
     Snapshot TakeSnapshot();
-    // Back to the snapshot through the game's LoadSavedGame; ready to shoot again.
+    // Back to the snapshot through the game's LoadSavedGame, with the saved values and the
+    // preferences as they were; ready to shoot again.
     void Restore(const Snapshot& snapshot);
+
+    // Play that is taken back, as a bot's look-ahead needs: while a trial lasts, nothing is saved
+    // to the disk and no analytics event is recorded; TakeBack returns the game, every saved value
+    // (the mission counters, the best score, the level results...) and the preferences (the daily
+    // quests) to where the trial began, and so does the end of the trial. One at a time.
+    class Trial {
+    public:
+        explicit Trial(HeadlessGame& game);
+        ~Trial();
+        Trial(const Trial&) = delete;
+        Trial& operator=(const Trial&) = delete;
+        void TakeBack();
+
+    private:
+        HeadlessGame& _game;
+        Snapshot _start;
+    };
 
     GameOutcome Outcome() const { return _outcome; }
     // A won game logs its completed level, as the win popup does in the game. Called once the
@@ -92,6 +112,8 @@ public:
 
 private:
     void TrackGame();
+    void HoldRecords(bool held);
+    void RestoreSavedValues(const Snapshot& snapshot);
     void StepUntilReady(int readyBefore, TurnReport& report);
 
     GameAssets& _assets;

@@ -185,10 +185,6 @@ void BuildPlayRewards(SceneObject& canvas, SceneObject& managerObject, PlayScene
     if (SceneObject* top = display.Owner().FindChild("TopBar")) counter = top->FindChild("Diamond");
     Ui::MakeRewardPopups(managerObject, assets, screens, counter);
     win.giftMapStore = &screens.Rewards().Gifts();
-    // Every won level's score fills the reward bar of the menu.
-    auto* rewardScore = assets.Registry().Find<Packs::DataManager::SavedDataIntObject>("RewardNewScore");
-    auto* score = assets.Game().score;
-    if (rewardScore && score) play.gameView->actionOnWin.Bind([rewardScore, score] { rewardScore->AddInt(score->Value()); });
 }
 
 }  // namespace BrickVolley

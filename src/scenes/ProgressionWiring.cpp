@@ -1,4 +1,4 @@
-// The analytics start-up object and the games' mission counts.
+// The analytics start-up object, and what a game counts: missions, wins, the reward bar.
 #include "scenes/ProgressionWiring.h"
 
 #include <optional>
@@ -39,6 +39,17 @@ void AddMissionCounting(PlayScene& play, GameAssets& assets, const Tolvaris::Gam
         progression->Count(MissionType::play_turn_mode);
         if (stars) progression->Count(MissionType::get_turn_mode_star, stars->Value());
     });
+}
+
+void AddWinCounting(PlayScene& play, GameAssets& assets, const Tolvaris::GameComponents::MapGenerator::GameModeRecord& mode) {
+    if (!play.gameView) return;
+    // After the win's own actions, which show the result before these counts move.
+    if (auto* wins = assets.Registry().Find<Packs::DataManager::SavedDataIntObject>("WinCount"))
+        play.gameView->OnWin.Subscribe([wins] { wins->AddInt(1); });
+    if (!mode.recordsLevelResults) return;
+    auto* rewardScore = assets.Registry().Find<Packs::DataManager::SavedDataIntObject>("RewardNewScore");
+    auto* score = assets.Game().score;
+    if (rewardScore && score) play.gameView->OnWin.Subscribe([rewardScore, score] { rewardScore->AddInt(score->Value()); });
 }
 
 }  // namespace BrickVolley

@@ -56,6 +56,7 @@ PlayScene BuildGameScene(Platform::Scene& scene, GameAssets& assets,
     AddAnalytics(scene, assets);
     PlayScene play = BuildPlayScene(scene, assets, mode);
     AddMissionCounting(play, assets, mode);
+    AddWinCounting(play, assets, mode);
     return play;
 }
 

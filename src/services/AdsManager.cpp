@@ -269,7 +269,8 @@ void AdsManager::RequestRewardedInterstitial() {
 
 void AdsManager::OnLoadedRewardedInterstitial(std::shared_ptr<Platform::Ads::IRewardedInterstitialAd> ad, const std::string& error) {
     if (!ad) {
-        Platform::Log::Error(error, this);
+        // An ad that does not load (no fill, no network) is an everyday answer, not a fault.
+        Platform::Log::Warning(error, this);
         return;
     }
     _rewardedInterstitialAd = std::move(ad);

@@ -1,6 +1,7 @@
-// The game as a desktop program: its version, a quiet standard error, usage errors for levels
-// that do not exist, a minimum window size the window manager sees, a window that fits the
-// screen with its frame, and an X server that goes away or a terminate ending the game after a save.
+// The game as a desktop program: its version, a quiet standard error (also without ads or a
+// server), usage errors for levels that do not exist, a minimum window size the window manager
+// sees, a window that fits the screen with its frame, and an X server that goes away or a
+// terminate ending the game after a save.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <fcntl.h>
@@ -60,6 +61,20 @@ TEST(DesktopRun, ANormalRunSaysNothingOnStandardErrorAndVerboseShowsTheLog) {
     EXPECT_EQ(normal.find("[info]"), std::string::npos) << normal;
     EXPECT_EQ(normal.find("[warning]"), std::string::npos) << normal;
     EXPECT_NE(StandardErrorOf("--verbose " + run).find("[info] Call Load Data"), std::string::npos);
+}
+
+TEST(DesktopRun, NoAdToShowAndNoServerAreEverydayConditionsNotErrors) {
+    TestSupport::TempFolder data;
+    // The ads load a few seconds in and fail for want of fill; the leaderboard asks a server
+    // that is not there.
+    const std::string run =
+        "--headless --frames 600 --ad-fill 0 --popup PopupLeaderBoard --data-dir " + data.Path().string();
+    const std::string normal = StandardErrorOf(run);
+    EXPECT_EQ(normal.find("[error]"), std::string::npos) << normal;
+    const std::string verbose = StandardErrorOf("--verbose " + run);
+    EXPECT_NE(verbose.find("[warning] No fill"), std::string::npos) << verbose;
+    EXPECT_NE(verbose.find("[warning] Failed To Download Top Score!"), std::string::npos) << verbose;
+    EXPECT_EQ(verbose.find("[error]"), std::string::npos) << verbose;
 }
 
 // closeInChild: a descriptor of ours the child must not hold (the read end of a pipe it writes).

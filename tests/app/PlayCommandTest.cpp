@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -23,6 +26,11 @@ struct Game {
     std::vector<std::string> lines;
     nlohmann::json summary;
 };
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 Game Play(const std::string& arguments) {
     Game game;
@@ -102,6 +110,46 @@ TEST(PlayCommand, AHundredBallGamePlaysTheBoardOfItsLevel) {
     EXPECT_NE(output.find("board 1000 does not exist"), std::string::npos) << output;
 }
 
+// A data file as the command line dumps it.
+nlohmann::json Dump(const std::filesystem::path& file) {
+    std::string output;
+    if (TestSupport::RunBrickVolley("data dump " + file.string(), &output) != 0) return nullptr;
+    return nlohmann::json::parse(output, nullptr, false);
+}
+
+TEST(PlayCommand, EveryBotCountsItsOneGameAndNoneOfItsTrials) {
+    for (const std::string bot : {"random", "aim", "search"}) {
+        TestSupport::TempFolder data;
+        const Game game = Play("--level 1 --bot " + bot + " --data-dir " + data.Path().string());
+        ASSERT_EQ(game.status, 0) << bot;
+        ASSERT_EQ(game.summary.value("result", ""), "win") << bot;
+        const int score = game.summary.value("score", -1);
+        const int stars = game.summary.value("stars", -1);
+        const nlohmann::json saved = Dump(data.Path() / "brickvolley.dat");
+        ASSERT_TRUE(saved.is_object()) << bot;
+        EXPECT_EQ(saved.value("win_count", 0), 1) << bot;
+        EXPECT_EQ(saved.value("reward_new_score", 0), score) << bot << ": the menu's reward bar";
+        EXPECT_EQ(saved.value("mission_levels_won", 0), 1) << bot;
+        EXPECT_EQ(saved.value("mission_daily_levels", 0), 1) << bot << ": one level started";
+        EXPECT_EQ(saved.value("mission_stars", 0), stars) << bot;
+        EXPECT_EQ(saved.value("score_in_progress", 0), score) << bot;
+        EXPECT_EQ(saved.value("score", 0), score) << bot;
+        EXPECT_EQ(saved.value("stars", 0), stars) << bot;
+        for (const char* untouched : {"mission_retries", "mission_continues", "mission_items_used", "diamonds"})
+            EXPECT_EQ(saved.value(untouched, 0), 0) << bot << ": " << untouched;
+        const nlohmann::json results = saved["level_results"]["data"];
+        ASSERT_EQ(results.size(), 1u) << bot;
+        EXPECT_EQ(results[0].value("score", 0), score) << bot;
+        const nlohmann::json prefs = nlohmann::json::parse(ReadText(data.Path() / "prefs.json"), nullptr, false);
+        ASSERT_TRUE(prefs.is_object()) << bot;
+        int dailyWins = 0;
+        for (const auto& [key, value] : prefs.items()) {
+            if (key.rfind("daily_quest_complete", 0) == 0) dailyWins += value.get<int>();
+        }
+        EXPECT_EQ(dailyWins, 1) << bot << ": one won game today";
+    }
+}
+
 TEST(MapsProve, PrintsALinePerLevelInOrder) {
     struct Case {
         std::string arguments;
@@ -154,6 +202,43 @@ TEST(MapsCurve, EachLevelsRatesAreTheBotsOwnGamesAndTenLevelsMakeABand) {
     }
     EXPECT_EQ(TestSupport::RunBrickVolley("maps curve --bots aim,nobody", &output), 2);
     EXPECT_EQ(TestSupport::RunBrickVolley("maps curve --first 3 --last 2", &output), 2);
+}
+
+// The figure of "endless <bot> median M turns ...".
+double MedianOf(const std::string& line) {
+    const size_t at = line.find("median ");
+    return at == std::string::npos ? -1 : std::stod(line.substr(at + 7));
+}
+
+TEST(MapsCurve, TheEndlessModesLineIsTheMedianOfTheBotsGames) {
+    std::string output;
+    const std::string curve = "maps curve --mode classic --bots random,aim --seeds 3 --max-turns 300 --jobs 3";
+    ASSERT_EQ(TestSupport::RunBrickVolley(curve, &output), 0) << output;
+    const std::vector<std::string> lines = Lines(output);
+    ASSERT_EQ(lines.size(), 2u) << output;
+    for (size_t b = 0; b < 2; ++b) {
+        const std::string bot = b == 0 ? "random" : "aim";
+        EXPECT_EQ(lines[b].rfind("endless " + bot, 0), 0u) << lines[b];
+        std::vector<int> turns;
+        for (int seed = 1; seed <= 3; ++seed)
+            turns.push_back(Play("--mode classic --bot " + bot + " --seed " + std::to_string(seed) + " --max-turns 300")
+                                .summary.value("turns", 0));
+        std::sort(turns.begin(), turns.end());
+        EXPECT_EQ(MedianOf(lines[b]), turns[1]) << lines[b];
+        const std::string range = "over 3 seeds (fewest " + std::to_string(turns[0]) + ", most " + std::to_string(turns[2]) + ")";
+        EXPECT_NE(lines[b].find(range), std::string::npos) << lines[b];
+    }
+    EXPECT_EQ(TestSupport::RunBrickVolley("maps curve --mode ball100", &output), 2);
+}
+
+TEST(MapsCurve, TheEndlessStartGivesBlindAimsRoom) {
+    std::string output;
+    ASSERT_EQ(TestSupport::RunBrickVolley("maps curve --mode classic --jobs 3", &output), 0) << output;
+    const std::vector<std::string> lines = Lines(output);
+    ASSERT_EQ(lines.size(), 2u) << output;
+    EXPECT_NE(lines[0].find("over 20 seeds"), std::string::npos) << lines[0];
+    EXPECT_GE(MedianOf(lines[0]), 15) << lines[0];
+    EXPECT_GE(MedianOf(lines[1]), 30) << lines[1];
 }
 
 }  // namespace

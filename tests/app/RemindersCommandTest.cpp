@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(RemindersCommand, ListsEachReminderWithItsTime) {
+TEST(RemindersCommand, ListsEachReminderWithItsTimeInTimeOrder) {
     TestSupport::TempFolder folder;
     Platform::LocalNotifications service(folder.Path());
     Platform::ScheduledNotification n;
@@ -24,11 +24,16 @@ TEST(RemindersCommand, ListsEachReminderWithItsTime) {
     n.id = 8;
     n.fireTime = Platform::LocalDateTime::FromParts(2026, 12, 24, 12, 30);
     service.Send(n);
+    n.id = 9;
+    n.fireTime = Platform::LocalDateTime::FromParts(2026, 12, 25, 8, 45);
+    n.repeatMilliseconds.reset();
+    service.Send(n);
     std::ostringstream out, err;
     EXPECT_EQ(BrickVolley::RunReminders(folder.Path().string(), out, err), 0);
     EXPECT_EQ(out.str(),
-              "2026-12-25 08:50:00  daily  #7  [daily]  Come back: Blocks are waiting\n"
-              "2026-12-24 12:30:00  daily  #8  [daily]  Come back: Blocks are waiting\n");
+              "2026-12-24 12:30:00  daily  #8  [daily]  Come back: Blocks are waiting\n"
+              "2026-12-25 08:45:00  once  #9  [daily]  Come back: Blocks are waiting\n"
+              "2026-12-25 08:50:00  daily  #7  [daily]  Come back: Blocks are waiting\n");
     EXPECT_TRUE(err.str().empty());
 }
 

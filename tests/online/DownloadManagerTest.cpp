@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <optional>
 #include <thread>
 
 #include "online/DownloadManager.h"
@@ -94,6 +95,24 @@ TEST_F(DownloadFixture, AFailedDownloadFailsEveryCallerAndIsTriedAgain) {
     manager.GetTexture(server.Url("/broken.png"), nullptr, [&] { failed.push_back(3); });
     ASSERT_TRUE(StepUntil([&] { return failed.size() == 3; }));
     EXPECT_EQ(server.hits, 2);
+}
+
+TEST_F(DownloadFixture, AServerOutOfReachIsAWarningAndOneThatAnswersWronglyAnError) {
+    // The everyday case of a phone without the server.
+    const std::string away = "http://127.0.0.1:" + std::to_string(TestSupport::FreePort()) + "/ok.png";
+    Platform::LogCapture log;
+    int failed = 0;
+    manager.GetTexture(away, nullptr, [&] { ++failed; });
+    manager.GetTexture(server.Url("/broken.png"), nullptr, [&] { ++failed; });
+    ASSERT_TRUE(StepUntil([&] { return failed == 2; }));
+    auto levelOf = [&](const std::string& url) {
+        for (const Platform::LogLine& line : log.Lines()) {
+            if (line.text.rfind("Error With URL:" + url + " => ", 0) == 0) return std::optional(line.level);
+        }
+        return std::optional<Platform::LogLevel>();
+    };
+    EXPECT_EQ(levelOf(away), Platform::LogLevel::Warning);
+    EXPECT_EQ(levelOf(server.Url("/broken.png")), Platform::LogLevel::Error);
 }
 
 TEST_F(DownloadFixture, AnEmptyAddressFailsAtOnce) {

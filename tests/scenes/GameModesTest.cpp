@@ -31,7 +31,7 @@ TEST(GameModes, TheShippedRecordsDescribeEachModeAndLeadToRealAssets) {
     };
     const Expected expected[] = {
         {GameMode::Normal, "normal", "NormalGamePlay", 1, std::nullopt, true, Record::ScoreView::StarBar},
-        {GameMode::Classic, "classic", "ClassicGamePlay", 1, 1, true, Record::ScoreView::ScoreAndBest},
+        {GameMode::Classic, "classic", "ClassicGamePlay", 1, 15, true, Record::ScoreView::ScoreAndBest},
         {GameMode::Ball100, "ball100", "Ball100GamePlay", 0, 100, false, Record::ScoreView::StarBar},
     };
     for (const Expected& e : expected) {
@@ -49,7 +49,7 @@ TEST(GameModes, TheShippedRecordsDescribeEachModeAndLeadToRealAssets) {
     // The start balls follow the records: the level table, or the mode's count.
     const auto& balls = assets.StartBalls();
     EXPECT_EQ(balls.GetStartBallCount(GameMode::Normal, 0), balls.ballCountByLevel.at(0));
-    EXPECT_EQ(balls.GetStartBallCount(GameMode::Classic, 7), 1);
+    EXPECT_EQ(balls.GetStartBallCount(GameMode::Classic, 7), 15);
     EXPECT_EQ(balls.GetStartBallCount(GameMode::Ball100, 7), 100);
     EXPECT_EQ(balls.GetStartBallCount(static_cast<GameMode>(9), 0), 52);
     EXPECT_EQ(modes.Names(), "normal|classic|ball100");

@@ -4,11 +4,16 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/device/AnalyticsService.h"
+#include "platform/io/BackgroundWriter.h"
+#include "progression/PrefsMission.h"
 #include "scenes/HeadlessGame.h"
 #include "support/TestWorld.h"
 
@@ -86,6 +91,70 @@ TEST_F(GameRecords, ATurnTakenBackIsNotRecorded) {
     game->LogResult();
     const std::vector<std::string> events = RecordedEvents();
     EXPECT_EQ(std::count(events.begin(), events.end(), "complete_level_0"), 0);
+}
+
+// Every file of the data folder with its bytes, once the writers are done.
+std::map<std::string, std::string> FolderContent(const std::filesystem::path& folder) {
+    Platform::BackgroundWriter::Flush();
+    Platform::AnalyticsService::Flush();
+    std::map<std::string, std::string> content;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        content[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return content;
+}
+
+TEST_F(GameRecords, ATrialWinTouchesNoFileAndItsTakeBackEveryCounter) {
+    HeadlessGame::Options options;
+    options.dataFolder = data.Path();
+    game = std::make_unique<HeadlessGame>(assets, options);
+    std::string error;
+    ASSERT_TRUE(game->Start(error)) << error;
+    MapData map;
+    map.blockData = {{4, 0, kSquare, 1}};
+    game->Scene().gameView->StartGame(&map, 0);
+    game->Step();
+    Platform::Application::OnPause().Invoke(true);  // everything on the disk as it stands
+    const ProgressionAssets& progression = assets.Progression();
+    const std::vector<MissionType> kinds = {MissionType::enter_the_state, MissionType::play_turn_mode,
+                                            MissionType::get_turn_mode_star};
+    auto counts = [&] {
+        std::vector<int> values;
+        for (MissionType kind : kinds) values.push_back(progression.CountOf(kind)->Value());
+        values.push_back(Packs::Mission::PrefsMission::processDailyMission(MissionType::daily_quest_complete));
+        values.push_back(assets.Game().scoreInProgress->Value());
+        values.push_back(assets.Game().levelResults->BiggestLevelIndexPassed());
+        return values;
+    };
+    const std::vector<int> before = counts();
+    const std::map<std::string, std::string> files = FolderContent(data.Path());
+    {
+        HeadlessGame::Trial trial(*game);
+        game->PlayTurn(0.5f);
+        ASSERT_EQ(game->Outcome(), GameOutcome::Won);
+        EXPECT_NE(counts(), before) << "the trial's win counts while it lasts";
+        Platform::Application::OnPause().Invoke(true);
+        EXPECT_EQ(FolderContent(data.Path()), files) << "a trial saves and records nothing";
+        trial.TakeBack();
+        EXPECT_EQ(game->Outcome(), GameOutcome::Running);
+        EXPECT_EQ(counts(), before);
+    }
+    EXPECT_EQ(FolderContent(data.Path()), files);
+
+    // The real shot counts once, everywhere.
+    game->PlayTurn(0.5f);
+    ASSERT_EQ(game->Outcome(), GameOutcome::Won);
+    game->LogResult();
+    const std::vector<int> after = counts();
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[1], before[1] + 1);
+    EXPECT_EQ(after[2], before[2] + assets.Game().star->Value());
+    EXPECT_EQ(after[3], before[3] + 1);
+    EXPECT_EQ(after[4], before[4] + assets.Game().score->Value());
+    EXPECT_EQ(after[5], 0) << "level 1 passed";
+    const std::vector<std::string> events = RecordedEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "complete_level_0"), 1);
 }
 
 TEST_F(GameRecords, WithRecordingSwitchedOffNothingIsWritten) {

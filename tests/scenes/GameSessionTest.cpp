@@ -81,13 +81,15 @@ struct Session : ::testing::Test {
 
 TEST_F(Session, EachModeStartsWithItsBalls) {
     const std::vector<int>& table = assets.StartBalls().ballCountByLevel;
+    const int endless = assets.ModeRecord(GameMode::Classic)->startBalls.value_or(-1);
+    ASSERT_GT(endless, 1) << "the endless mode starts with a volley, not a single ball";
     struct Case {
         GameMode mode;
         int level;
         int balls;
     };
     for (const Case& c : {Case{GameMode::Normal, 0, table.at(0)}, Case{GameMode::Normal, 9, table.at(9)},
-                          Case{GameMode::Classic, 0, 1}, Case{GameMode::Ball100, 0, 100}}) {
+                          Case{GameMode::Classic, 0, endless}, Case{GameMode::Ball100, 0, 100}}) {
         Open(c.mode, c.level);
         EXPECT_EQ(game->Balls(), c.balls) << "mode " << static_cast<int>(c.mode) << " level " << c.level;
     }

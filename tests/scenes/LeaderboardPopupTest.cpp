@@ -244,9 +244,14 @@ TEST_F(LeaderboardFixture, TheFieldStopsAtSixteenCharactersAsTypedAndRefusalsAre
 
 TEST_F(LeaderboardFixture, WithoutAServerItSaysOfflineAndNothingHangs) {
     MenuRun run(data.Path(), "http://127.0.0.1:" + std::to_string(TestSupport::FreePort()));
+    Platform::LogCapture log;
+    Platform::Log::SetEnabled(true);
     ASSERT_NO_FATAL_FAILURE(run.ClickLeaderboard());
     PopupLeaderBoard& popup = run.Popup();
     ASSERT_TRUE(run.StepUntil([&] { return popup.statusText->Content() == popup.texts.offline; }));
+    // No server is an everyday condition: said in the debug log, never as an error.
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, "Failed To Download Top Score!"));
+    for (const Platform::LogLine& line : log.Lines()) EXPECT_NE(line.level, Platform::LogLevel::Error) << line.text;
     EXPECT_TRUE(popup.statusText->Owner().ActiveSelf());
     EXPECT_TRUE(run.Rows().empty());
     EXPECT_FALSE(popup.myScoreView->ActiveSelf());

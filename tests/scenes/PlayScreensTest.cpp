@@ -1187,7 +1187,9 @@ TEST_F(PlayScreens, EachModeResumesOnlyItsOwnGame) {
     ASSERT_GT(levelScore, 0);
 
     r.Open("ClassicGamePlay");
-    EXPECT_EQ(r.Canon().BallCountRemain(), 1) << "a fresh endless game";
+    const auto* endless = r.assets.ModeRecord(MapGenerator::GameMode::Classic);
+    ASSERT_TRUE(endless && endless->startBalls);
+    EXPECT_EQ(r.Canon().BallCountRemain(), *endless->startBalls) << "a fresh endless game";
     EXPECT_EQ(r.assets.Game().score->Value(), 0);
     r.Game().SetUiCastAnglePercent(0.6f);
     r.Game().TriggerShoot();

@@ -136,12 +136,14 @@ TEST_F(AdsFixture, TestModeSwapsEveryUnitButTheRewardedVideos) {
     EXPECT_EQ(ads.requests[3].adUnitId, AdsManager::REWARD_ID_TEST);
 }
 
-TEST_F(AdsFixture, TheRewardedInterstitialsLoadErrorIsLoggedAndNeverRetried) {
+TEST_F(AdsFixture, TheRewardedInterstitialsLoadErrorIsAWarningAndNeverRetried) {
     Platform::LogCapture log;
     manager.Init();
     world.StepSeconds(4.5f);
     world.Step(2);
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "No ad to show"));
+    // An ad that does not load is an everyday answer: the debug log says it, standard error does not.
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, "No ad to show"));
+    EXPECT_FALSE(log.Contains(Platform::LogLevel::Error, "No ad to show"));
     EXPECT_TRUE(log.Contains("Mobile Ads Initialized ok"));
     world.StepSeconds(40);
     EXPECT_EQ(ads.TimesOf("RewardInterstitial").size(), 1u);

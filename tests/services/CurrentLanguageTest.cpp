@@ -88,6 +88,58 @@ TEST(SystemLanguage, LocaleNamesGiveTheirLanguage) {
     for (const auto& [locale, language] : cases) EXPECT_EQ(Platform::LanguageOfLocale(locale), language) << locale;
 }
 
+// The three locale variables set as given (null: unset) while it lives, then as they were.
+class LocaleEnvironment {
+public:
+    LocaleEnvironment(const char* all, const char* messages, const char* lang) {
+        const std::pair<const char*, const char*> wanted[] = {{"LC_ALL", all}, {"LC_MESSAGES", messages}, {"LANG", lang}};
+        for (const auto& [variable, value] : wanted) {
+            const char* old = std::getenv(variable);
+            _saved.push_back({variable, old ? std::optional<std::string>(old) : std::nullopt});
+            if (value) setenv(variable, value, 1);
+            else unsetenv(variable);
+        }
+    }
+    ~LocaleEnvironment() {
+        for (const auto& [variable, value] : _saved) {
+            if (value) setenv(variable.c_str(), value->c_str(), 1);
+            else unsetenv(variable.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> _saved;
+};
+
+TEST(SystemLanguage, TheLocaleIsLcAllThenLcMessagesThenLangAsPosixSays) {
+    struct Case {
+        const char* all;
+        const char* messages;
+        const char* lang;
+        Language language;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "de_DE.UTF-8", Language::German},
+        {nullptr, nullptr, "pt_BR", Language::Portuguese},
+        {nullptr, "fr_FR.UTF-8", "de_DE.UTF-8", Language::French},
+        {"vi_VN.UTF-8", "fr_FR.UTF-8", "de_DE.UTF-8", Language::Vietnamese},
+        {"", "", "es_ES.UTF-8", Language::Spanish},       // empty is as unset
+        {"", "pt_PT", "es_ES.UTF-8", Language::Portuguese},
+        {"C", nullptr, "de_DE.UTF-8", Language::Unknown},  // the C locale overrides, it is no language
+        {nullptr, "POSIX", "de_DE.UTF-8", Language::Unknown},
+        {nullptr, nullptr, "C.UTF-8", Language::Unknown},
+        {nullptr, nullptr, "", Language::Unknown},
+        {nullptr, nullptr, nullptr, Language::Unknown},
+        {"en_GB.UTF-8", nullptr, "C", Language::English},
+    };
+    for (const Case& c : cases) {
+        const LocaleEnvironment environment(c.all, c.messages, c.lang);
+        EXPECT_EQ(Platform::DetectSystemLanguage(), c.language)
+            << "LC_ALL=" << (c.all ? c.all : "(unset)") << " LC_MESSAGES=" << (c.messages ? c.messages : "(unset)")
+            << " LANG=" << (c.lang ? c.lang : "(unset)");
+    }
+}
+
 TEST(SystemLanguage, NamesAndValuesRoundTrip) {
     for (int32_t value = 0; value < Platform::kSystemLanguageCount; ++value) {
         const auto language = static_cast<Language>(value);

@@ -31,12 +31,19 @@ TEST(LanguagesCode, EveryLanguageGetsItsCode) {
 
 TEST(LanguagesCode, ALanguageNoNameContainsGetsEnglishAndAnError) {
     for (Language language : {Language::SerboCroatian, Language::Slovenian, Language::ChineseSimplified,
-                              Language::ChineseTraditional, Language::Unknown}) {
+                              Language::ChineseTraditional}) {
         Platform::LogCapture capture;
         EXPECT_EQ(LanguagesCode::GetCode(language), "en");
         const std::string line = "Cannot Find Language Code Of  " + Platform::SystemLanguageName(language);
         EXPECT_TRUE(capture.Contains(Platform::LogLevel::Error, line)) << line;
     }
+}
+
+TEST(LanguagesCode, AMachineWithoutALocaleGetsEnglishWithoutAnError) {
+    Platform::LogCapture capture;
+    EXPECT_EQ(LanguagesCode::GetCode(Language::Unknown), "en");
+    EXPECT_TRUE(capture.Contains(Platform::LogLevel::Info, "Cannot Find Language Code Of  Unknown"));
+    EXPECT_FALSE(capture.Contains(Platform::LogLevel::Error, "Cannot Find Language Code Of  Unknown"));
 }
 
 TEST(LanguagesCode, TheStoreHoldsTheIsoCodesOnceEachInTheirOrder) {

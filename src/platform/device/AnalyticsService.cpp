@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -148,7 +149,13 @@ std::string NowText() {
     return text;
 }
 
+std::atomic<bool>& Discarding() {
+    static std::atomic<bool> discarding{false};
+    return discarding;
+}
+
 void Queue(nlohmann::ordered_json line) {
+    if (Discarding()) return;
     line["time"] = NowText();
     TheWriter().Push({Application::PersistentDataPath() / AnalyticsService::kFileName,
                       line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)});
@@ -174,6 +181,8 @@ void AnalyticsService::SetUserProperty(const std::string& key, const std::string
     line["value"] = value;
     Queue(std::move(line));
 }
+
+void AnalyticsService::DiscardEvents(bool discard) { Discarding() = discard; }
 
 std::future<AnalyticsDependencyStatus> AnalyticsService::CheckDependencies() {
     // Answered at once: a thread started in the first frame to look at one folder cost more

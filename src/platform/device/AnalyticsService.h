@@ -34,6 +34,10 @@ public:
     static std::future<AnalyticsDependencyStatus> CheckDependencies();
     static std::string StatusName(AnalyticsDependencyStatus status);
 
+    // While discarding, events and user properties are dropped, never queued: they come from play
+    // that is taken back (the headless player's trial turns).
+    static void DiscardEvents(bool discard);
+
     // Blocks until every queued line is written (at quit, and in tests); lines that could not be
     // written are counted, never retried.
     static void Flush();

@@ -34,6 +34,7 @@ struct PrefsState {
     bool savingOff = false;  // the file exists but could not be read: it is never overwritten
     std::string savingOffReason;  // said by every save while savingOff
     std::string lastSaveProblem;  // of the last Save; empty after a good one
+    bool savesHeld = false;  // a stretch of play that will be taken back is running
     std::shared_ptr<BackgroundFailure> background = std::make_shared<BackgroundFailure>();
 };
 
@@ -70,6 +71,7 @@ void Prefs::Open(const std::filesystem::path& folder) {
     // Saves killed half-way leave their temporary files beside the file.
     if (const int removed = RemoveTemporaryFilesOf(WriteTargetOf(state.file).value_or(state.file)); removed > 0)
         Log::Info("Removed " + std::to_string(removed) + " unfinished save(s) of " + state.file.string());
+    state.savesHeld = false;
     const FileRead read = ReadFileChecked(state.file, kMaxPrefsBytes);
     if (read.status == FileReadStatus::Unreadable) {
         state.savingOff = true;
@@ -137,6 +139,7 @@ bool Prefs::Save() {
         state.lastSaveProblem = state.savingOffReason;
         return false;
     }
+    if (state.savesHeld) return true;
     // A handed-over write must not land after this newer one.
     BackgroundWriter::Flush();
     ReportBackgroundFailure(*state.background);
@@ -154,7 +157,7 @@ std::string Prefs::LastSaveProblem() { return State().lastSaveProblem; }
 
 void Prefs::SaveSoon() {
     PrefsState& state = State();
-    if (state.file.empty() || state.savingOff) return;
+    if (state.file.empty() || state.savingOff || state.savesHeld) return;
     ReportBackgroundFailure(*state.background);
     BackgroundWriter::Post(state.file.string(), [file = state.file, bytes = state.values.dump(2), failure = state.background] {
         std::string error;
@@ -163,5 +166,15 @@ void Prefs::SaveSoon() {
         failure->error = error;
     });
 }
+
+std::string Prefs::Snapshot() { return State().values.dump(); }
+
+void Prefs::Restore(const std::string& snapshot) {
+    nlohmann::json values = nlohmann::json::parse(snapshot, nullptr, false);
+    // Only a snapshot of ours comes here; anything else leaves the store as it is.
+    if (values.is_object()) State().values = std::move(values);
+}
+
+void Prefs::HoldSaves(bool held) { State().savesHeld = held; }
 
 }  // namespace Platform

@@ -36,6 +36,14 @@ public:
     // Hands the file's present content to the background writer, so that a checkpoint does not
     // hold up its frame; a failure there is logged by the next save.
     static void SaveSoon();
+
+    // The whole store as it stands, and back to it: a stretch of play that is taken back (the
+    // headless player's trial turns) leaves no key behind. Restoring writes nothing to the disk.
+    static std::string Snapshot();
+    static void Restore(const std::string& snapshot);
+    // While held, Save and SaveSoon write nothing (and say so by succeeding): what the store
+    // holds then is not the player's.
+    static void HoldSaves(bool held);
 };
 
 }  // namespace Platform

@@ -205,7 +205,10 @@ std::optional<std::string> LanguagesCode::FindCode(Language language) {
 
 std::string LanguagesCode::GetCode(Language language) {
     if (auto code = FindCode(language)) return *code;
-    Platform::Log::Error("Cannot Find Language Code Of  " + Platform::SystemLanguageName(language));
+    const std::string line = "Cannot Find Language Code Of  " + Platform::SystemLanguageName(language);
+    // A machine without a locale ("C", "POSIX", none) is an everyday one: its texts are English.
+    if (language == Language::Unknown) Platform::Log::Info(line);
+    else Platform::Log::Error(line);
     return "en";
 }
 

@@ -16,7 +16,8 @@ public:
     // ", "), in the order GetCode searches them.
     static const std::vector<std::pair<std::string, std::string>>& Store();
     // The first code whose names contain the language's enumeration name (case-sensitive); "en",
-    // with the error "Cannot Find Language Code Of  NAME", when none does.
+    // with the error "Cannot Find Language Code Of  NAME", when none does (an info line for
+    // Unknown, the language of a machine without a locale).
     static std::string GetCode(Language language);
     // The same search without the fallback or the error line.
     static std::optional<std::string> FindCode(Language language);
