@@ -14,6 +14,7 @@ std::vector<BenchFigure> Turn1000Bench();
 std::vector<BenchFigure> Turn3000Bench();
 std::vector<BenchFigure> Frame100Bench();
 std::vector<BenchFigure> Frame1000Bench();
+std::vector<BenchFigure> Frame3000Bench();
 std::vector<BenchFigure> StartupBench();
 std::vector<BenchFigure> CheckpointBench();
 
@@ -38,6 +39,7 @@ constexpr NamedScenario kScenarios[] = {
     {"turn3000", Turn3000Bench},
     {"frame100", Frame100Bench},
     {"frame1000", Frame1000Bench},
+    {"frame3000", Frame3000Bench},
     {"startup", StartupBench},
     {"checkpoint", CheckpointBench},
     {nullptr, nullptr},
