@@ -102,6 +102,56 @@ void BlendFillRow(Uint32* row, int count, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
     }
 }
 
+// A row of ARGB picture pixels blended over ARGB pixels with the software renderer's own steps
+// for an unmodulated blended copy: a clear pixel leaves the target, an opaque one replaces it,
+// and the rest add (source * alpha) >> 8 to (target * (255 - alpha)) >> 8, the alpha channel's
+// source taken at 255; four pixels at a time.
+void BlendCopyRow(Uint32* row, const Uint32* from, int count) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLanes = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
+    const __m128i all255 = _mm_set1_epi16(0xFF);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i target = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const __m128i alpha32 = _mm_srli_epi32(source, 24);
+        const __m128i alpha16 = _mm_packs_epi32(alpha32, alpha32);
+        const __m128i pairs = _mm_unpacklo_epi16(alpha16, alpha16);
+        const __m128i alphaLow = _mm_unpacklo_epi32(pairs, pairs);   // pixels 0 and 1, every lane
+        const __m128i alphaHigh = _mm_unpackhi_epi32(pairs, pairs);  // pixels 2 and 3
+        const __m128i low = _mm_add_epi16(
+            _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(source, zero), _mm_or_si128(alphaLow, alphaLanes)), 8),
+            _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(target, zero), _mm_xor_si128(alphaLow, all255)), 8));
+        const __m128i high = _mm_add_epi16(
+            _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(source, zero), _mm_or_si128(alphaHigh, alphaLanes)), 8),
+            _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(target, zero), _mm_xor_si128(alphaHigh, all255)), 8));
+        __m128i blended = _mm_packus_epi16(low, high);
+        const __m128i isOpaque = _mm_cmpeq_epi32(_mm_and_si128(source, opaque), opaque);
+        const __m128i isClear = _mm_cmpeq_epi32(alpha32, zero);
+        blended = _mm_or_si128(_mm_and_si128(isOpaque, source), _mm_andnot_si128(isOpaque, blended));
+        blended = _mm_or_si128(_mm_and_si128(isClear, target), _mm_andnot_si128(isClear, blended));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), blended);
+    }
+    for (; i < count; ++i) {
+        const Uint32 p = from[i];
+        const Uint32 a = p >> 24;
+        if (a == 0) continue;
+        if (a == 255) {
+            row[i] = p;
+            continue;
+        }
+        const Uint32 d = row[i];
+        Uint32 out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const Uint32 weight = shift == 24 ? 255 : a;
+            const Uint32 v = ((((p >> shift) & 0xFF) * weight) >> 8) + ((((d >> shift) & 0xFF) * (255 - a)) >> 8);
+            out |= std::min<Uint32>(v, 255) << shift;
+        }
+        row[i] = out;
+    }
+}
+
 SDL_Rect Snap(const ScreenRect& r) {
     const int x0 = static_cast<int>(std::lround(r.x));
     const int y0 = static_cast<int>(std::lround(r.y));
@@ -137,6 +187,12 @@ struct RenderDevice::Impl {
     std::unordered_map<StretchKey, TextureEntry<StretchKey>, StretchKeyHash> stretched;  // software only
     std::list<StretchKey> stretchedUse;                                // stretched's keys, least recently drawn first
     bool shortcuts = true;                                             // see SetShortcuts
+    struct Shadow {
+        std::vector<Uint32> pixels;  // ARGB, as the texture holds them
+        int width = 0;
+        int height = 0;
+    };
+    std::unordered_map<SDL_Texture*, Shadow> shadows;                  // offscreen: our textures' pixels
     std::vector<NativeDrawCall>* recording = nullptr;                  // see RecordCalls
     std::map<std::pair<int, int>, PixelImage> roundedPieces;           // (radius, thickness) in quarter pixels
     std::vector<SDL_Rect> clips;                                       // intersected, innermost last
@@ -152,6 +208,23 @@ struct RenderDevice::Impl {
         if (surface) SDL_FreeSurface(surface);
     }
 
+    // Offscreen, a texture's pixels are kept beside it, so that copies of it can be blended
+    // straight into the picture.
+    void KeepShadow(SDL_Texture* texture, const Uint32* pixels, int width, int height, int pitchPixels) {
+        if (!surface || !texture) return;
+        Shadow& shadow = shadows[texture];
+        shadow.width = width;
+        shadow.height = height;
+        shadow.pixels.resize(static_cast<size_t>(width) * height);
+        for (int y = 0; y < height; ++y)
+            std::copy_n(pixels + static_cast<size_t>(y) * pitchPixels, width, shadow.pixels.data() + static_cast<size_t>(y) * width);
+    }
+
+    void Destroy(SDL_Texture* texture) {
+        shadows.erase(texture);
+        SDL_DestroyTexture(texture);
+    }
+
     SDL_Texture* Upload(const PixelImage& image) {
         SDL_Texture* texture =
             SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.Width(), image.Height());
@@ -160,6 +233,7 @@ struct RenderDevice::Impl {
         SDL_ConvertPixels(image.Width(), image.Height(), SDL_PIXELFORMAT_RGBA32, image.Data(), image.Width() * 4,
                           SDL_PIXELFORMAT_ARGB8888, uploadPixels.data(), image.Width() * 4);
         SDL_UpdateTexture(texture, nullptr, uploadPixels.data(), image.Width() * 4);
+        KeepShadow(texture, uploadPixels.data(), image.Width(), image.Height(), image.Width());
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         ++stats.textureUploads;
@@ -218,6 +292,7 @@ struct RenderDevice::Impl {
         if (!texture) return nullptr;
         TexturePixels(image, tint);
         SDL_UpdateTexture(texture, nullptr, uploadPixels.data(), image.Width() * 4);
+        KeepShadow(texture, uploadPixels.data(), image.Width(), image.Height(), image.Width());
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         ++stats.textureUploads;
@@ -316,6 +391,7 @@ struct RenderDevice::Impl {
             texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
             if (texture) {
                 SDL_UpdateTexture(texture, nullptr, to->pixels, to->pitch);
+                KeepShadow(texture, static_cast<const Uint32*>(to->pixels), width, height, to->pitch / 4);
                 SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
                 ++stats.textureUploads;
             }
@@ -328,9 +404,47 @@ struct RenderDevice::Impl {
     void Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst, SDL_RendererFlip flip = SDL_FLIP_NONE) {
         if (dst.w <= 0 || dst.h <= 0) return;
         if (recording) RecordCopy(texture, src, dst, flip);
+        ++stats.drawCalls;
+        if (flip == SDL_FLIP_NONE && BlendCopyDirectly(texture, src, dst)) return;
         if (flip == SDL_FLIP_NONE) SDL_RenderCopy(renderer, texture, src, &dst);
         else SDL_RenderCopyEx(renderer, texture, src, &dst, 0, nullptr, flip);
-        ++stats.drawCalls;
+    }
+
+    // Thousands of small pictures (balls, wall hits) a frame: the software renderer's cost is
+    // in each call rather than in its pixels. An unscaled, unmodulated blended copy of one of our
+    // textures is blended here instead, to the same pixels.
+    bool BlendCopyDirectly(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst) {
+        if (!surface || !shortcuts || captureTarget || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+        auto it = shadows.find(texture);
+        if (it == shadows.end()) return false;
+        const Shadow& shadow = it->second;
+        const SDL_Rect from = src ? *src : SDL_Rect{0, 0, shadow.width, shadow.height};
+        if (from.w != dst.w || from.h != dst.h || from.x < 0 || from.y < 0 || from.x + from.w > shadow.width ||
+            from.y + from.h > shadow.height)
+            return false;
+        Uint8 r = 0;
+        Uint8 g = 0;
+        Uint8 b = 0;
+        Uint8 a = 0;
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        SDL_GetTextureColorMod(texture, &r, &g, &b);
+        SDL_GetTextureAlphaMod(texture, &a);
+        SDL_GetTextureBlendMode(texture, &mode);
+        if ((r & g & b & a) != 0xFF || mode != SDL_BLENDMODE_BLEND) return false;
+        const SDL_Rect whole{0, 0, surface->w, surface->h};
+        SDL_Rect area{};
+        if (!SDL_IntersectRect(&dst, clips.empty() ? &whole : &clips.back(), &area)) return true;
+        if (!SDL_IntersectRect(&area, &whole, &area)) return true;
+        SDL_RenderFlush(renderer);
+        ++stats.shortcuts;
+        auto* pixels = static_cast<Uint8*>(surface->pixels);
+        const int sx = from.x + area.x - dst.x;
+        const int sy = from.y + area.y - dst.y;
+        for (int y = 0; y < area.h; ++y) {
+            BlendCopyRow(reinterpret_cast<Uint32*>(pixels + static_cast<size_t>(area.y + y) * surface->pitch) + area.x,
+                         shadow.pixels.data() + static_cast<size_t>(sy + y) * shadow.width + sx, area.w);
+        }
+        return true;
     }
 
     // Opaque colours are stored, not blended: the same pixels for much less work.
@@ -430,7 +544,7 @@ struct RenderDevice::Impl {
         while (!imageUse.empty()) {
             auto it = images.find(imageUse.front());
             if (frame - it->second.lastFrame <= kImageIdleFrames) break;
-            SDL_DestroyTexture(it->second.texture);
+            Destroy(it->second.texture);
             images.erase(it);
             imageUse.pop_front();
         }
@@ -439,21 +553,21 @@ struct RenderDevice::Impl {
             const uint64_t idle = frame - it->second.texture.lastFrame;
             const bool crowded = texts.size() > kMaxTextLines;
             if (idle <= kTextIdleFrames && !(crowded && idle > 0)) break;
-            SDL_DestroyTexture(it->second.texture.texture);
+            Destroy(it->second.texture.texture);
             textUse.pop_front();
             texts.erase(it);
         }
         while (!tintedUse.empty()) {
             auto it = tinted.find(tintedUse.front());
             if (frame - it->second.lastFrame <= kTintedIdleFrames) break;
-            SDL_DestroyTexture(it->second.texture);
+            Destroy(it->second.texture);
             tinted.erase(it);
             tintedUse.pop_front();
         }
         while (!stretchedUse.empty()) {
             auto it = stretched.find(stretchedUse.front());
             if (frame - it->second.lastFrame <= kTintedIdleFrames) break;
-            SDL_DestroyTexture(it->second.texture);
+            Destroy(it->second.texture);
             stretched.erase(it);
             stretchedUse.pop_front();
         }
