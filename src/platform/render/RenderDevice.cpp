@@ -114,8 +114,17 @@ void BlendCopyRow(Uint32* row, const Uint32* from, int count) {
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-        const __m128i target = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
         const __m128i alpha32 = _mm_srli_epi32(source, 24);
+        // Most pixels of a small picture are wholly clear or wholly opaque.
+        const __m128i isOpaque = _mm_cmpeq_epi32(_mm_and_si128(source, opaque), opaque);
+        const __m128i isClear = _mm_cmpeq_epi32(alpha32, zero);
+        const int opaqueMask = _mm_movemask_epi8(isOpaque);
+        if (_mm_movemask_epi8(isClear) == 0xFFFF) continue;
+        if (opaqueMask == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), source);
+            continue;
+        }
+        const __m128i target = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
         const __m128i alpha16 = _mm_packs_epi32(alpha32, alpha32);
         const __m128i pairs = _mm_unpacklo_epi16(alpha16, alpha16);
         const __m128i alphaLow = _mm_unpacklo_epi32(pairs, pairs);   // pixels 0 and 1, every lane
@@ -127,8 +136,6 @@ void BlendCopyRow(Uint32* row, const Uint32* from, int count) {
             _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(source, zero), _mm_or_si128(alphaHigh, alphaLanes)), 8),
             _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(target, zero), _mm_xor_si128(alphaHigh, all255)), 8));
         __m128i blended = _mm_packus_epi16(low, high);
-        const __m128i isOpaque = _mm_cmpeq_epi32(_mm_and_si128(source, opaque), opaque);
-        const __m128i isClear = _mm_cmpeq_epi32(alpha32, zero);
         blended = _mm_or_si128(_mm_and_si128(isOpaque, source), _mm_andnot_si128(isOpaque, blended));
         blended = _mm_or_si128(_mm_and_si128(isClear, target), _mm_andnot_si128(isClear, blended));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), blended);
