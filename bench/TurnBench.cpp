@@ -49,6 +49,7 @@ struct Measured {
     uint64_t allocations = 0;
     int framesWithAllocations = 0;
     int healthTaken = 0;
+    double box2dMs = 0;                // in Box2D's own step, as it times itself
     double afterLastCatchSeconds = 0;  // the game's frames from its last catch to its ready-to-shoot
     int framesAfterLastCatch = 0;
 };
@@ -100,7 +101,7 @@ Measured PlayGameTurn(BrickVolley::HeadlessGame& game, float aim, int& readyCoun
     BrickVolley::PlayScene& scene = game.Scene();
     GameView::GameView& view = *scene.gameView;
     CanonView::CanonView& cannon = *scene.field.canonView;
-    const Platform::PhysicsWorld2D& world = game.Engine().ActiveScene().Extension<Platform::PhysicsWorld2D>();
+    Platform::PhysicsWorld2D& world = game.Engine().ActiveScene().Extension<Platform::PhysicsWorld2D>();
     const int ready = readyCount;
     const int64_t remainingBefore = game.RemainingHealth();
     view.StartControlByUi();
@@ -127,6 +128,7 @@ Measured PlayGameTurn(BrickVolley::HeadlessGame& game, float aim, int& readyCoun
         m.allocations += made;
         if (made) ++m.framesWithAllocations;
         m.ballSteps += static_cast<int64_t>(world.StepCount() - steps) * inFlight;
+        if (world.StepCount() != steps) m.box2dMs += world.Box2DWorld().GetProfile().step;
         ++m.frames;
     }
     m.healthTaken = static_cast<int>(remainingBefore - game.RemainingHealth());
@@ -188,6 +190,7 @@ public:
         while ((fired < _shot.balls || inFlight > 0) && m.frames < frameLimit) {
             _world.Step(Platform::PhysicsWorld2D::kFixedStep, Platform::PhysicsWorld2D::kVelocityIterations,
                         Platform::PhysicsWorld2D::kPositionIterations);
+            m.box2dMs += _world.GetProfile().step;
             ++m.frames;
             m.ballSteps += inFlight;
             for (b2Body* ball : _caught) {
@@ -385,6 +388,8 @@ std::vector<BenchFigure> Figures(const std::string& name, const TurnPair& best, 
         {name + ".ball_steps_vs_box2d",
          best.plain.ballSteps > 0 ? static_cast<double>(best.game.ballSteps) / static_cast<double>(best.plain.ballSteps) : 0, "x"},
         {name + ".ns_per_ball_step", gameNs, "ns"},
+        {name + ".box2d_step_ms", best.game.box2dMs, "ms (in the game's turn)"},
+        {name + ".box2d_box2d_step_ms", best.plain.box2dMs, "ms (in the plain turn)"},
         {name + ".after_last_catch_ms", best.game.afterLastCatchSeconds * 1e3, "ms"},
         {name + ".frames_after_last_catch", static_cast<double>(best.game.framesAfterLastCatch), "frames"},
         {name + ".box2d_realtime_factor", best.plain.frames * kFrame / std::max(best.plain.wallSeconds, 1e-9), "x"},
