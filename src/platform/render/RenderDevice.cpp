@@ -2,7 +2,7 @@
 #include "platform/render/RenderDevice.h"
 
 #include <SDL.h>
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -106,7 +106,7 @@ void BlendFillRow(Uint32* row, int count, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
 // for an unmodulated blended copy: a clear pixel leaves the target, an opaque one replaces it,
 // and the rest add (source * alpha) >> 8 to (target * (255 - alpha)) >> 8, the alpha channel's
 // source taken at 255; four pixels at a time.
-void BlendCopyRow(Uint32* row, const Uint32* from, int count) {
+void BlendCopyRowSse2(Uint32* row, const Uint32* from, int count) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaLanes = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
     const __m128i all255 = _mm_set1_epi16(0xFF);
@@ -157,6 +157,49 @@ void BlendCopyRow(Uint32* row, const Uint32* from, int count) {
         }
         row[i] = out;
     }
+}
+
+// The same eight pixels at a time, where the processor has AVX2.
+__attribute__((target("avx2"))) void BlendCopyRowAvx2(Uint32* row, const Uint32* from, int count) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaLanes = _mm256_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
+    const __m256i all255 = _mm256_set1_epi16(0xFF);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+        const __m256i alpha32 = _mm256_srli_epi32(source, 24);
+        const __m256i isOpaque = _mm256_cmpeq_epi32(_mm256_and_si256(source, opaque), opaque);
+        const __m256i isClear = _mm256_cmpeq_epi32(alpha32, zero);
+        if (static_cast<unsigned>(_mm256_movemask_epi8(isClear)) == 0xFFFFFFFFu) continue;
+        if (static_cast<unsigned>(_mm256_movemask_epi8(isOpaque)) == 0xFFFFFFFFu) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), source);
+            continue;
+        }
+        const __m256i target = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+        // Within each half as the SSE2 version: pixels 0, 1 (4, 5) low, 2, 3 (6, 7) high.
+        const __m256i alpha16 = _mm256_packs_epi32(alpha32, alpha32);
+        const __m256i pairs = _mm256_unpacklo_epi16(alpha16, alpha16);
+        const __m256i alphaLow = _mm256_unpacklo_epi32(pairs, pairs);
+        const __m256i alphaHigh = _mm256_unpackhi_epi32(pairs, pairs);
+        const __m256i low = _mm256_add_epi16(
+            _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(source, zero), _mm256_or_si256(alphaLow, alphaLanes)), 8),
+            _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(target, zero), _mm256_xor_si256(alphaLow, all255)), 8));
+        const __m256i high = _mm256_add_epi16(
+            _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(source, zero), _mm256_or_si256(alphaHigh, alphaLanes)), 8),
+            _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(target, zero), _mm256_xor_si256(alphaHigh, all255)), 8));
+        __m256i blended = _mm256_packus_epi16(low, high);
+        blended = _mm256_blendv_epi8(blended, source, isOpaque);
+        blended = _mm256_blendv_epi8(blended, target, isClear);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), blended);
+    }
+    BlendCopyRowSse2(row + i, from + i, count - i);
+}
+
+void BlendCopyRow(Uint32* row, const Uint32* from, int count) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) BlendCopyRowAvx2(row, from, count);
+    else BlendCopyRowSse2(row, from, count);
 }
 
 SDL_Rect Snap(const ScreenRect& r) {
