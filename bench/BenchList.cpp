@@ -11,8 +11,10 @@ std::vector<BenchFigure> StorageBench();
 std::vector<BenchFigure> Turn100Bench();
 std::vector<BenchFigure> Turn300Bench();
 std::vector<BenchFigure> Turn1000Bench();
+std::vector<BenchFigure> Turn3000Bench();
 std::vector<BenchFigure> Frame100Bench();
 std::vector<BenchFigure> Frame1000Bench();
+std::vector<BenchFigure> Frame3000Bench();
 std::vector<BenchFigure> StartupBench();
 std::vector<BenchFigure> CheckpointBench();
 
@@ -34,8 +36,10 @@ constexpr NamedScenario kScenarios[] = {
     {"turn100", Turn100Bench},
     {"turn300", Turn300Bench},
     {"turn1000", Turn1000Bench},
+    {"turn3000", Turn3000Bench},
     {"frame100", Frame100Bench},
     {"frame1000", Frame1000Bench},
+    {"frame3000", Frame3000Bench},
     {"startup", StartupBench},
     {"checkpoint", CheckpointBench},
     {nullptr, nullptr},

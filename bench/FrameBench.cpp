@@ -1,4 +1,4 @@
-// frame100 and frame1000: whole frames of the real play scene on the software renderer at
+// frame100, frame1000 and frame3000: whole frames of the real play scene on the software renderer at
 // 540 x 960 with that many balls in flight, beside a bare SDL loop drawing the same picture.
 #include <SDL.h>
 #include <box2d/b2_world.h>
@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -182,6 +183,14 @@ double DifferingShare(const Platform::PixelImage& a, const Platform::PixelImage&
     return static_cast<double>(differing) / static_cast<double>(count);
 }
 
+size_t ExactlyDiffering(const Platform::PixelImage& a, const Platform::PixelImage& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return static_cast<size_t>(std::max(a.Width() * a.Height(), 1));
+    size_t differing = 0;
+    const size_t count = static_cast<size_t>(a.Width()) * a.Height();
+    for (size_t i = 0; i < count; ++i) differing += std::memcmp(a.Data() + 4 * i, b.Data() + 4 * i, 4) != 0;
+    return differing;
+}
+
 struct FrameTimes {
     std::vector<double> game;  // ms per whole frame of the engine
     std::vector<double> bare;  // ms per bare SDL frame
@@ -194,6 +203,7 @@ struct FrameTimes {
     int cachedTextures = 0;
     int drawCalls = 0;
     double differing = 1;
+    size_t unlikeOneByOne = 0;  // pixels of the frame that differ at all from its copy-by-copy drawing
 };
 
 bool PlayFrames(int balls, const std::filesystem::path& data, FrameTimes& times, std::string& error) {
@@ -234,12 +244,19 @@ bool PlayFrames(int balls, const std::filesystem::path& data, FrameTimes& times,
         times.ballsInFlight /= kTimedFrames;
         times.uploads = static_cast<double>(uploads) / kTimedFrames;
         times.cachedTextures = device->Stats().cachedTextures;
+        // The bare loop draws the frame as it comes, one copy per sprite; the render system's
+        // own picture of the same frame must not differ from it by a single pixel.
         std::vector<NativeDrawCall> calls;
+        device->SetShortcuts(false);
         device->RecordCalls(&calls);
         game.Step();
         device->RecordCalls(nullptr);
+        device->SetShortcuts(true);
         times.drawCalls = device->Stats().drawCalls;
+        const Platform::PixelImage oneByOne = device->ReadPixels();
+        render.Draw();
         const Platform::PixelImage ours = device->ReadPixels();
+        times.unlikeOneByOne = ExactlyDiffering(ours, oneByOne);
         const BareFrame bare(calls);
         for (int i = 0; i < kTimedFrames; ++i) {
             const Clock::time_point start = Clock::now();
@@ -281,6 +298,7 @@ std::vector<BenchFigure> RunFrames(int balls) {
         {name + ".cached_textures", static_cast<double>(times.cachedTextures), "textures"},
         {name + ".draw_calls", static_cast<double>(times.drawCalls), "calls"},
         {name + ".pixels_unlike_sdl", times.differing * 100, "%"},
+        {name + ".pixels_unlike_copy_by_copy", static_cast<double>(times.unlikeOneByOne), "pixels"},
         // The frame in two: the render system's drawing, and the rest (physics, the game's updates).
         {name + ".draw_median_ms", drawMedian, "ms"},
         {name + ".draw_overhead_vs_sdl", bareMedian > 0 ? drawMedian / bareMedian : 0, "x"},
@@ -305,6 +323,12 @@ std::vector<BenchFigure> Frame100Bench() {
 
 std::vector<BenchFigure> Frame1000Bench() {
     std::vector<BenchFigure> figures = RunFrames(1000);
+    Platform::FontLibrary::Shutdown();
+    return figures;
+}
+
+std::vector<BenchFigure> Frame3000Bench() {
+    std::vector<BenchFigure> figures = RunFrames(3000);
     Platform::FontLibrary::Shutdown();
     return figures;
 }

@@ -9,12 +9,11 @@
 #include <random>
 #include <string>
 #include <system_error>
-#include <unordered_map>
 #include <vector>
 
 #include "AllocationCounter.h"
 #include "BenchFigure.h"
-#include "board/BlockView.h"
+#include "BoardCopy.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
@@ -50,6 +49,9 @@ struct Measured {
     uint64_t allocations = 0;
     int framesWithAllocations = 0;
     int healthTaken = 0;
+    double box2dMs = 0;                // in Box2D's own step, as it times itself
+    double afterLastCatchSeconds = 0;  // the game's frames from its last catch to its ready-to-shoot
+    int framesAfterLastCatch = 0;
 };
 
 // What plain Box2D needs to play the same shot.
@@ -69,63 +71,6 @@ struct Shot {
     uint16_t ballMask = 0;
     int pooled = 0;  // balls the game's pool holds from earlier turns
 };
-
-enum class Role { Solid, Block, Catcher };
-
-struct FixtureCopy {
-    b2BodyType type;
-    b2Vec2 position;
-    std::unique_ptr<b2Shape> shape;
-    float friction;
-    float restitution;
-    float restitutionThreshold;
-    bool sensor;
-    b2Filter filter;
-    Role role;
-    int health;  // of a block
-};
-
-std::unique_ptr<b2Shape> CopyShape(const b2Shape& shape) {
-    switch (shape.GetType()) {
-        case b2Shape::e_circle: return std::make_unique<b2CircleShape>(static_cast<const b2CircleShape&>(shape));
-        case b2Shape::e_polygon: return std::make_unique<b2PolygonShape>(static_cast<const b2PolygonShape&>(shape));
-        case b2Shape::e_edge: return std::make_unique<b2EdgeShape>(static_cast<const b2EdgeShape&>(shape));
-        default: return nullptr;
-    }
-}
-
-MapGenerator::BlockView* BlockOf(Platform::SceneObject& object) {
-    for (Platform::SceneObject* at = &object; at; at = at->Parent()) {
-        if (auto* block = at->GetComponent<MapGenerator::BlockView>()) return block;
-    }
-    return nullptr;
-}
-
-// Every enabled body of the game's world that is not a ball, as it stands before the shot.
-std::vector<FixtureCopy> CopyBoard(b2World& world) {
-    std::vector<FixtureCopy> board;
-    for (b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
-        if (!body->IsEnabled() || body->GetType() == b2_dynamicBody) continue;
-        for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
-            std::unique_ptr<b2Shape> shape = CopyShape(*fixture->GetShape());
-            if (!shape) continue;
-            auto* collider = reinterpret_cast<Platform::Collider2D*>(fixture->GetUserData().pointer);
-            Role role = Role::Solid;
-            int health = 0;
-            if (collider && collider->GetComponent<CanonView::BorderBottomView>()) {
-                role = Role::Catcher;
-            } else if (MapGenerator::BlockView* block = collider ? BlockOf(collider->Owner()) : nullptr;
-                       block && block->MaxHealth > 0 && !fixture->IsSensor()) {
-                role = Role::Block;
-                health = block->Health();
-            }
-            board.push_back({body->GetType(), body->GetPosition(), std::move(shape), fixture->GetFriction(),
-                             fixture->GetRestitution(), fixture->GetRestitutionThreshold(), fixture->IsSensor(),
-                             fixture->GetFilterData(), role, health});
-        }
-    }
-    return board;
-}
 
 Shot DescribeShot(BrickVolley::HeadlessGame& game, int balls, float aim) {
     BrickVolley::PlayScene& scene = game.Scene();
@@ -156,7 +101,7 @@ Measured PlayGameTurn(BrickVolley::HeadlessGame& game, float aim, int& readyCoun
     BrickVolley::PlayScene& scene = game.Scene();
     GameView::GameView& view = *scene.gameView;
     CanonView::CanonView& cannon = *scene.field.canonView;
-    const Platform::PhysicsWorld2D& world = game.Engine().ActiveScene().Extension<Platform::PhysicsWorld2D>();
+    Platform::PhysicsWorld2D& world = game.Engine().ActiveScene().Extension<Platform::PhysicsWorld2D>();
     const int ready = readyCount;
     const int64_t remainingBefore = game.RemainingHealth();
     view.StartControlByUi();
@@ -172,11 +117,18 @@ Measured PlayGameTurn(BrickVolley::HeadlessGame& game, float aim, int& readyCoun
         AllocationCounter::SetTracing(measured);
         game.Step();
         AllocationCounter::SetTracing(false);
-        m.wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        m.wallSeconds += seconds;
+        const int inFlight = cannon.ActiveBallCount();
+        if (inFlight == 0 && !cannon.Shooting() && m.frames > 0) {
+            m.afterLastCatchSeconds += seconds;
+            ++m.framesAfterLastCatch;
+        }
         const uint64_t made = AllocationCounter::Total() - allocations;
         m.allocations += made;
         if (made) ++m.framesWithAllocations;
-        m.ballSteps += static_cast<int64_t>(world.StepCount() - steps) * cannon.ActiveBallCount();
+        m.ballSteps += static_cast<int64_t>(world.StepCount() - steps) * inFlight;
+        if (world.StepCount() != steps) m.box2dMs += world.Box2DWorld().GetProfile().step;
         ++m.frames;
     }
     m.healthTaken = static_cast<int>(remainingBefore - game.RemainingHealth());
@@ -185,14 +137,17 @@ Measured PlayGameTurn(BrickVolley::HeadlessGame& game, float aim, int& readyCoun
 
 // Plain Box2D: the board's bodies copied, balls pooled as the game pools them (as many made up
 // front as its pool holds, a caught one reused first, a new one made when none is free), the
-// game's interval, speed climb, speed keeping and catching, and blocks that lose one health a
-// contact.
+// game's interval, speed climb, speed keeping and catching, blocks that lose one health a
+// contact, lasers that hurt their targets at each ball passing, bounce-once items solid all turn.
 class PlainTurn : public b2ContactListener {
 public:
-    PlainTurn(const std::vector<FixtureCopy>& board, const Shot& shot) : _shot(shot), _world(b2Vec2(0, 0)) {
+    PlainTurn(const std::vector<FixtureCopy>& board, const Shot& shot) : _shot(shot), _board(board), _world(b2Vec2(0, 0)) {
         Platform::PhysicsWorld2D::ApplySettings(_world);
         _world.SetContactListener(this);
-        for (const FixtureCopy& copy : board) {
+        _health.reserve(board.size());
+        _eaten.assign(board.size(), false);
+        for (size_t i = 0; i < board.size(); ++i) {
+            const FixtureCopy& copy = board[i];
             b2BodyDef body;
             body.type = copy.type;
             body.position = copy.position;
@@ -205,14 +160,15 @@ public:
             fixture.restitutionThreshold = copy.restitutionThreshold;
             fixture.isSensor = copy.sensor;
             fixture.filter = copy.filter;
-            b2Fixture* made = _world.CreateBody(&body)->CreateFixture(&fixture);
-            if (copy.role == Role::Catcher) _catchers.push_back(made);
-            if (copy.role == Role::Block) _health[made] = copy.health;
+            fixture.userData.pointer = i + 1;  // 0 stays the balls'
+            _bodies.push_back(_world.CreateBody(&body));
+            _bodies.back()->CreateFixture(&fixture);
+            _health.push_back(copy.role == Role::Block ? copy.health : 0);
         }
         for (int i = 0; i < shot.pooled; ++i) MakeBall();
         _balls.reserve(shot.balls);
         _caught.reserve(shot.balls);
-        _broken.reserve(_health.size());
+        _broken.reserve(board.size());
     }
 
     Measured Play() {
@@ -234,6 +190,7 @@ public:
         while ((fired < _shot.balls || inFlight > 0) && m.frames < frameLimit) {
             _world.Step(Platform::PhysicsWorld2D::kFixedStep, Platform::PhysicsWorld2D::kVelocityIterations,
                         Platform::PhysicsWorld2D::kPositionIterations);
+            m.box2dMs += _world.GetProfile().step;
             ++m.frames;
             m.ballSteps += inFlight;
             for (b2Body* ball : _caught) {
@@ -242,7 +199,7 @@ public:
                 --inFlight;
             }
             _caught.clear();
-            for (b2Body* block : _broken) block->SetEnabled(false);
+            for (b2Body* gone : _broken) gone->SetEnabled(false);
             _broken.clear();
             sinceIncrease += kFrame;
             if (sinceIncrease >= _shot.timeToIncrease) {
@@ -273,18 +230,37 @@ public:
         const bool aIsBall = a->GetBody()->GetType() == b2_dynamicBody;
         b2Fixture* ball = aIsBall ? a : b;
         b2Fixture* other = aIsBall ? b : a;
-        if (ball->GetBody()->GetType() != b2_dynamicBody) return;
-        if (std::find(_catchers.begin(), _catchers.end(), other) != _catchers.end()) {
-            if (ball->GetBody()->GetLinearVelocity().y < 0) _caught.push_back(ball->GetBody());
-            return;
+        if (ball->GetBody()->GetType() != b2_dynamicBody || other->GetUserData().pointer == 0) return;
+        const size_t index = other->GetUserData().pointer - 1;
+        switch (_board[index].role) {
+            case Role::Solid: return;
+            case Role::Catcher:
+                if (ball->GetBody()->GetLinearVelocity().y < 0) _caught.push_back(ball->GetBody());
+                return;
+            case Role::Block: Hurt(index, 1); return;
+            case Role::Laser: FireLaser(index); return;
         }
-        auto block = _health.find(other);
-        if (block == _health.end() || block->second == 0) return;
-        ++_healthTaken;
-        if (--block->second == 0) _broken.push_back(other->GetBody());
     }
 
 private:
+    void Hurt(size_t block, int damage) {
+        int& health = _health[block];
+        if (health <= 0) return;
+        _healthTaken += std::min(health, damage);
+        health -= damage;
+        if (health <= 0) _broken.push_back(_bodies[block]);
+    }
+
+    void FireLaser(size_t laser) {
+        if (_eaten[laser]) return;
+        const FixtureCopy& copy = _board[laser];
+        if (copy.once) {
+            _eaten[laser] = true;
+            _broken.push_back(_bodies[laser]);
+        }
+        for (size_t target : copy.targets) Hurt(target, copy.damage);
+    }
+
     b2Body* MakeBall() {
         b2CircleShape circle;
         circle.m_radius = _shot.ballRadius;
@@ -337,10 +313,12 @@ private:
     }
 
     const Shot& _shot;
+    const std::vector<FixtureCopy>& _board;           // what each fixture's user data points at, less one
     b2World _world;
+    std::vector<b2Body*> _bodies;                     // the board's, in the copy's order
+    std::vector<int> _health;                         // the board's blocks', 0 for the rest
+    std::vector<bool> _eaten;                         // lasers eaten by their first ball
     std::vector<b2Body*> _balls;                      // the pool, in the order made
-    std::vector<b2Fixture*> _catchers;                // the bottom line
-    std::unordered_map<b2Fixture*, int> _health;      // blocks' health
     std::vector<b2Body*> _caught;                     // this step's catches
     std::vector<b2Body*> _broken;                     // this step's breaks
     int _healthTaken = 0;                             // over the turn
@@ -351,6 +329,10 @@ struct TurnPair {
     Measured plain;
     bool played = false;
 };
+
+// The cannon fires one ball an interval; a volley longer than this would still be firing when
+// the turn is recalled, so a bigger one leaves at a ball a frame, the fastest the cannon fires.
+constexpr float kLongestVolleySeconds = 90;
 
 TurnPair RunTurn(BrickVolley::GameAssets& assets, const std::filesystem::path& data, int balls) {
     TurnPair pair;
@@ -363,6 +345,7 @@ TurnPair RunTurn(BrickVolley::GameAssets& assets, const std::filesystem::path& d
     int readyCount = 0;
     game.Scene().gameView->SubscribeOnReadyToShoot([&readyCount] { ++readyCount; });
     CanonView::CanonView& cannon = *game.Scene().field.canonView;
+    if (balls * cannon.deltaTimeShootBall > kLongestVolleySeconds) cannon.deltaTimeShootBall = kFrame / 2;
     // The aim bot's shots: at the blocks, as a player would.
     BrickVolley::AimBot bot;
     cannon.Setup(balls);
@@ -376,7 +359,8 @@ TurnPair RunTurn(BrickVolley::GameAssets& assets, const std::filesystem::path& d
     if (game.Outcome() != BrickVolley::GameOutcome::Running) return pair;
     cannon.Setup(balls);
     const Shot shot = DescribeShot(game, balls, aim);
-    PlainTurn plain(CopyBoard(game.Engine().ActiveScene().Extension<Platform::PhysicsWorld2D>().Box2DWorld()), shot);
+    const std::vector<FixtureCopy> board = CopyBoard(game.Engine().ActiveScene().Extension<Platform::PhysicsWorld2D>());
+    PlainTurn plain(board, shot);
     pair.game = PlayGameTurn(game, aim, readyCount, true);
     pair.plain = plain.Play();
     pair.played = true;
@@ -385,14 +369,29 @@ TurnPair RunTurn(BrickVolley::GameAssets& assets, const std::filesystem::path& d
 
 double NsPerBallStep(const Measured& m) { return m.ballSteps > 0 ? m.wallSeconds * 1e9 / static_cast<double>(m.ballSteps) : 0; }
 
-std::vector<BenchFigure> Figures(const std::string& name, const TurnPair& best) {
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// best: each side's least disturbed run; turnRatios: game over plain, whole turn, pair by pair.
+std::vector<BenchFigure> Figures(const std::string& name, const TurnPair& best, const std::vector<double>& turnRatios) {
     const double gameNs = NsPerBallStep(best.game);
     const double plainNs = NsPerBallStep(best.plain);
     const double frames = std::max(1, best.game.frames);
     std::vector<BenchFigure> figures = {
         {name + ".realtime_factor", best.game.frames * kFrame / std::max(best.game.wallSeconds, 1e-9), "x"},
         {name + ".overhead_vs_box2d", plainNs > 0 ? gameNs / plainNs : 0, "x"},
+        {name + ".turn_overhead_vs_box2d", Median(turnRatios), "x (median of game/plain pairs)"},
+        {name + ".ball_steps_vs_box2d",
+         best.plain.ballSteps > 0 ? static_cast<double>(best.game.ballSteps) / static_cast<double>(best.plain.ballSteps) : 0, "x"},
         {name + ".ns_per_ball_step", gameNs, "ns"},
+        {name + ".box2d_step_ms", best.game.box2dMs, "ms (in the game's turn)"},
+        {name + ".box2d_box2d_step_ms", best.plain.box2dMs, "ms (in the plain turn)"},
+        {name + ".after_last_catch_ms", best.game.afterLastCatchSeconds * 1e3, "ms"},
+        {name + ".frames_after_last_catch", static_cast<double>(best.game.framesAfterLastCatch), "frames"},
         {name + ".box2d_realtime_factor", best.plain.frames * kFrame / std::max(best.plain.wallSeconds, 1e-9), "x"},
         {name + ".box2d_ns_per_ball_step", plainNs, "ns"},
         {name + ".simulated_seconds", best.game.frames * kFrame, "s"},
@@ -417,12 +416,15 @@ std::vector<BenchFigure> RunTurns(int balls) {
     const auto data = std::filesystem::temp_directory_path() / ("brickvolley-bench-" + std::to_string(device()));
     std::filesystem::create_directories(data);
     TurnPair best;
+    std::vector<double> turnRatios;
     {
         BrickVolley::GameAssets assets(BrickVolley::GameAssets::DefaultFolder());
+        // Game, plain, game, plain...: the two sides of a pair run back to back, so whatever
+        // load the machine has then weighs on both, and the pairs' median leaves out the odd one.
         for (int i = 0; i < kRepeats; ++i) {
             TurnPair pair = RunTurn(assets, data, balls);
             if (!pair.played) continue;
-            // Each side's least disturbed run counts.
+            if (pair.plain.wallSeconds > 0) turnRatios.push_back(pair.game.wallSeconds / pair.plain.wallSeconds);
             if (!best.played || pair.game.wallSeconds < best.game.wallSeconds) best.game = pair.game;
             if (!best.played || pair.plain.wallSeconds < best.plain.wallSeconds) best.plain = pair.plain;
             best.played = true;
@@ -432,7 +434,7 @@ std::vector<BenchFigure> RunTurns(int balls) {
     std::filesystem::remove_all(data, ignored);
     Platform::Log::SetEnabled(logWasOn);
     if (!best.played) return {{name + ".unavailable", 1, "(the level could not be played)"}};
-    return Figures(name, best);
+    return Figures(name, best, turnRatios);
 }
 
 }  // namespace
@@ -440,5 +442,6 @@ std::vector<BenchFigure> RunTurns(int balls) {
 std::vector<BenchFigure> Turn100Bench() { return RunTurns(100); }
 std::vector<BenchFigure> Turn300Bench() { return RunTurns(300); }
 std::vector<BenchFigure> Turn1000Bench() { return RunTurns(1000); }
+std::vector<BenchFigure> Turn3000Bench() { return RunTurns(3000); }
 
 }  // namespace Bench

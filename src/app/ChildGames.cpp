@@ -1,11 +1,13 @@
 // Headless games played side by side, each in a child process running `brickvolley play`.
 #include "app/ChildGames.h"
 
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <thread>
 
 extern char** environ;
@@ -40,18 +42,23 @@ bool ChildGames::Spawn(Running& child) const {
         close(pipeEnds[0]);
         return false;
     }
-    child.output = fdopen(pipeEnds[0], "r");
-    return child.output != nullptr;
+    child.output = pipeEnds[0];
+    return true;
 }
 
-// Reads the child's output to its end and waits for it: its last line, when that is a summary.
-Json ChildGames::Finish(Running& child) {
-    std::string text;
+bool ChildGames::ReadSome(Running& child) {
     char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, child.output)) text.append(buffer, n);
-    fclose(child.output);
+    const ssize_t n = read(child.output, buffer, sizeof buffer);
+    if (n < 0) return errno == EINTR || errno == EAGAIN;
+    child.text.append(buffer, static_cast<size_t>(n));
+    return n > 0;
+}
+
+Json ChildGames::Finish(Running& child) {
+    close(child.output);
     int status = 0;
     waitpid(child.pid, &status, 0);
+    const std::string& text = child.text;
     const size_t end = text.find_last_not_of('\n');
     if (end == std::string::npos) return Json();
     const size_t start = text.rfind('\n', end);
@@ -61,23 +68,37 @@ Json ChildGames::Finish(Running& child) {
 }
 
 bool ChildGames::Run(const OnDone& onDone, std::string& error) {
-    std::deque<Running> running;
+    std::vector<Running> running;
+    std::vector<pollfd> waiting;
     while (!_queue.empty() || !running.empty()) {
         while (!_queue.empty() && static_cast<int>(running.size()) < _jobs) {
             Running child{_queue.front()};
             _queue.pop_front();
             if (!Spawn(child)) {
                 error = "cannot start a game";
-                for (Running& other : running) Finish(other);
+                for (Running& other : running) {
+                    while (ReadSome(other)) {
+                    }
+                    Finish(other);
+                }
                 return false;
             }
             running.push_back(std::move(child));
         }
-        // The oldest game first: reading its output to the end waits for it.
-        Running child = std::move(running.front());
-        running.pop_front();
-        const Json summary = Finish(child);
-        onDone(child.request, summary);
+        waiting.clear();
+        for (const Running& child : running) waiting.push_back({child.output, POLLIN, 0});
+        if (poll(waiting.data(), waiting.size(), -1) < 0 && errno != EINTR) {
+            error = "cannot follow the games";
+            return false;
+        }
+        // Backwards, so that taking a finished game out leaves the ones still to look at in place.
+        for (size_t i = waiting.size(); i-- > 0;) {
+            if (!waiting[i].revents || ReadSome(running[i])) continue;
+            Running child = std::move(running[i]);
+            running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+            const Json summary = Finish(child);
+            onDone(child.request, summary);
+        }
     }
     return true;
 }

@@ -4,7 +4,6 @@
 #include <sys/types.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <deque>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -27,17 +26,23 @@ public:
     ChildGames(std::string mode, int maxTurns, int jobs);
 
     void Add(ChildGameRequest request) { _queue.push_back(std::move(request)); }
-    // Plays every added game; false with a reason when a game cannot be started.
+    // Plays every added game, a new one starting as soon as any running one ends, so that a
+    // long game holds up no core; false with a reason when a game cannot be started. Games end
+    // in any order: the results must not depend on it.
     bool Run(const OnDone& onDone, std::string& error);
 
 private:
     struct Running {
         ChildGameRequest request;
         pid_t pid = -1;
-        FILE* output = nullptr;
+        int output = -1;   // the read end of the child's standard output
+        std::string text;  // read so far
     };
 
     bool Spawn(Running& child) const;
+    // Reads what the child has written; false once its output has ended.
+    static bool ReadSome(Running& child);
+    // Waits for the child that closed its output: its last line, when that is a summary.
     static nlohmann::ordered_json Finish(Running& child);
 
     std::string _mode;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -27,13 +28,18 @@ public:
     virtual Platform::SceneObject& GetSceneObject() = 0;
     virtual ObjPoolerStatus GetPoolerStatus() const = 0;
     virtual void SetPoolerStatus(ObjPoolerStatus status) = 0;
+    // The count of its store's Active views, which the view keeps from now on as its status
+    // changes (whoever changes it: the store, game code, the view itself), and leaves when it goes.
+    virtual void CountActiveIn(std::shared_ptr<int> activeCount) = 0;
 };
 
 class ObjPooler : public Platform::Component, public IObjPooler {
 public:
+    ~ObjPooler() override;
     Platform::SceneObject& GetSceneObject() override;
-    ObjPoolerStatus GetPoolerStatus() const override { return PoolerStatus; }
-    void SetPoolerStatus(ObjPoolerStatus status) override { PoolerStatus = status; }
+    ObjPoolerStatus GetPoolerStatus() const override { return _poolerStatus; }
+    void SetPoolerStatus(ObjPoolerStatus status) override;
+    void CountActiveIn(std::shared_ptr<int> activeCount) override;
     // Derived views add their own hiding and showing work and call these.
     void Inactive() override;
     void Active() override;
@@ -41,8 +47,11 @@ public:
     virtual Platform::EventToken SubscribeOnBlockDecreaseHealth(std::function<void()> callback);
     virtual void UnsubscribeOnBlockDecreaseHealth(Platform::EventToken token);
 
-    ObjPoolerStatus PoolerStatus = ObjPoolerStatus::DontKnow;  // see ObjPoolerStatus
     Platform::Event<> OnBlockDecreaseHealth;                   // a block view lost health
+
+private:
+    ObjPoolerStatus _poolerStatus = ObjPoolerStatus::DontKnow;  // see ObjPoolerStatus
+    std::shared_ptr<int> _activeCount;                         // its store's, or null outside a store
 };
 
 }  // namespace Packs::PoolerPack

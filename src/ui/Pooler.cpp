@@ -22,6 +22,7 @@ IObjPooler* PoolerStore::MakeCopy(IObjPooler& objTemplate) {
         copy->Destroy();
         return nullptr;
     }
+    view->CountActiveIn(_activeCount);
     view->SetPoolerStatus(ObjPoolerStatus::DontKnow);
     _listObj.push_back(view);
     return view;
@@ -53,14 +54,6 @@ std::vector<IObjPooler*> PoolerStore::ListActive() const {
     std::vector<IObjPooler*> active;
     for (IObjPooler* view : _listObj) {
         if (view->GetPoolerStatus() == ObjPoolerStatus::Active) active.push_back(view);
-    }
-    return active;
-}
-
-int PoolerStore::CountActive() const {
-    int active = 0;
-    for (const IObjPooler* view : _listObj) {
-        if (view->GetPoolerStatus() == ObjPoolerStatus::Active) ++active;
     }
     return active;
 }

@@ -30,14 +30,16 @@ public:
     void InactiveAll();
     // The views marked Active, in the order they were made.
     std::vector<IObjPooler*> ListActive() const;
-    // How many ListActive would give, without making the list.
-    int CountActive() const;
+    // How many ListActive would give, kept by the views as they come and go, not counted.
+    int CountActive() const { return *_activeCount; }
     const std::vector<IObjPooler*>& Views() const { return _listObj; }
 
 private:
     IObjPooler* MakeCopy(IObjPooler& objTemplate);
 
     std::vector<IObjPooler*> _listObj;  // in the order made; owned by the scene
+    // Shared with the views, which may outlive the store (or it them) when a scene goes.
+    std::shared_ptr<int> _activeCount = std::make_shared<int>(0);
 };
 
 class IPooler {

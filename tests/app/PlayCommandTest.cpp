@@ -241,4 +241,17 @@ TEST(MapsCurve, TheEndlessStartGivesBlindAimsRoom) {
     EXPECT_GE(MedianOf(lines[1]), 30) << lines[1];
 }
 
+TEST(MapsCurve, GamesSpreadOverSeveralJobsGiveExactlyTheOneJobResults) {
+    // Games of different lengths end in another order with more jobs; the curve must not care.
+    const std::string games = "maps curve --first 21 --last 23 --bots random,aim --seeds 3";
+    std::string oneJob;
+    ASSERT_EQ(TestSupport::RunBrickVolley(games + " --jobs 1", &oneJob), 0) << oneJob;
+    ASSERT_EQ(Lines(oneJob).size(), 4u) << oneJob;
+    for (const int jobs : {3, 8}) {
+        std::string spread;
+        ASSERT_EQ(TestSupport::RunBrickVolley(games + " --jobs " + std::to_string(jobs), &spread), 0) << spread;
+        EXPECT_EQ(spread, oneJob) << jobs << " jobs";
+    }
+}
+
 }  // namespace

@@ -147,7 +147,7 @@ TEST_F(IconFlyFixture, EachLegFollowsItsCurveAndTheLastPositionSetIsShortOfTheEn
 
     world.Step();  // the flight leg ends without a further move, and the icon goes back to the pool
     EXPECT_FALSE(icon->Owner().ActiveSelf());
-    EXPECT_EQ(icon->PoolerStatus, Packs::PoolerPack::ObjPoolerStatus::Inactive);
+    EXPECT_EQ(icon->GetPoolerStatus(), Packs::PoolerPack::ObjPoolerStatus::Inactive);
     ExpectNear(At(icon).XY(), last.XY(), 1e-3f);
 }
 

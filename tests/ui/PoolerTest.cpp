@@ -34,7 +34,7 @@ TEST_F(PoolFixture, GrowsByOneWhileNothingIsFreeThenReusesTheOldestFreeView) {
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
     EXPECT_NE(first, tmpl);
-    EXPECT_EQ(first->PoolerStatus, ObjPoolerStatus::DontKnow);
+    EXPECT_EQ(first->GetPoolerStatus(), ObjPoolerStatus::DontKnow);
     EXPECT_FALSE(first->Owner().ActiveSelf());  // hidden like the template
 
     first->Active();
@@ -43,7 +43,7 @@ TEST_F(PoolFixture, GrowsByOneWhileNothingIsFreeThenReusesTheOldestFreeView) {
     second->Inactive();
     BallView* reused = pool.GetObj(tmpl);
     EXPECT_EQ(reused, first);
-    EXPECT_EQ(reused->PoolerStatus, ObjPoolerStatus::Inactive);
+    EXPECT_EQ(reused->GetPoolerStatus(), ObjPoolerStatus::Inactive);
     EXPECT_FALSE(reused->Owner().ActiveSelf());
     EXPECT_EQ(pool.GetPooler(tmpl).Views().size(), 2u);
 }
@@ -83,11 +83,35 @@ TEST_F(PoolFixture, InActiveAllHidesViewsInUseAndViewsNeverShown) {
     EXPECT_EQ(pool.GetPooler(tmpl).ListActive().size(), 1u);
     EXPECT_EQ(pool.GetPooler(tmpl).CountActive(), 1);
     pool.InActiveAll();
-    EXPECT_EQ(shown->PoolerStatus, ObjPoolerStatus::Inactive);
-    EXPECT_EQ(neverShown->PoolerStatus, ObjPoolerStatus::Inactive);
+    EXPECT_EQ(shown->GetPoolerStatus(), ObjPoolerStatus::Inactive);
+    EXPECT_EQ(neverShown->GetPoolerStatus(), ObjPoolerStatus::Inactive);
     EXPECT_FALSE(shown->Owner().ActiveSelf());
     EXPECT_TRUE(pool.GetPooler(tmpl).ListActive().empty());
     EXPECT_EQ(pool.GetPooler(tmpl).CountActive(), 0);
+}
+
+TEST_F(PoolFixture, TheActiveCountFollowsEveryChangeOfAViewsStatusWhoeverMakesIt) {
+    BallView* tmpl = MakeTemplate();
+    tmpl->Active();  // the template belongs to no store
+    PoolerStore& store = pool.GetPooler(tmpl);
+    store.Reserve(tmpl, 3, nullptr);
+    EXPECT_EQ(store.CountActive(), 0);  // reserved copies are hidden
+    std::vector<BallView*> views;
+    for (int i = 0; i < 3; ++i) {
+        views.push_back(pool.GetObj(tmpl));
+        views.back()->Active();
+    }
+    EXPECT_EQ(store.CountActive(), 3);
+    views[1]->Inactive();  // as a caught ball hides itself
+    views[1]->Inactive();
+    views[2]->SetPoolerStatus(ObjPoolerStatus::DontKnow);
+    EXPECT_EQ(store.CountActive(), 1);
+    EXPECT_EQ(store.CountActive(), static_cast<int>(store.ListActive().size()));
+    views[2]->Active();
+    views[2]->Active();
+    EXPECT_EQ(store.CountActive(), 2);
+    pool.InActiveAll();
+    EXPECT_EQ(store.CountActive(), 0);
 }
 
 TEST_F(PoolFixture, WithAParentTheReusedViewMovesUnderItKeepingItsWorldPosition) {

@@ -93,7 +93,7 @@ TEST_F(ToastFixture, AToastShowsTheMessageAtTheTemplatesPlaceAndHidesAfterItsTim
     EXPECT_EQ(TextOf(toast), "Not Enough Diamonds");
     EXPECT_EQ(toast->Owner().Parent(), tmpl->Owner().Parent());
     EXPECT_EQ(toast->Owner().GetTransform().LocalScale(), (Vector3{1, 1, 1}));
-    EXPECT_EQ(toast->PoolerStatus, Packs::PoolerPack::ObjPoolerStatus::Active);
+    EXPECT_EQ(toast->GetPoolerStatus(), Packs::PoolerPack::ObjPoolerStatus::Active);
     ui.Step();
     EXPECT_EQ(toast->Owner().GetComponent<RectTransform>()->AnchoredPosition(), (Vector2{0, -600}));
     EXPECT_EQ(toast->Owner().GetTransform().LocalPosition().y, -600);
@@ -101,7 +101,7 @@ TEST_F(ToastFixture, AToastShowsTheMessageAtTheTemplatesPlaceAndHidesAfterItsTim
     EXPECT_TRUE(toast->Owner().ActiveSelf());
     ui.Step();
     EXPECT_FALSE(toast->Owner().ActiveSelf());
-    EXPECT_EQ(toast->PoolerStatus, Packs::PoolerPack::ObjPoolerStatus::Inactive);
+    EXPECT_EQ(toast->GetPoolerStatus(), Packs::PoolerPack::ObjPoolerStatus::Inactive);
     EXPECT_FALSE(tmpl->Owner().ActiveSelf());
 }
 

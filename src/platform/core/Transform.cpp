@@ -36,8 +36,11 @@ void Transform::SetPosition(Vector3 world) {
 }
 
 void Transform::MarkStale() {
+    // A stale transform has changed since it was last read, so its version already moved on
+    // from whatever a reader kept then.
     if (_stale) return;
     _stale = true;
+    ++_version;
     for (size_t i = 0; i < _owner.ChildCount(); ++i) _owner.Child(i).GetTransform().MarkStale();
 }
 

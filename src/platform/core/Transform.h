@@ -1,6 +1,8 @@
 // Position and scale of a scene object, local to its parent; no rotation is needed by the game.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Math.h"
 
 namespace Platform {
@@ -32,6 +34,10 @@ public:
 
     Transform* Parent() const;
     SceneObject& Owner() const { return _owner; }
+    // Goes up whenever the world position or scale may have changed (this transform or one above
+    // it moved or scaled): a reader that kept the version can tell that nothing moved without
+    // comparing positions.
+    uint32_t Version() const { return _version; }
 
 private:
     friend class SceneObject;
@@ -47,6 +53,7 @@ private:
     mutable Vector3 _worldPosition;     // Position() as last worked out
     mutable Vector3 _worldScale{1, 1, 1};  // LossyScale() as last worked out
     mutable bool _stale = true;         // the two above wait to be worked out
+    uint32_t _version = 0;              // see Version; bumped as the transform goes stale
 };
 
 }  // namespace Platform

@@ -178,12 +178,18 @@ void PhysicsBody2D::SnapToTransform() {
 bool PhysicsBody2D::LeftWorldScene() const { return _world && &_object.GetScene() != &_world->GetScene(); }
 
 void PhysicsBody2D::PullTransform() {
-    const Vector2 position = WorldXY(_object.GetTransform());
-    if (position != _syncedPosition) {
-        _syncedPosition = position;
-        _body->SetTransform(b2Vec2(position.x, position.y), 0);
+    // Most bodies' objects did not move since the last step (blocks) or moved only by the last
+    // step itself (balls): their transforms' versions say so without working anything out.
+    const Transform& transform = _object.GetTransform();
+    if (transform.Version() != _syncedVersion) {
+        const Vector2 position = WorldXY(transform);
+        _syncedVersion = transform.Version();
+        if (position != _syncedPosition) {
+            _syncedPosition = position;
+            _body->SetTransform(b2Vec2(position.x, position.y), 0);
+        }
+        FixtureScale();
     }
-    FixtureScale();
     if (!_moveTarget) return;
     _velocityBeforeMove = Velocity();
     const b2Vec2& at = _body->GetPosition();
@@ -203,6 +209,7 @@ void PhysicsBody2D::PushTransform() {
     transform.SetPosition({position.x, position.y, transform.Position().z});
     // What the transform reads back, so that only a move by game code counts as a move.
     _syncedPosition = WorldXY(transform);
+    _syncedVersion = transform.Version();
 }
 
 }  // namespace Platform

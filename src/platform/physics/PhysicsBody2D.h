@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -96,6 +97,7 @@ private:
     RigidbodyType2D _type;                 // mirrors the Box2D type
     std::vector<Collider2D*> _colliders;   // colliders that sit on this body
     Vector2 _syncedPosition;               // the transform's world position at the last sync
+    uint32_t _syncedVersion = 0;           // the transform's Version then
     Vector2 _syncedScale{1, 1};            // the transform's world scale the fixtures were built for
     std::optional<Vector2> _moveTarget;    // a pending MovePosition
     Vector2 _velocityBeforeMove;           // restored after a MovePosition step

@@ -2,6 +2,7 @@
 #include "platform/render/RenderDevice.h"
 
 #include <SDL.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -49,12 +50,157 @@ struct TintKeyHash {
     size_t operator()(const TintKey& k) const { return std::hash<uint64_t>()(k.image * 0x9E3779B97F4A7C15ull ^ k.rgba); }
 };
 
+// A picture under one tint, stretched to one size.
+struct StretchKey {
+    TintKey tinted;
+    int width;
+    int height;
+    bool operator==(const StretchKey&) const = default;
+};
+
+struct StretchKeyHash {
+    size_t operator()(const StretchKey& k) const {
+        return TintKeyHash()(k.tinted) ^ (static_cast<size_t>(k.width) * 0x85EBCA6Bu + static_cast<size_t>(k.height) * 0xC2B2AE35u);
+    }
+};
+
 struct TextEntry {
     PixelImage image;  // kept so that the texture can be made again after a device reset
     TextureEntry<const TextKey*> texture;
 };
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255)); }
+
+// One row of ARGB pixels under a colour blended at alpha a, with the software renderer's own
+// integer steps (each product divided by 255, rounding down), four pixels at a time.
+void BlendFillRow(Uint32* row, int count, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    const unsigned keep = 255u - a;
+    const unsigned pr = r * a / 255u;
+    const unsigned pg = g * a / 255u;
+    const unsigned pb = b * a / 255u;
+    const __m128i add = _mm_set_epi16(a, pr, pg, pb, a, pr, pg, pb);
+    const __m128i scale = _mm_set1_epi16(static_cast<short>(keep));
+    // x / 255 == (x * 0x8081) >> 23 for every x below 65536.
+    const __m128i by255 = _mm_set1_epi16(static_cast<short>(0x8081));
+    const __m128i zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), scale);
+        __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(pixels, zero), scale);
+        low = _mm_add_epi16(_mm_srli_epi16(_mm_mulhi_epu16(low, by255), 7), add);
+        high = _mm_add_epi16(_mm_srli_epi16(_mm_mulhi_epu16(high, by255), 7), add);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(low, high));
+    }
+    for (; i < count; ++i) {
+        const Uint32 p = row[i];
+        const Uint32 pa = keep * (p >> 24) / 255u + a;
+        const Uint32 cr = keep * ((p >> 16) & 0xFF) / 255u + pr;
+        const Uint32 cg = keep * ((p >> 8) & 0xFF) / 255u + pg;
+        const Uint32 cb = keep * (p & 0xFF) / 255u + pb;
+        row[i] = (pa << 24) | (cr << 16) | (cg << 8) | cb;
+    }
+}
+
+// A row of ARGB picture pixels blended over ARGB pixels with the software renderer's own steps
+// for an unmodulated blended copy: a clear pixel leaves the target, an opaque one replaces it,
+// and the rest add (source * alpha) >> 8 to (target * (255 - alpha)) >> 8, the alpha channel's
+// source taken at 255; four pixels at a time.
+void BlendCopyRowSse2(Uint32* row, const Uint32* from, int count) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLanes = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
+    const __m128i all255 = _mm_set1_epi16(0xFF);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i alpha32 = _mm_srli_epi32(source, 24);
+        // Most pixels of a small picture are wholly clear or wholly opaque.
+        const __m128i isOpaque = _mm_cmpeq_epi32(_mm_and_si128(source, opaque), opaque);
+        const __m128i isClear = _mm_cmpeq_epi32(alpha32, zero);
+        const int opaqueMask = _mm_movemask_epi8(isOpaque);
+        if (_mm_movemask_epi8(isClear) == 0xFFFF) continue;
+        if (opaqueMask == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), source);
+            continue;
+        }
+        const __m128i target = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const __m128i alpha16 = _mm_packs_epi32(alpha32, alpha32);
+        const __m128i pairs = _mm_unpacklo_epi16(alpha16, alpha16);
+        const __m128i alphaLow = _mm_unpacklo_epi32(pairs, pairs);   // pixels 0 and 1, every lane
+        const __m128i alphaHigh = _mm_unpackhi_epi32(pairs, pairs);  // pixels 2 and 3
+        const __m128i low = _mm_add_epi16(
+            _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(source, zero), _mm_or_si128(alphaLow, alphaLanes)), 8),
+            _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(target, zero), _mm_xor_si128(alphaLow, all255)), 8));
+        const __m128i high = _mm_add_epi16(
+            _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(source, zero), _mm_or_si128(alphaHigh, alphaLanes)), 8),
+            _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(target, zero), _mm_xor_si128(alphaHigh, all255)), 8));
+        __m128i blended = _mm_packus_epi16(low, high);
+        blended = _mm_or_si128(_mm_and_si128(isOpaque, source), _mm_andnot_si128(isOpaque, blended));
+        blended = _mm_or_si128(_mm_and_si128(isClear, target), _mm_andnot_si128(isClear, blended));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), blended);
+    }
+    for (; i < count; ++i) {
+        const Uint32 p = from[i];
+        const Uint32 a = p >> 24;
+        if (a == 0) continue;
+        if (a == 255) {
+            row[i] = p;
+            continue;
+        }
+        const Uint32 d = row[i];
+        Uint32 out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const Uint32 weight = shift == 24 ? 255 : a;
+            const Uint32 v = ((((p >> shift) & 0xFF) * weight) >> 8) + ((((d >> shift) & 0xFF) * (255 - a)) >> 8);
+            out |= std::min<Uint32>(v, 255) << shift;
+        }
+        row[i] = out;
+    }
+}
+
+// The same eight pixels at a time, where the processor has AVX2.
+__attribute__((target("avx2"))) void BlendCopyRowAvx2(Uint32* row, const Uint32* from, int count) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaLanes = _mm256_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
+    const __m256i all255 = _mm256_set1_epi16(0xFF);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+        const __m256i alpha32 = _mm256_srli_epi32(source, 24);
+        const __m256i isOpaque = _mm256_cmpeq_epi32(_mm256_and_si256(source, opaque), opaque);
+        const __m256i isClear = _mm256_cmpeq_epi32(alpha32, zero);
+        if (static_cast<unsigned>(_mm256_movemask_epi8(isClear)) == 0xFFFFFFFFu) continue;
+        if (static_cast<unsigned>(_mm256_movemask_epi8(isOpaque)) == 0xFFFFFFFFu) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), source);
+            continue;
+        }
+        const __m256i target = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+        // Within each half as the SSE2 version: pixels 0, 1 (4, 5) low, 2, 3 (6, 7) high.
+        const __m256i alpha16 = _mm256_packs_epi32(alpha32, alpha32);
+        const __m256i pairs = _mm256_unpacklo_epi16(alpha16, alpha16);
+        const __m256i alphaLow = _mm256_unpacklo_epi32(pairs, pairs);
+        const __m256i alphaHigh = _mm256_unpackhi_epi32(pairs, pairs);
+        const __m256i low = _mm256_add_epi16(
+            _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(source, zero), _mm256_or_si256(alphaLow, alphaLanes)), 8),
+            _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(target, zero), _mm256_xor_si256(alphaLow, all255)), 8));
+        const __m256i high = _mm256_add_epi16(
+            _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(source, zero), _mm256_or_si256(alphaHigh, alphaLanes)), 8),
+            _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(target, zero), _mm256_xor_si256(alphaHigh, all255)), 8));
+        __m256i blended = _mm256_packus_epi16(low, high);
+        blended = _mm256_blendv_epi8(blended, source, isOpaque);
+        blended = _mm256_blendv_epi8(blended, target, isClear);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), blended);
+    }
+    BlendCopyRowSse2(row + i, from + i, count - i);
+}
+
+void BlendCopyRow(Uint32* row, const Uint32* from, int count) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) BlendCopyRowAvx2(row, from, count);
+    else BlendCopyRowSse2(row, from, count);
+}
 
 SDL_Rect Snap(const ScreenRect& r) {
     const int x0 = static_cast<int>(std::lround(r.x));
@@ -88,6 +234,15 @@ struct RenderDevice::Impl {
     std::list<const TextKey*> textUse;                                 // texts' keys, least recently drawn first
     std::unordered_map<TintKey, TextureEntry<TintKey>, TintKeyHash> tinted;  // software only: tinted copies
     std::list<TintKey> tintedUse;                                      // tinted's keys, least recently drawn first
+    std::unordered_map<StretchKey, TextureEntry<StretchKey>, StretchKeyHash> stretched;  // software only
+    std::list<StretchKey> stretchedUse;                                // stretched's keys, least recently drawn first
+    bool shortcuts = true;                                             // see SetShortcuts
+    struct Shadow {
+        std::vector<Uint32> pixels;  // ARGB, as the texture holds them
+        int width = 0;
+        int height = 0;
+    };
+    std::unordered_map<SDL_Texture*, Shadow> shadows;                  // offscreen: our textures' pixels
     std::vector<NativeDrawCall>* recording = nullptr;                  // see RecordCalls
     std::map<std::pair<int, int>, PixelImage> roundedPieces;           // (radius, thickness) in quarter pixels
     std::vector<SDL_Rect> clips;                                       // intersected, innermost last
@@ -97,9 +252,27 @@ struct RenderDevice::Impl {
         for (auto& [id, entry] : images) SDL_DestroyTexture(entry.texture);
         for (auto& [key, entry] : texts) SDL_DestroyTexture(entry.texture.texture);
         for (auto& [key, entry] : tinted) SDL_DestroyTexture(entry.texture);
+        for (auto& [key, entry] : stretched) SDL_DestroyTexture(entry.texture);
         if (captureTarget) SDL_DestroyTexture(captureTarget);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
+    }
+
+    // Offscreen, a texture's pixels are kept beside it, so that copies of it can be blended
+    // straight into the picture.
+    void KeepShadow(SDL_Texture* texture, const Uint32* pixels, int width, int height, int pitchPixels) {
+        if (!surface || !texture) return;
+        Shadow& shadow = shadows[texture];
+        shadow.width = width;
+        shadow.height = height;
+        shadow.pixels.resize(static_cast<size_t>(width) * height);
+        for (int y = 0; y < height; ++y)
+            std::copy_n(pixels + static_cast<size_t>(y) * pitchPixels, width, shadow.pixels.data() + static_cast<size_t>(y) * width);
+    }
+
+    void Destroy(SDL_Texture* texture) {
+        shadows.erase(texture);
+        SDL_DestroyTexture(texture);
     }
 
     SDL_Texture* Upload(const PixelImage& image) {
@@ -110,6 +283,7 @@ struct RenderDevice::Impl {
         SDL_ConvertPixels(image.Width(), image.Height(), SDL_PIXELFORMAT_RGBA32, image.Data(), image.Width() * 4,
                           SDL_PIXELFORMAT_ARGB8888, uploadPixels.data(), image.Width() * 4);
         SDL_UpdateTexture(texture, nullptr, uploadPixels.data(), image.Width() * 4);
+        KeepShadow(texture, uploadPixels.data(), image.Width(), image.Height(), image.Width());
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         ++stats.textureUploads;
@@ -141,13 +315,16 @@ struct RenderDevice::Impl {
         SDL_SetTextureAlphaMod(texture, ToByte(tint.a));
     }
 
-    // The picture with the tint multiplied in, as its own texture.
-    SDL_Texture* UploadTinted(const PixelImage& image, const Uint8 tint[4]) {
-        SDL_Texture* texture =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.Width(), image.Height());
-        if (!texture) return nullptr;
+    // The picture's pixels as a texture holds them (ARGB), with the tint multiplied in unless it
+    // is white, into uploadPixels.
+    void TexturePixels(const PixelImage& image, const Uint8 tint[4]) {
         const size_t count = static_cast<size_t>(image.Width()) * image.Height();
         uploadPixels.resize(count);
+        if (tint[0] == 255 && tint[1] == 255 && tint[2] == 255 && tint[3] == 255) {
+            SDL_ConvertPixels(image.Width(), image.Height(), SDL_PIXELFORMAT_RGBA32, image.Data(), image.Width() * 4,
+                              SDL_PIXELFORMAT_ARGB8888, uploadPixels.data(), image.Width() * 4);
+            return;
+        }
         const uint8_t* rgba = image.Data();
         for (size_t i = 0; i < count; ++i, rgba += 4) {
             const Uint32 r = rgba[0] * tint[0] / 255u;
@@ -156,7 +333,16 @@ struct RenderDevice::Impl {
             const Uint32 a = rgba[3] * tint[3] / 255u;
             uploadPixels[i] = (a << 24) | (r << 16) | (g << 8) | b;
         }
+    }
+
+    // The picture with the tint multiplied in, as its own texture.
+    SDL_Texture* UploadTinted(const PixelImage& image, const Uint8 tint[4]) {
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.Width(), image.Height());
+        if (!texture) return nullptr;
+        TexturePixels(image, tint);
         SDL_UpdateTexture(texture, nullptr, uploadPixels.data(), image.Width() * 4);
+        KeepShadow(texture, uploadPixels.data(), image.Width(), image.Height(), image.Width());
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         ++stats.textureUploads;
@@ -214,12 +400,101 @@ struct RenderDevice::Impl {
         return entry.texture;
     }
 
+    // The software renderer stretches a blended picture smoothly into a picture of the shown size
+    // made for that one copy, then blends that in; effects that grow or fade draw hundreds of
+    // such copies a frame. This makes the same stretched picture once and keeps it, so that the
+    // copy is a plain one with the very same pixels. Only where the renderer would take that
+    // path: the whole picture, unflipped, inside the output and the clip.
+    SDL_Texture* StretchedAhead(const PixelImage& image, Color tint, const SDL_Rect& dst) {
+        if (!software || !shortcuts || image.Empty() || (dst.w == image.Width() && dst.h == image.Height())) return nullptr;
+        if (dst.w <= 0 || dst.h <= 0 || dst.x < 0 || dst.y < 0) return nullptr;
+        int outW = 0;
+        int outH = 0;
+        SDL_GetRendererOutputSize(renderer, &outW, &outH);
+        if (dst.x + dst.w > outW || dst.y + dst.h > outH) return nullptr;
+        if (!clips.empty()) {
+            const SDL_Rect& clip = clips.back();
+            if (dst.x < clip.x || dst.y < clip.y || dst.x + dst.w > clip.x + clip.w || dst.y + dst.h > clip.y + clip.h) return nullptr;
+        }
+        Uint8 bytes[4] = {255, 255, 255, 255};
+        NeedsTintedCopy(tint, bytes);
+        const StretchKey key{{image.Id(), (Uint32{bytes[0]} << 24) | (Uint32{bytes[1]} << 16) | (Uint32{bytes[2]} << 8) | bytes[3]},
+                             dst.w, dst.h};
+        auto [it, added] = stretched.try_emplace(key);
+        TextureEntry<StretchKey>& entry = it->second;
+        if (added) {
+            entry.useOrder = stretchedUse.insert(stretchedUse.end(), key);
+            entry.lastFrame = frame;
+            entry.texture = UploadStretched(image, bytes, dst.w, dst.h);
+        }
+        Touch(entry, stretchedUse);
+        return entry.texture;
+    }
+
+    SDL_Texture* UploadStretched(const PixelImage& image, const Uint8 tint[4], int width, int height) {
+        TexturePixels(image, tint);
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(uploadPixels.data(), image.Width(), image.Height(), 32,
+                                                               image.Width() * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Texture* texture = nullptr;
+        if (from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0) {
+            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+            if (texture) {
+                SDL_UpdateTexture(texture, nullptr, to->pixels, to->pitch);
+                KeepShadow(texture, static_cast<const Uint32*>(to->pixels), width, height, to->pitch / 4);
+                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+                ++stats.textureUploads;
+            }
+        }
+        SDL_FreeSurface(from);
+        SDL_FreeSurface(to);
+        return texture;
+    }
+
     void Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst, SDL_RendererFlip flip = SDL_FLIP_NONE) {
         if (dst.w <= 0 || dst.h <= 0) return;
         if (recording) RecordCopy(texture, src, dst, flip);
+        ++stats.drawCalls;
+        if (flip == SDL_FLIP_NONE && BlendCopyDirectly(texture, src, dst)) return;
         if (flip == SDL_FLIP_NONE) SDL_RenderCopy(renderer, texture, src, &dst);
         else SDL_RenderCopyEx(renderer, texture, src, &dst, 0, nullptr, flip);
-        ++stats.drawCalls;
+    }
+
+    // Thousands of small pictures (balls, wall hits) a frame: the software renderer's cost is
+    // in each call rather than in its pixels. An unscaled, unmodulated blended copy of one of our
+    // textures is blended here instead, to the same pixels.
+    bool BlendCopyDirectly(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst) {
+        if (!surface || !shortcuts || captureTarget || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+        auto it = shadows.find(texture);
+        if (it == shadows.end()) return false;
+        const Shadow& shadow = it->second;
+        const SDL_Rect from = src ? *src : SDL_Rect{0, 0, shadow.width, shadow.height};
+        if (from.w != dst.w || from.h != dst.h || from.x < 0 || from.y < 0 || from.x + from.w > shadow.width ||
+            from.y + from.h > shadow.height)
+            return false;
+        Uint8 r = 0;
+        Uint8 g = 0;
+        Uint8 b = 0;
+        Uint8 a = 0;
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        SDL_GetTextureColorMod(texture, &r, &g, &b);
+        SDL_GetTextureAlphaMod(texture, &a);
+        SDL_GetTextureBlendMode(texture, &mode);
+        if ((r & g & b & a) != 0xFF || mode != SDL_BLENDMODE_BLEND) return false;
+        const SDL_Rect whole{0, 0, surface->w, surface->h};
+        SDL_Rect area{};
+        if (!SDL_IntersectRect(&dst, clips.empty() ? &whole : &clips.back(), &area)) return true;
+        if (!SDL_IntersectRect(&area, &whole, &area)) return true;
+        SDL_RenderFlush(renderer);
+        ++stats.shortcuts;
+        auto* pixels = static_cast<Uint8*>(surface->pixels);
+        const int sx = from.x + area.x - dst.x;
+        const int sy = from.y + area.y - dst.y;
+        for (int y = 0; y < area.h; ++y) {
+            BlendCopyRow(reinterpret_cast<Uint32*>(pixels + static_cast<size_t>(area.y + y) * surface->pitch) + area.x,
+                         shadow.pixels.data() + static_cast<size_t>(sy + y) * shadow.width + sx, area.w);
+        }
+        return true;
     }
 
     // Opaque colours are stored, not blended: the same pixels for much less work.
@@ -234,10 +509,29 @@ struct RenderDevice::Impl {
             std::copy(rgba, rgba + 4, call.rgba);
             call.blend = blend;
         }
+        ++stats.drawCalls;
+        if (blend && BlendFillDirectly(dst, rgba)) return;
         SDL_SetRenderDrawBlendMode(renderer, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, rgba[0], rgba[1], rgba[2], rgba[3]);
         SDL_RenderFillRect(renderer, &dst);
-        ++stats.drawCalls;
+    }
+
+    // Translucent beams and flashes cover much of the offscreen picture, where the software
+    // renderer blends one pixel at a time; the same sums four at a time give the same pixels.
+    bool BlendFillDirectly(const SDL_Rect& dst, const Uint8 rgba[4]) {
+        if (!surface || !shortcuts || captureTarget || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+        SDL_Rect area{};
+        const SDL_Rect whole{0, 0, surface->w, surface->h};
+        if (!SDL_IntersectRect(&dst, clips.empty() ? &whole : &clips.back(), &area)) return true;
+        if (!SDL_IntersectRect(&area, &whole, &area)) return true;
+        SDL_RenderFlush(renderer);
+        ++stats.shortcuts;
+        auto* pixels = static_cast<Uint8*>(surface->pixels);
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            BlendFillRow(reinterpret_cast<Uint32*>(pixels + static_cast<size_t>(y) * surface->pitch) + area.x, area.w, rgba[0],
+                         rgba[1], rgba[2], rgba[3]);
+        }
+        return true;
     }
 
     void RecordCopy(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst, SDL_RendererFlip flip) {
@@ -300,7 +594,7 @@ struct RenderDevice::Impl {
         while (!imageUse.empty()) {
             auto it = images.find(imageUse.front());
             if (frame - it->second.lastFrame <= kImageIdleFrames) break;
-            SDL_DestroyTexture(it->second.texture);
+            Destroy(it->second.texture);
             images.erase(it);
             imageUse.pop_front();
         }
@@ -309,18 +603,25 @@ struct RenderDevice::Impl {
             const uint64_t idle = frame - it->second.texture.lastFrame;
             const bool crowded = texts.size() > kMaxTextLines;
             if (idle <= kTextIdleFrames && !(crowded && idle > 0)) break;
-            SDL_DestroyTexture(it->second.texture.texture);
+            Destroy(it->second.texture.texture);
             textUse.pop_front();
             texts.erase(it);
         }
         while (!tintedUse.empty()) {
             auto it = tinted.find(tintedUse.front());
             if (frame - it->second.lastFrame <= kTintedIdleFrames) break;
-            SDL_DestroyTexture(it->second.texture);
+            Destroy(it->second.texture);
             tinted.erase(it);
             tintedUse.pop_front();
         }
-        stats.cachedTextures = static_cast<int>(images.size() + texts.size() + tinted.size());
+        while (!stretchedUse.empty()) {
+            auto it = stretched.find(stretchedUse.front());
+            if (frame - it->second.lastFrame <= kTintedIdleFrames) break;
+            Destroy(it->second.texture);
+            stretched.erase(it);
+            stretchedUse.pop_front();
+        }
+        stats.cachedTextures = static_cast<int>(images.size() + texts.size() + tinted.size() + stretched.size());
     }
 };
 
@@ -378,11 +679,13 @@ const RenderStats& RenderDevice::Stats() const { return _impl->stats; }
 SDL_Renderer* RenderDevice::NativeRenderer() const { return _impl->renderer; }
 SDL_Texture* RenderDevice::TextureFor(const PixelImage& image) { return _impl->TextureFor(image); }
 void RenderDevice::RecordCalls(std::vector<NativeDrawCall>* calls) { _impl->recording = calls; }
+void RenderDevice::SetShortcuts(bool on) { _impl->shortcuts = on; }
 
 void RenderDevice::BeginFrame(Color clear) {
     ++_impl->frame;
     _impl->stats.drawCalls = 0;
     _impl->stats.textureUploads = 0;
+    _impl->stats.shortcuts = 0;
     _impl->clips.clear();
     _impl->ApplyClip();
     if (_impl->recording) {
@@ -405,6 +708,14 @@ void RenderDevice::Present() {
 
 void RenderDevice::DrawImage(const PixelImage& image, const ScreenRect& dst, Color tint, const ScreenRect* src,
                              bool flipX, bool flipY) {
+    if (!src && !flipX && !flipY) {
+        const SDL_Rect out = Snap(dst);
+        if (SDL_Texture* stretched = _impl->StretchedAhead(image, tint, out)) {
+            ++_impl->stats.shortcuts;
+            _impl->Copy(stretched, nullptr, out);
+            return;
+        }
+    }
     SDL_Texture* texture = _impl->Prepared(image, tint);
     if (!texture) return;
     SDL_Rect source{};

@@ -67,6 +67,7 @@ struct RenderStats {
     int drawCalls = 0;       // this frame
     int textureUploads = 0;  // this frame
     int cachedTextures = 0;  // pictures and text lines kept on the device
+    int shortcuts = 0;       // this frame: calls drawn a faster way to the same pixels (see SetShortcuts)
 };
 
 class RenderDevice {
@@ -123,6 +124,11 @@ public:
     SDL_Texture* TextureFor(const PixelImage& image);
     // Appends every SDL call of the frames to come to calls, until called with null.
     void RecordCalls(std::vector<NativeDrawCall>* calls);
+    // On by default: where the software renderer takes a slow way, the device reaches the very
+    // same pixels a faster one (a picture drawn stretched is stretched once per size and tint
+    // and kept; translucent fills of the offscreen picture are blended four pixels at a time).
+    // Off sends every call to SDL as it comes: the reference picture of tests and benchmarks.
+    void SetShortcuts(bool on);
 
 private:
     struct Impl;
