@@ -85,6 +85,8 @@ void GameView::LoadSavedGame(const GameStageData& savedData) {
         _previousShootGameStageData->timeBackStage.reset();
     }
     RestartGameRoutine();
+    // After the ready-to-shoot of the restart, which would end it; the count saved is the base one.
+    if (saved.enableTripleBall) TripleBall();
 }
 
 std::shared_ptr<GameStageData> GameView::GetGameStageData() {
@@ -95,7 +97,8 @@ std::shared_ptr<GameStageData> GameView::GetGameStageData() {
 }
 
 void GameView::FillGameStageData(GameStageData& data) {
-    data.ballCountRemain = canonView ? canonView->BallCountRemain() : 0;
+    data.ballCountRemain = canonView ? canonView->BaseBallCountRemain() : 0;
+    data.enableTripleBall = canonView && canonView->Tripled();
     data.bottomSpace = mapMover ? mapMover->CurrentSpaceWithBottom() : INT_MAX;
     data.levelIndex = Read(levelIndex);
     data.score = Read(score);
@@ -137,7 +140,11 @@ void GameView::RecallBall() {
 }
 
 void GameView::TripleBall() {
-    if (canonView) canonView->TripleBall();
+    if (!canonView) return;
+    canonView->TripleBall();
+    if (_turnRunning || !canonView->Tripled()) return;
+    TakeReadySnapshot();
+    OnTripleBall.Invoke();
 }
 
 void GameView::AddBall(int bonus) {
@@ -281,12 +288,16 @@ void GameView::TryUpdaterWarning() {
 
 void GameView::MyOnReadyToShoot() {
     if (canonView) canonView->TryResetTripleBall();
+    TakeReadySnapshot();
+    OnReadyToShoot.Invoke();
+    onReadyShoot.Invoke();
+}
+
+void GameView::TakeReadySnapshot() {
     // The snapshot is refilled in place, keeping its room, unless someone else holds it.
     if (!_lastShootGameStageData || _lastShootGameStageData.use_count() > 1)
         _lastShootGameStageData = std::make_shared<GameStageData>();
     FillGameStageData(*_lastShootGameStageData);
-    OnReadyToShoot.Invoke();
-    onReadyShoot.Invoke();
 }
 
 void GameView::MyOnShooting() {

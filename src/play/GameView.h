@@ -93,6 +93,7 @@ public:
     // The game routine fires at its next frame.
     void TriggerShoot() override { _needShoot = true; }
     void RecallBall() override;
+    // At ready-to-shoot the tripling becomes part of the position: undo and the saved game keep it.
     void TripleBall();
     void AddBall(int bonus);
     void OnMovedBigStep(int step);
@@ -121,6 +122,9 @@ public:
     void UnsubscribeOnReadyToShoot(Platform::EventToken t) override { OnReadyToShoot.Unsubscribe(t); }
     Platform::EventToken SubscribeOnShooting(std::function<void()> c) override { return OnShooting.Subscribe(std::move(c)); }
     void UnsubscribeOnShooting(Platform::EventToken t) override { OnShooting.Unsubscribe(t); }
+    // A shot tripled at ready-to-shoot, after OnReadyToShoot: the position to resume from changed.
+    Platform::EventToken SubscribeOnTripleBall(std::function<void()> c) { return OnTripleBall.Subscribe(std::move(c)); }
+    void UnsubscribeOnTripleBall(Platform::EventToken t) { OnTripleBall.Unsubscribe(t); }
     Platform::EventToken SubscribeOnGameStart(std::function<void()> c) override { return OnGameStart.Subscribe(std::move(c)); }
     void UnsubscribeOnGameStart(Platform::EventToken t) override { OnGameStart.Unsubscribe(t); }
     Platform::EventToken SubscribeOnLoose(std::function<void()> c) override { return OnLoose.Subscribe(std::move(c)); }
@@ -157,6 +161,7 @@ public:
     Platform::BoundEvent<> onShooting;
     Platform::Event<> OnReadyToShoot;
     Platform::Event<> OnShooting;
+    Platform::Event<> OnTripleBall;
     ControlMode CurrentControlMode = ControlMode::None;
     Platform::Event<> OnGameStart;
     Platform::Event<> OnLoose;
@@ -169,6 +174,7 @@ private:
     void ReadPointer();
     void TryUpdaterWarning();
     void MyOnReadyToShoot();
+    void TakeReadySnapshot();
     void MyOnShooting();
     bool TryDoLooseOrWin();
     void MyOnGameFinish();

@@ -140,7 +140,6 @@ HeadlessGame::Snapshot HeadlessGame::TakeSnapshot() {
     Snapshot snapshot;
     snapshot.stage = _play.gameView->GetGameStageData();
     snapshot.cannon = _play.field.canonView->WorldPosition();
-    if (auto* tripled = _assets.Field().enableTripleBall) snapshot.tripled = tripled->Value();
     if (auto* best = _assets.Game().bestScore) snapshot.bestScore = best->Value();
     snapshot.turns = _turns;
     return snapshot;
@@ -152,8 +151,6 @@ void HeadlessGame::Restore(const Snapshot& snapshot) {
     _turns = snapshot.turns;
     _play.gameView->LoadSavedGame(*snapshot.stage);
     _play.field.canonView->SetWorldPosition(snapshot.cannon);
-    // Restoring ends a tripling; the snapshot's count is still the tripled one.
-    if (auto* tripled = _assets.Field().enableTripleBall) tripled->SetValue(snapshot.tripled);
     if (auto* best = _assets.Game().bestScore) best->SetValue(snapshot.bestScore);
     for (int i = 0; i < kReadyFrameLimit && _readyCount == ready; ++i) Step();
 }

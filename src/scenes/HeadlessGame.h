@@ -58,7 +58,6 @@ public:
     struct Snapshot {
         std::shared_ptr<Tolvaris::GameComponents::GameStageDataObject::GameStageData> stage;
         Platform::Vector2 cannon;
-        bool tripled = false;  // the next shot's balls are a tripled count
         int bestScore = 0;
         int turns = 0;
     };

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "data/DataManager.h"
 #include "platform/core/SceneObject.h"
@@ -102,6 +103,47 @@ PaidButton MakePaidButton(SceneObject& parent, const std::string& name, ShapeKin
     return {&pay, &button};
 }
 
+// A triple bought at this ready-to-shoot was paid for and undo goes back before the last shot, whose
+// position does not hold it: the undo keeps it for the shot played again or, when that position
+// has a tripled shot of its own, gives its price back. Returns the undo action; binds before the
+// paid buttons' own bindings so the price is read before it is taken.
+std::function<void()> KeepBoughtTripleThroughUndo(GameView::GameView& game, const PaidButton& triple,
+                                                  Packs::DataManager::SavedDataBoolObject* tripled, GameAssets& assets,
+                                                  UiAssets& ui) {
+    struct Paid {
+        bool held = false;  // bought at this ready-to-shoot, not fired yet
+        int freeUses = 0;   // what it took
+        int diamonds = 0;
+    };
+    auto paid = std::make_shared<Paid>();
+    auto* diamonds = Ui::Diamonds(assets);
+    auto* freeUses = triple.pay->freeCount;
+    auto read = [diamonds, freeUses] {
+        return std::pair{freeUses ? freeUses->Value() : 0, diamonds ? diamonds->Value() : 0};
+    };
+    auto before = std::make_shared<std::pair<int, int>>();
+    triple.button->onClick.Bind([before, read] { *before = read(); });
+    triple.pay->callBackBought.Bind([paid, before, read] {
+        const auto [free, owned] = read();
+        *paid = {true, before->first - free, before->second - owned};
+    });
+    game.onShooting.Bind([paid] { paid->held = false; });
+    auto& toasts = ui.Toasts();
+    return [&game, paid, tripled, diamonds, freeUses, &toasts, &ui] {
+        const bool keep = paid->held;
+        game.TimeBackToLastShoot();
+        if (!keep) return;
+        if (!(tripled && tripled->Value())) {
+            game.TripleBall();
+            return;
+        }
+        paid->held = false;
+        if (freeUses) freeUses->AddInt(paid->freeUses);
+        if (diamonds) diamonds->AddInt(paid->diamonds);
+        toasts.InvokeEventShowToast(ui.Texts().Text("paid.tripleRefunded"));
+    };
+}
+
 void BuildPaidActions(SceneObject& displayRoot, PlayScene& play, GameAssets& assets, ScreenAssets& screens,
                       Popups::PopupInGame::PopupInGame& display) {
     UiAssets& ui = screens.Ui();
@@ -143,11 +185,12 @@ void BuildPaidActions(SceneObject& displayRoot, PlayScene& play, GameAssets& ass
         showUndo();
     });
     auto* tripled = assets.Registry().Find<Packs::DataManager::SavedDataBoolObject>("EnableTripleBall");
+    auto undoKeepingTriple = KeepBoughtTripleThroughUndo(game, triple, tripled, assets, ui);
     SceneObject* counter = nullptr;
     if (SceneObject* top = displayRoot.FindChild("TopBar")) counter = top->FindChild("Diamond");
     for (const auto& [paid, allowed, action] :
          {std::tuple{undo, std::function<bool()>([&game] { return game.CanTimeBack(); }),
-                     std::function<void()>([&game] { game.TimeBackToLastShoot(); })},
+                     undoKeepingTriple},
           std::tuple{triple, std::function<bool()>([shooting, tripled] { return !*shooting && !(tripled && tripled->Value()); }),
                      std::function<void()>([&game] { game.TripleBall(); })},
           std::tuple{attack, std::function<bool()>([shooting] { return !*shooting; }),
