@@ -709,7 +709,16 @@ TEST_F(PlayScreens, AnEarnedOrBoughtTripleShotOutlivesAQuitOrAKillAndFiresThreeT
         }
         GameRun& again = Start();  // a new run: everything read back from the disk
         EXPECT_TRUE(Tripled(again));
+        // Announced after the level's title, which shares its band.
+        SceneObject* title = again.FindPath("PopupManager/PopupInGame/StartAnim");
+        int frames = 0, together = 0;
+        for (; frames < 600 && !TripleShown(again); ++frames) {
+            again.Step();
+            if (title->ActiveInHierarchy() && TripleShown(again)) ++together;
+        }
         EXPECT_TRUE(TripleShown(again)) << "the resumed tripling is announced";
+        EXPECT_GT(frames, 10) << "after the title";
+        EXPECT_EQ(together, 0) << "one band at a time";
         EXPECT_EQ(again.Canon().BallCountRemain(), 3 * base) << "tripled once";
         EXPECT_EQ(CountShown(again), "x" + std::to_string(3 * base));
         if (bought) EXPECT_EQ(again.Diamonds(), 5) << "paid once, kept";
