@@ -93,8 +93,12 @@ public:
     // The game routine fires at its next frame.
     void TriggerShoot() override { _needShoot = true; }
     void RecallBall() override;
-    // At ready-to-shoot the tripling becomes part of the position: undo and the saved game keep it.
+    // The player's tripling (bought): refused while the next shot is tripled already. At
+    // ready-to-shoot it becomes part of the position, of the saved game and of the position undo
+    // goes back to, which a tripling of its own leaves as it is (TimeBackTripled).
     void TripleBall();
+    // Whether the position undo goes back to has a tripled next shot.
+    bool TimeBackTripled() const { return TimeBackTarget() && TimeBackTarget()->enableTripleBall; }
     void AddBall(int bonus);
     void OnMovedBigStep(int step);
     // Weakens every block of health above 1 by a quarter (halves to even), never breaking one.
@@ -175,6 +179,8 @@ private:
     void TryUpdaterWarning();
     void MyOnReadyToShoot();
     void TakeReadySnapshot();
+    // The game's own tripling (freed rows, a resumed position): part of this position only.
+    void TripleNextShot();
     void MyOnShooting();
     bool TryDoLooseOrWin();
     void MyOnGameFinish();

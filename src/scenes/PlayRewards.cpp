@@ -103,16 +103,15 @@ PaidButton MakePaidButton(SceneObject& parent, const std::string& name, ShapeKin
     return {&pay, &button};
 }
 
-// A triple bought at this ready-to-shoot was paid for and undo goes back before the last shot, whose
-// position does not hold it: the undo keeps it for the shot played again or, when that position
-// has a tripled shot of its own, gives its price back. Returns the undo action; binds before the
-// paid buttons' own bindings so the price is read before it is taken.
-std::function<void()> KeepBoughtTripleThroughUndo(GameView::GameView& game, const PaidButton& triple,
-                                                  Packs::DataManager::SavedDataBoolObject* tripled, GameAssets& assets,
-                                                  UiAssets& ui) {
+// A triple bought at this ready-to-shoot stays through an undo (the game keeps it in the position
+// undo goes back to), unless that position has a tripled shot of its own: the undo then gives the
+// price back. Returns the undo action; binds before the paid buttons' own bindings so that the
+// price is read before it is taken.
+std::function<void()> UndoRefundingABoughtTriple(GameView::GameView& game, const PaidButton& triple, GameAssets& assets,
+                                                 UiAssets& ui) {
     struct Paid {
-        bool held = false;  // bought at this ready-to-shoot, not fired yet
-        int freeUses = 0;   // what it took
+        bool refundOnUndo = false;  // bought at this ready-to-shoot over an undo position tripled already
+        int freeUses = 0;           // what it took
         int diamonds = 0;
     };
     auto paid = std::make_shared<Paid>();
@@ -123,21 +122,17 @@ std::function<void()> KeepBoughtTripleThroughUndo(GameView::GameView& game, cons
     };
     auto before = std::make_shared<std::pair<int, int>>();
     triple.button->onClick.Bind([before, read] { *before = read(); });
-    triple.pay->callBackBought.Bind([paid, before, read] {
+    triple.pay->callBackBought.Bind([&game, paid, before, read] {
         const auto [free, owned] = read();
-        *paid = {true, before->first - free, before->second - owned};
+        *paid = {game.CanTimeBack() && game.TimeBackTripled(), before->first - free, before->second - owned};
     });
-    game.onShooting.Bind([paid] { paid->held = false; });
+    game.onShooting.Bind([paid] { paid->refundOnUndo = false; });
     auto& toasts = ui.Toasts();
-    return [&game, paid, tripled, diamonds, freeUses, &toasts, &ui] {
-        const bool keep = paid->held;
+    return [&game, paid, diamonds, freeUses, &toasts, &ui] {
+        const bool refund = paid->refundOnUndo;
+        paid->refundOnUndo = false;
         game.TimeBackToLastShoot();
-        if (!keep) return;
-        if (!(tripled && tripled->Value())) {
-            game.TripleBall();
-            return;
-        }
-        paid->held = false;
+        if (!refund) return;
         if (freeUses) freeUses->AddInt(paid->freeUses);
         if (diamonds) diamonds->AddInt(paid->diamonds);
         toasts.InvokeEventShowToast(ui.Texts().Text("paid.tripleRefunded"));
@@ -185,12 +180,12 @@ void BuildPaidActions(SceneObject& displayRoot, PlayScene& play, GameAssets& ass
         showUndo();
     });
     auto* tripled = assets.Registry().Find<Packs::DataManager::SavedDataBoolObject>("EnableTripleBall");
-    auto undoKeepingTriple = KeepBoughtTripleThroughUndo(game, triple, tripled, assets, ui);
+    auto undoRefundingTriple = UndoRefundingABoughtTriple(game, triple, assets, ui);
     SceneObject* counter = nullptr;
     if (SceneObject* top = displayRoot.FindChild("TopBar")) counter = top->FindChild("Diamond");
     for (const auto& [paid, allowed, action] :
          {std::tuple{undo, std::function<bool()>([&game] { return game.CanTimeBack(); }),
-                     undoKeepingTriple},
+                     undoRefundingTriple},
           std::tuple{triple, std::function<bool()>([shooting, tripled] { return !*shooting && !(tripled && tripled->Value()); }),
                      std::function<void()>([&game] { game.TripleBall(); })},
           std::tuple{attack, std::function<bool()>([shooting] { return !*shooting; }),

@@ -18,8 +18,9 @@ void PopupInGame::ShowSpeedUpAnim() {
 }
 
 void PopupInGame::ShowTripleShotAnim() {
-    if (StartShowing()) ShowTripleShotAfterStart();
-    else if (auto* view = tripleShotAnim.Get()) view->Show();
+    // The player's news goes before the title.
+    if (auto* start = startAnim.Get()) start->Hide();
+    if (auto* view = tripleShotAnim.Get()) view->Show();
 }
 
 bool PopupInGame::StartShowing() const {

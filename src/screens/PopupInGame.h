@@ -12,7 +12,8 @@ namespace Tolvaris::GameComponents::Popups::PopupInGame {
 class PopupInGame : public Packs::Popup::Popup {
 public:
     // The title and the triple-shot banner share the band: a tripling announced while the title
-    // shows (a resumed game's) follows it, unless the shot is fired first.
+    // shows takes its place, one announced before the title (a resumed game's) follows it unless
+    // the shot is fired first.
     void ShowStartAnim();
     void ShowSpeedUpAnim();
     void ShowTripleShotAnim();

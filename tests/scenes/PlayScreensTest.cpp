@@ -728,25 +728,30 @@ TEST_F(PlayScreens, AnEarnedOrBoughtTripleShotOutlivesAQuitOrAKillAndFiresThreeT
     }
 }
 
-TEST_F(PlayScreens, UndoKeepsATripleBoughtAfterTheShotOrGivesItsPriceBackWhenThePositionHasOne) {
-    GameRun& r = Start();
-    r.Restart({{4, 12, kSquare, 500}});
-    const int undoCost = r.screens.Rewards().Economy().undo.cost;
-    const int tripleCost = r.screens.Rewards().Economy().tripleBalls.cost;
+TEST_F(PlayScreens, UndoKeepsATripleBoughtAfterTheShotThroughARestartOrGivesItsPriceBackWhenThePositionHasOne) {
+    ShotOutcome start;
+    int tripleCost = 0, undoCost = 0;
+    {
+        GameRun& r = Start();
+        r.Restart({{4, 12, kSquare, 500}});
+        undoCost = r.screens.Rewards().Economy().undo.cost;
+        tripleCost = r.screens.Rewards().Economy().tripleBalls.cost;
+        r.SavedInt("FreeUndoCount")->SetValue(1);
+        r.SavedInt("FreeTripleBallCount")->SetValue(0);
+        r.SavedInt("Diamonds")->SetValue(tripleCost + 10);
+        start = PositionOf(r);
+        ShootAndWait(r, 0.5f);
+        ASSERT_FALSE(Tripled(r));
+        ASSERT_FALSE(PositionOf(r) == start);
+        r.Click(kTriple);
+        ASSERT_EQ(r.Diamonds(), 10);
+    }
+    GameRun& r = Start();  // a new run: everything read back from the disk
     std::vector<std::string> toasts;
     const Platform::ScopedConnection told =
         Platform::Connect(r.screens.Ui().Toasts().EventShowToast, [&toasts](const std::string& text) { toasts.push_back(text); });
-    r.SavedInt("FreeUndoCount")->SetValue(1);
-    r.SavedInt("FreeTripleBallCount")->SetValue(0);
-    r.SavedInt("Diamonds")->SetValue(tripleCost + 10);
-    const ShotOutcome start = PositionOf(r);
-
-    ShootAndWait(r, 0.5f);
-    ASSERT_FALSE(Tripled(r));
-    ASSERT_FALSE(PositionOf(r) == start);
-    r.Click(kTriple);
-    ASSERT_EQ(r.Diamonds(), 10);
-    r.Step(200);
+    r.Step(300);
+    ASSERT_TRUE(Tripled(r));
     ASSERT_FALSE(TripleShown(r)) << "the band has gone";
     r.Click(kUndo);
     EXPECT_EQ(r.SavedInt("FreeUndoCount")->Value(), 0);
@@ -755,7 +760,8 @@ TEST_F(PlayScreens, UndoKeepsATripleBoughtAfterTheShotOrGivesItsPriceBackWhenThe
     EXPECT_EQ(back.blocks, start.blocks);
     EXPECT_TRUE(Tripled(r)) << "the bought triple is kept for the shot played again";
     EXPECT_TRUE(TripleShown(r));
-    EXPECT_EQ(back.balls, 3 * start.balls);
+    EXPECT_EQ(back.balls, 3 * start.balls) << "tripled once";
+    EXPECT_EQ(CountShown(r), "x" + std::to_string(3 * start.balls));
     EXPECT_EQ(r.Diamonds(), 10);
     EXPECT_TRUE(toasts.empty());
     const auto saved = r.assets.Game().savedGameStage->Value();
