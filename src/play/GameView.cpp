@@ -86,7 +86,7 @@ void GameView::LoadSavedGame(const GameStageData& savedData) {
     }
     RestartGameRoutine();
     // After the ready-to-shoot of the restart, which would end it; the count saved is the base one.
-    if (saved.enableTripleBall) TripleNextShot();
+    if (saved.enableTripleBall) TripleNextShot(false);
 }
 
 std::shared_ptr<GameStageData> GameView::GetGameStageData() {
@@ -140,24 +140,20 @@ void GameView::RecallBall() {
 }
 
 void GameView::TripleBall() {
-    if (!canonView || canonView->Tripled()) return;
-    canonView->TripleBall();
-    if (_turnRunning || !canonView->Tripled()) return;
-    TakeReadySnapshot();
-    // Paid for after the last shot: going back before that shot keeps it. The snapshot is the
-    // saved game's too, so it is replaced rather than changed.
-    if (_previousShootGameStageData && !_previousShootGameStageData->enableTripleBall) {
-        _previousShootGameStageData = std::make_shared<GameStageData>(*_previousShootGameStageData);
-        _previousShootGameStageData->enableTripleBall = true;
-    }
-    OnTripleBall.Invoke();
+    if (canonView && !canonView->Tripled()) TripleNextShot(true);
 }
 
-void GameView::TripleNextShot() {
+void GameView::TripleNextShot(bool keptThroughUndo) {
     if (!canonView) return;
     canonView->TripleBall();
     if (_turnRunning || !canonView->Tripled()) return;
     TakeReadySnapshot();
+    // Paid for after the last shot: going back before that shot keeps it. The undo position is
+    // the saved game's too, so it is replaced rather than changed.
+    if (keptThroughUndo && _previousShootGameStageData && !_previousShootGameStageData->enableTripleBall) {
+        _previousShootGameStageData = std::make_shared<GameStageData>(*_previousShootGameStageData);
+        _previousShootGameStageData->enableTripleBall = true;
+    }
     OnTripleBall.Invoke();
 }
 
@@ -165,7 +161,7 @@ void GameView::AddBall(int bonus) {
     if (canonView) canonView->AddBall(bonus);
 }
 
-void GameView::OnMovedBigStep(int /*step*/) { TripleNextShot(); }
+void GameView::OnMovedBigStep(int /*step*/) { TripleNextShot(false); }
 
 void GameView::AttackAllBlocks() {
     if (!mapGenerator) return;
@@ -292,7 +288,7 @@ Platform::FrameRoutine GameView::IeShootAndWaitShootDone(Vector2 shootDir) {
     // The turn's start becomes the position before the last shot; the old one is refilled below.
     std::swap(_previousShootGameStageData, _lastShootGameStageData);
     MyOnReadyToShoot();
-    if (!TryDoLooseOrWin() && deltaTarget > 2) TripleNextShot();
+    if (!TryDoLooseOrWin() && deltaTarget > 2) TripleNextShot(false);
 }
 
 void GameView::TryUpdaterWarning() {

@@ -179,8 +179,9 @@ private:
     void TryUpdaterWarning();
     void MyOnReadyToShoot();
     void TakeReadySnapshot();
-    // The game's own tripling (freed rows, a resumed position): part of this position only.
-    void TripleNextShot();
+    // At ready-to-shoot the tripling becomes part of this position (and of the undo position when
+    // kept through undo, as a bought one is; the game's own, from freed rows, is not).
+    void TripleNextShot(bool keptThroughUndo);
     void MyOnShooting();
     bool TryDoLooseOrWin();
     void MyOnGameFinish();

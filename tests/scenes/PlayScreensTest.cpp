@@ -721,10 +721,14 @@ TEST_F(PlayScreens, AnEarnedOrBoughtTripleShotOutlivesAQuitOrAKillAndFiresThreeT
         EXPECT_EQ(together, 0) << "one band at a time";
         EXPECT_EQ(again.Canon().BallCountRemain(), 3 * base) << "tripled once";
         EXPECT_EQ(CountShown(again), "x" + std::to_string(3 * base));
-        if (bought) EXPECT_EQ(again.Diamonds(), 5) << "paid once, kept";
+        if (bought) {
+            EXPECT_EQ(again.Diamonds(), 5) << "paid once, kept";
+        }
         ShotHolds(again, 3 * base);
         EXPECT_FALSE(Tripled(again));
-        if (bought) EXPECT_EQ(again.Canon().BallCountRemain(), base) << "one tripled shot";
+        if (bought) {
+            EXPECT_EQ(again.Canon().BallCountRemain(), base) << "one tripled shot";
+        }
     }
 }
 
