@@ -53,6 +53,8 @@ void GameStageData::VisitFields(Packs::DataManager::FieldVisitor& v) {
     v.Int("maxScore", maxScore);
     // Added later: a save without it reads as nothing to take back.
     Packs::DataManager::VisitRecord(v, "timeBackStage", timeBackStage);
+    // Added later: a save without it reads as an untripled next shot.
+    v.Bool("enableTripleBall", enableTripleBall);
 }
 
 void GameStageDataObject::ClearData() {

@@ -19,13 +19,14 @@ public:
 
     int32_t levelIndex = -1;         // -1: no saved game
     std::vector<BlockData> mapData;  // the active blocks, then the ones still waiting
-    int32_t ballCountRemain = 0;     // balls owned at that moment
+    int32_t ballCountRemain = 0;     // balls owned at that moment, untripled
     int32_t bottomSpace = 0;         // free rows below the lowest block that must be cleared
     int32_t score = 0;
     int32_t maxScore = 0;            // where the score bar is full
     // The position undo goes back to; null: nothing to take back. Snapshots kept for undo
     // never hold one of their own.
     std::shared_ptr<GameStageData> timeBackStage;
+    bool enableTripleBall = false;   // the next shot fires three times ballCountRemain
 };
 
 class GameStageDataObject : public Packs::DataManager::AbstractSavedDataObject<std::shared_ptr<GameStageData>> {

@@ -86,6 +86,8 @@ void GameView::LoadSavedGame(const GameStageData& savedData) {
         _previousShootGameStageData->timeBackStage.reset();
     }
     RestartGameRoutine();
+    // After the ready-to-shoot of the restart, which would end it; the count saved is the base one.
+    if (saved.enableTripleBall) TripleNextShot(false);
 }
 
 std::shared_ptr<GameStageData> GameView::GetGameStageData() {
@@ -96,7 +98,8 @@ std::shared_ptr<GameStageData> GameView::GetGameStageData() {
 }
 
 void GameView::FillGameStageData(GameStageData& data) {
-    data.ballCountRemain = canonView ? canonView->BallCountRemain() : 0;
+    data.ballCountRemain = canonView ? canonView->BaseBallCountRemain() : 0;
+    data.enableTripleBall = canonView && canonView->Tripled();
     data.bottomSpace = mapMover ? mapMover->CurrentSpaceWithBottom() : INT_MAX;
     data.levelIndex = Read(levelIndex);
     data.score = Read(score);
@@ -138,14 +141,28 @@ void GameView::RecallBall() {
 }
 
 void GameView::TripleBall() {
-    if (canonView) canonView->TripleBall();
+    if (canonView && !canonView->Tripled()) TripleNextShot(true);
+}
+
+void GameView::TripleNextShot(bool keptThroughUndo) {
+    if (!canonView) return;
+    canonView->TripleBall();
+    if (_turnRunning || !canonView->Tripled()) return;
+    TakeReadySnapshot();
+    // Paid for after the last shot: going back before that shot keeps it. The undo position is
+    // the saved game's too, so it is replaced rather than changed.
+    if (keptThroughUndo && _previousShootGameStageData && !_previousShootGameStageData->enableTripleBall) {
+        _previousShootGameStageData = std::make_shared<GameStageData>(*_previousShootGameStageData);
+        _previousShootGameStageData->enableTripleBall = true;
+    }
+    OnTripleBall.Invoke();
 }
 
 void GameView::AddBall(int bonus) {
     if (canonView) canonView->AddBall(bonus);
 }
 
-void GameView::OnMovedBigStep(int /*step*/) { TripleBall(); }
+void GameView::OnMovedBigStep(int /*step*/) { TripleNextShot(false); }
 
 void GameView::AttackAllBlocks() {
     if (!mapGenerator) return;
@@ -277,7 +294,7 @@ Platform::FrameRoutine GameView::IeShootAndWaitShootDone(Vector2 shootDir) {
     // The turn's start becomes the position before the last shot; the old one is refilled below.
     std::swap(_previousShootGameStageData, _lastShootGameStageData);
     MyOnReadyToShoot();
-    if (!TryDoLooseOrWin() && deltaTarget > 2) TripleBall();
+    if (!TryDoLooseOrWin() && deltaTarget > 2) TripleNextShot(false);
 }
 
 void GameView::TryUpdaterWarning() {
@@ -288,12 +305,16 @@ void GameView::TryUpdaterWarning() {
 void GameView::MyOnReadyToShoot() {
     _readyFrame = Platform::Time::FrameCount();
     if (canonView) canonView->TryResetTripleBall();
+    TakeReadySnapshot();
+    OnReadyToShoot.Invoke();
+    onReadyShoot.Invoke();
+}
+
+void GameView::TakeReadySnapshot() {
     // The snapshot is refilled in place, keeping its room, unless someone else holds it.
     if (!_lastShootGameStageData || _lastShootGameStageData.use_count() > 1)
         _lastShootGameStageData = std::make_shared<GameStageData>();
     FillGameStageData(*_lastShootGameStageData);
-    OnReadyToShoot.Invoke();
-    onReadyShoot.Invoke();
 }
 
 void GameView::MyOnShooting() {

@@ -94,7 +94,12 @@ public:
     // The game routine fires at its next frame.
     void TriggerShoot() override { _needShoot = true; }
     void RecallBall() override;
+    // The player's tripling (bought): refused while the next shot is tripled already. At
+    // ready-to-shoot it becomes part of the position, of the saved game and of the position undo
+    // goes back to, which a tripling of its own leaves as it is (TimeBackTripled).
     void TripleBall();
+    // Whether the position undo goes back to has a tripled next shot.
+    bool TimeBackTripled() const { return TimeBackTarget() && TimeBackTarget()->enableTripleBall; }
     void AddBall(int bonus);
     void OnMovedBigStep(int step);
     // Weakens every block of health above 1 by a quarter (halves to even), never breaking one.
@@ -122,6 +127,9 @@ public:
     void UnsubscribeOnReadyToShoot(Platform::EventToken t) override { OnReadyToShoot.Unsubscribe(t); }
     Platform::EventToken SubscribeOnShooting(std::function<void()> c) override { return OnShooting.Subscribe(std::move(c)); }
     void UnsubscribeOnShooting(Platform::EventToken t) override { OnShooting.Unsubscribe(t); }
+    // A shot tripled at ready-to-shoot, after OnReadyToShoot: the position to resume from changed.
+    Platform::EventToken SubscribeOnTripleBall(std::function<void()> c) { return OnTripleBall.Subscribe(std::move(c)); }
+    void UnsubscribeOnTripleBall(Platform::EventToken t) { OnTripleBall.Unsubscribe(t); }
     Platform::EventToken SubscribeOnGameStart(std::function<void()> c) override { return OnGameStart.Subscribe(std::move(c)); }
     void UnsubscribeOnGameStart(Platform::EventToken t) override { OnGameStart.Unsubscribe(t); }
     Platform::EventToken SubscribeOnLoose(std::function<void()> c) override { return OnLoose.Subscribe(std::move(c)); }
@@ -158,6 +166,7 @@ public:
     Platform::BoundEvent<> onShooting;
     Platform::Event<> OnReadyToShoot;
     Platform::Event<> OnShooting;
+    Platform::Event<> OnTripleBall;
     ControlMode CurrentControlMode = ControlMode::None;
     Platform::Event<> OnGameStart;
     Platform::Event<> OnLoose;
@@ -170,6 +179,10 @@ private:
     void ReadPointer();
     void TryUpdaterWarning();
     void MyOnReadyToShoot();
+    void TakeReadySnapshot();
+    // At ready-to-shoot the tripling becomes part of this position (and of the undo position when
+    // kept through undo, as a bought one is; the game's own, from freed rows, is not).
+    void TripleNextShot(bool keptThroughUndo);
     void MyOnShooting();
     bool TryDoLooseOrWin();
     void MyOnGameFinish();

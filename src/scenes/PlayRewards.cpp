@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "data/DataManager.h"
 #include "platform/core/SceneObject.h"
@@ -103,6 +104,42 @@ PaidButton MakePaidButton(SceneObject& parent, const std::string& name, ShapeKin
     return {&pay, &button};
 }
 
+// A triple bought at this ready-to-shoot stays through an undo (the game keeps it in the position
+// undo goes back to), unless that position has a tripled shot of its own: the undo then gives the
+// price back. Returns the undo action; binds before the paid buttons' own bindings so that the
+// price is read before it is taken.
+std::function<void()> UndoRefundingABoughtTriple(GameView::GameView& game, const PaidButton& triple, GameAssets& assets,
+                                                 UiAssets& ui) {
+    struct Paid {
+        bool refundOnUndo = false;  // bought at this ready-to-shoot over an undo position tripled already
+        int freeUses = 0;           // what it took
+        int diamonds = 0;
+    };
+    auto paid = std::make_shared<Paid>();
+    auto* diamonds = Ui::Diamonds(assets);
+    auto* freeUses = triple.pay->freeCount;
+    auto read = [diamonds, freeUses] {
+        return std::pair{freeUses ? freeUses->Value() : 0, diamonds ? diamonds->Value() : 0};
+    };
+    auto before = std::make_shared<std::pair<int, int>>();
+    triple.button->onClick.Bind([before, read] { *before = read(); });
+    triple.pay->callBackBought.Bind([&game, paid, before, read] {
+        const auto [free, owned] = read();
+        *paid = {game.CanTimeBack() && game.TimeBackTripled(), before->first - free, before->second - owned};
+    });
+    game.onShooting.Bind([paid] { paid->refundOnUndo = false; });
+    auto& toasts = ui.Toasts();
+    return [&game, paid, diamonds, freeUses, &toasts, &ui] {
+        const bool refund = paid->refundOnUndo;
+        paid->refundOnUndo = false;
+        game.TimeBackToLastShoot();
+        if (!refund) return;
+        if (freeUses) freeUses->AddInt(paid->freeUses);
+        if (diamonds) diamonds->AddInt(paid->diamonds);
+        toasts.InvokeEventShowToast(ui.Texts().Text("paid.tripleRefunded"));
+    };
+}
+
 void BuildPaidActions(SceneObject& displayRoot, PlayScene& play, GameAssets& assets, ScreenAssets& screens,
                       Popups::PopupInGame::PopupInGame& display) {
     UiAssets& ui = screens.Ui();
@@ -144,11 +181,12 @@ void BuildPaidActions(SceneObject& displayRoot, PlayScene& play, GameAssets& ass
         showUndo();
     });
     auto* tripled = assets.Registry().Find<Packs::DataManager::SavedDataBoolObject>("EnableTripleBall");
+    auto undoRefundingTriple = UndoRefundingABoughtTriple(game, triple, assets, ui);
     SceneObject* counter = nullptr;
     if (SceneObject* top = displayRoot.FindChild("TopBar")) counter = top->FindChild("Diamond");
     for (const auto& [paid, allowed, action] :
          {std::tuple{undo, std::function<bool()>([&game] { return game.CanTimeBack(); }),
-                     std::function<void()>([&game] { game.TimeBackToLastShoot(); })},
+                     undoRefundingTriple},
           std::tuple{triple, std::function<bool()>([shooting, tripled] { return !*shooting && !(tripled && tripled->Value()); }),
                      std::function<void()>([&game] { game.TripleBall(); })},
           std::tuple{attack, std::function<bool()>([shooting] { return !*shooting; }),

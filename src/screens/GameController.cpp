@@ -19,6 +19,8 @@ void GameController::OnEnable() {
     if (!game) return;
     _shootingToken = game->SubscribeOnShooting([this] { OnShooting(); });
     _readyToken = game->SubscribeOnReadyToShoot([this] { OnReadyToShoot(); });
+    // Earned or bought after the ready-to-shoot save: saved again, or a restart would lose it.
+    _tripleToken = game->SubscribeOnTripleBall([this] { SaveGameStage(); });
     _winToken = game->SubscribeOnWin([this] { OnGameEnd(); });
     _looseToken = game->SubscribeOnLoose([this] { OnGameEnd(); });
 }
@@ -27,6 +29,7 @@ void GameController::OnDisable() {
     if (GameView::GameView* game = _source.Get()) {
         game->UnsubscribeOnShooting(_shootingToken);
         game->UnsubscribeOnReadyToShoot(_readyToken);
+        game->UnsubscribeOnTripleBall(_tripleToken);
         game->UnsubscribeOnWin(_winToken);
         game->UnsubscribeOnLoose(_looseToken);
     }

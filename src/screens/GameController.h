@@ -1,5 +1,5 @@
 // Launches a play scene's level, resumes its saved running game, keeps the in-game display in
-// step with the game and saves the game at every ready-to-shoot.
+// step with the game and saves the game at every ready-to-shoot and when its next shot is tripled.
 #pragma once
 
 #include "board/IMapStore.h"
@@ -53,6 +53,7 @@ private:
     Platform::ObjectPtr<GameView::GameView> _source;  // the game subscribed to
     Platform::EventToken _shootingToken = 0;
     Platform::EventToken _readyToken = 0;
+    Platform::EventToken _tripleToken = 0;
     Platform::EventToken _winToken = 0;
     Platform::EventToken _looseToken = 0;
 };

@@ -4,7 +4,13 @@
 namespace Tolvaris::GameComponents::Popups::PopupInGame {
 
 void PopupInGame::ShowStartAnim() {
-    if (auto* view = startAnim.Get()) view->Show();
+    auto* view = startAnim.Get();
+    if (!view) return;
+    view->Show();
+    auto* triple = tripleShotAnim.Get();
+    if (!triple || !triple->Owner().ActiveSelf()) return;
+    triple->Hide();
+    ShowTripleShotAfterStart();
 }
 
 void PopupInGame::ShowSpeedUpAnim() {
@@ -12,6 +18,23 @@ void PopupInGame::ShowSpeedUpAnim() {
 }
 
 void PopupInGame::ShowTripleShotAnim() {
+    // The player's news goes before the title.
+    if (auto* start = startAnim.Get()) start->Hide();
+    if (auto* view = tripleShotAnim.Get()) view->Show();
+}
+
+bool PopupInGame::StartShowing() const {
+    const auto* view = startAnim.Get();
+    return view && view->Owner().ActiveInHierarchy();
+}
+
+void PopupInGame::ShowTripleShotAfterStart() {
+    StopRoutine(_tripleShotAfterStart);
+    _tripleShotAfterStart = StartRoutine(IeShowTripleShotAfterStart());
+}
+
+Platform::FrameRoutine PopupInGame::IeShowTripleShotAfterStart() {
+    co_await Platform::WaitUntil([this] { return !StartShowing(); });
     if (auto* view = tripleShotAnim.Get()) view->Show();
 }
 
@@ -22,6 +45,8 @@ void PopupInGame::ShowUiReadyToShoot() {
 
 void PopupInGame::ShowUiShooting() {
     if (auto* view = modeSwitchAnim.Get()) view->SetShooting(true);
+    // Announced for a shot that has gone: too late.
+    StopRoutine(_tripleShotAfterStart);
 }
 
 void PopupInGame::ShowAttackBlocksAnim() {

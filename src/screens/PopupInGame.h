@@ -1,6 +1,7 @@
 // The popup that lies over the field during play and carries the game's display.
 #pragma once
 
+#include "platform/core/FrameRoutine.h"
 #include "platform/core/Object.h"
 #include "platform/widgets/Slider.h"
 #include "screens/InGameAnims.h"
@@ -10,6 +11,9 @@ namespace Tolvaris::GameComponents::Popups::PopupInGame {
 
 class PopupInGame : public Packs::Popup::Popup {
 public:
+    // The title and the triple-shot banner share the band: a tripling announced while the title
+    // shows takes its place, one announced before the title (a resumed game's) follows it unless
+    // the shot is fired first.
     void ShowStartAnim();
     void ShowSpeedUpAnim();
     void ShowTripleShotAnim();
@@ -23,6 +27,13 @@ public:
     Platform::ObjectPtr<SwitchModeAnim::ModeSwitchAnimView> modeSwitchAnim;
     Platform::ObjectPtr<AttackBallAnim::AttackBlocksAnim> attackBlocksAnim;
     Platform::ObjectPtr<Platform::Slider> rayCastPad;  // the aiming pad's slider, which the keys move too
+
+private:
+    bool StartShowing() const;
+    void ShowTripleShotAfterStart();
+    Platform::FrameRoutine IeShowTripleShotAfterStart();
+
+    Platform::RoutineHandle _tripleShotAfterStart;  // the tripling waiting for the title to go
 };
 
 }  // namespace Tolvaris::GameComponents::Popups::PopupInGame

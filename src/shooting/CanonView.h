@@ -33,6 +33,9 @@ public:
     bool Bouncing() const override;
     void UpdateCanonPosition(float x) override;
     int BallCountRemain() const override;
+    // The count a resumed game sets up with: through a tripled shot, what it divides back to.
+    int BaseBallCountRemain() const { return Tripled() ? BallCountRemain() / 3 : BallCountRemain(); }
+    bool Tripled() const { return enableTripleBall && enableTripleBall->Value(); }
 
     // Every ball back at once, counted into the cannon; nothing before the first shot.
     void RecallBall();
@@ -66,7 +69,6 @@ public:
     Platform::BoundEvent<int> onShowCount;                     // the label's text: ShownCount
 
 private:
-    bool Tripled() const { return enableTripleBall && enableTripleBall->Value(); }
     Platform::FrameRoutine IeShoot(Platform::Vector2 direction);
     int HeldCount() const { return currentBallCount ? currentBallCount->Value() : 0; }
     void SetHeldCount(int count);

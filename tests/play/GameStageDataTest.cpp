@@ -1,7 +1,9 @@
 // The running-game snapshot as a saved value: no game by default, round trip with its undo
-// position, clearing.
+// position and its tripled next shot, clearing, an older save without the tripling.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <tuple>
 
 #include "data/BinaryDataStorage.h"
@@ -93,6 +95,7 @@ TEST(GameStageDataObject, TheUndoPositionIsSavedWithTheRunningGameInEitherFormat
     running->bottomSpace = 4;
     running->score = 530;
     running->timeBackStage = before;
+    running->enableTripleBall = true;
     auto withoutUndo = std::make_shared<GameStageData>(*running);
     withoutUndo->timeBackStage.reset();
 
@@ -105,6 +108,7 @@ TEST(GameStageDataObject, TheUndoPositionIsSavedWithTheRunningGameInEitherFormat
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->mapData, running->mapData);
         EXPECT_EQ(back->ballCountRemain, 12);
+        EXPECT_TRUE(back->enableTripleBall) << "the next shot is tripled";
         ASSERT_NE(back->timeBackStage, nullptr);
         const GameStageData& undo = *back->timeBackStage;
         EXPECT_EQ(undo.levelIndex, 3);
@@ -114,8 +118,58 @@ TEST(GameStageDataObject, TheUndoPositionIsSavedWithTheRunningGameInEitherFormat
         EXPECT_EQ(undo.score, 400);
         EXPECT_EQ(undo.maxScore, 900);
         EXPECT_EQ(undo.timeBackStage, nullptr);
+        EXPECT_FALSE(undo.enableTripleBall) << "the shot before was not";
         ASSERT_NE(plain, nullptr);
         EXPECT_EQ(plain->score, 530);
         EXPECT_EQ(plain->timeBackStage, nullptr) << "a game saved with nothing to take back";
     }
+}
+
+namespace {
+
+// Takes every member of that name out of a JSON tree, as a file of a build before it reads.
+void EraseMember(nlohmann::json& node, const std::string& name) {
+    if (node.is_object()) node.erase(name);
+    if (node.is_structured())
+        for (nlohmann::json& child : node) EraseMember(child, name);
+}
+
+}  // namespace
+
+TEST(GameStageDataObject, AJsonSaveFromBeforeTheTriplingWasKeptResumesUntripled) {
+    TestSupport::TestWorld world;
+    GameStageDataObject::RegisterSavedTypes();
+    auto running = std::make_shared<GameStageData>();
+    running->levelIndex = 2;
+    running->mapData = {{3, 4, 1, 9}};
+    running->ballCountRemain = 7;
+    running->enableTripleBall = true;
+    running->timeBackStage = std::make_shared<GameStageData>(*running);
+    running->timeBackStage->timeBackStage.reset();
+    {
+        Packs::DataManager::BaseDataStorage::JsonDataStorage storage;
+        storage.fileName = "old.json";
+        GameStageDataObject stage;
+        stage.SetName("SavedGameStage");
+        stage.sourceData.objTarget = &storage;
+        stage.SetValue(running);
+        storage.SaveData(true);
+        const auto path = storage.DataPath();
+        nlohmann::json file = nlohmann::json::parse(std::ifstream(path));
+        ASSERT_NE(file.dump().find("enableTripleBall"), std::string::npos);
+        EraseMember(file, "enableTripleBall");
+        std::ofstream(path, std::ios::trunc) << file.dump();
+    }
+    Packs::DataManager::BaseDataStorage::JsonDataStorage reloaded;
+    reloaded.fileName = "old.json";
+    GameStageDataObject again;
+    again.SetName("SavedGameStage");
+    again.sourceData.objTarget = &reloaded;
+    const auto back = again.Value();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->levelIndex, 2);
+    EXPECT_EQ(back->ballCountRemain, 7);
+    EXPECT_FALSE(back->enableTripleBall);
+    ASSERT_NE(back->timeBackStage, nullptr);
+    EXPECT_FALSE(back->timeBackStage->enableTripleBall);
 }

@@ -11,12 +11,14 @@
 #include <thread>
 
 #include "board/BlockView.h"
+#include "data/DataManager.h"
 #include "data/SavedDataObjects.h"
 #include "data/SavedObjectViews.h"
 #include "platform/core/Time.h"
 #include "platform/device/AdScreen.h"
 #include "platform/device/LinkOpener.h"
 #include "platform/device/Screen.h"
+#include "platform/io/BackgroundWriter.h"
 #include "platform/input/Input.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
@@ -747,6 +749,158 @@ TEST_F(PlayScreens, UndoSurvivesARestartAndAnOlderSaveResumesWithNothingToTakeBa
     old.Click(kUndo);
     EXPECT_EQ(old.Diamonds(), diamonds);
     EXPECT_EQ(old.SavedInt("FreeUndoCount")->Value(), oldFree);
+    EXPECT_FALSE(old.assets.Game().savedGameStage->Value()->enableTripleBall) << "a save without the tripling";
+    EXPECT_FALSE(old.assets.Registry().Find<Packs::DataManager::SavedDataBoolObject>("EnableTripleBall")->Value());
+    EXPECT_FALSE(old.FindPath("PopupManager/PopupInGame/TripleShot")->ActiveInHierarchy());
+    EXPECT_EQ(old.Find<BallCountLabel>()->text->Content(), "x" + std::to_string(old.Canon().BallCountRemain()));
+}
+
+const std::string kTriple = "PopupManager/PopupInGame/BottomBar/Ready/PaidActions/TripleBalls";
+const std::string kTripleBand = "PopupManager/PopupInGame/TripleShot";
+
+bool TripleShown(GameRun& r) { return r.FindPath(kTripleBand)->ActiveInHierarchy(); }
+
+bool Tripled(GameRun& r) { return r.assets.Registry().Find<Packs::DataManager::SavedDataBoolObject>("EnableTripleBall")->Value(); }
+
+// The cannon's count label; none while it hides.
+std::string CountShown(GameRun& r) {
+    const BallCountLabel* label = r.Find<BallCountLabel>();
+    return label ? label->text->Content() : "";
+}
+
+// Fires straight up and checks, once the balls are out, that the shot holds that many.
+void ShotHolds(GameRun& r, int balls) {
+    r.Game().SetUiCastAnglePercent(0.5f);
+    r.Game().TriggerShoot();
+    r.Step(3);
+    ASSERT_TRUE(r.Canon().Shooting());
+    EXPECT_EQ(r.Canon().BallCountRemain(), balls);
+    EXPECT_EQ(CountShown(r), "x" + std::to_string(balls));
+    r.StepUntilTurnEnds();
+}
+
+TEST_F(PlayScreens, AnEarnedOrBoughtTripleShotOutlivesAQuitOrAKillAndFiresThreeTimesItsBase) {
+    const int cost = 50;
+    for (const auto& [bought, quits] : {std::pair{true, true}, std::pair{true, false}, std::pair{false, true}, std::pair{false, false}}) {
+        SCOPED_TRACE(std::string(bought ? "bought" : "earned") + (quits ? ", quit" : ", killed"));
+        int base = 0;
+        {
+            GameRun& r = Start();
+            if (bought) {
+                r.Restart({{4, 12, kSquare, 500}});
+                ASSERT_EQ(r.screens.Rewards().Economy().tripleBalls.cost, cost);
+                r.SavedInt("FreeTripleBallCount")->SetValue(0);
+                r.SavedInt("Diamonds")->SetValue(cost + 5);
+                base = r.Canon().BallCountRemain();
+                r.Click(kTriple);
+                ASSERT_EQ(r.Diamonds(), 5);
+            } else {
+                // Breaking the low block frees the rows up to the high one.
+                r.Restart({{4, 8, kSquare, 1}, {1, 14, kSquare, 400}});
+                // Every turn written as it ends: a kill inside the turn checkpoints' least time
+                // loses that turn whatever it earned.
+                r.Find<Packs::DataManager::DataManager>()->turnCheckpointSeconds = 0;
+                ShootAndWait(r, 0.5f);
+                base = r.Canon().BallCountRemain() / 3;
+            }
+            ASSERT_TRUE(Tripled(r));
+            ASSERT_GT(base, 0);
+            ASSERT_EQ(r.Canon().BallCountRemain(), 3 * base);
+            const auto saved = r.assets.Game().savedGameStage->Value();
+            EXPECT_TRUE(saved->enableTripleBall);
+            EXPECT_EQ(saved->ballCountRemain, base) << "the base count is saved";
+            // A kill once the checkpoints' writes are on the disk.
+            if (!quits) Platform::BackgroundWriter::Flush();
+            run->quits = quits;
+        }
+        GameRun& again = Start();  // a new run: everything read back from the disk
+        EXPECT_TRUE(Tripled(again));
+        // Announced after the level's title, which shares its band.
+        SceneObject* title = again.FindPath("PopupManager/PopupInGame/StartAnim");
+        int frames = 0, together = 0;
+        for (; frames < 600 && !TripleShown(again); ++frames) {
+            again.Step();
+            if (title->ActiveInHierarchy() && TripleShown(again)) ++together;
+        }
+        EXPECT_TRUE(TripleShown(again)) << "the resumed tripling is announced";
+        EXPECT_GT(frames, 10) << "after the title";
+        EXPECT_EQ(together, 0) << "one band at a time";
+        EXPECT_EQ(again.Canon().BallCountRemain(), 3 * base) << "tripled once";
+        EXPECT_EQ(CountShown(again), "x" + std::to_string(3 * base));
+        if (bought) {
+            EXPECT_EQ(again.Diamonds(), 5) << "paid once, kept";
+        }
+        ShotHolds(again, 3 * base);
+        EXPECT_FALSE(Tripled(again));
+        if (bought) {
+            EXPECT_EQ(again.Canon().BallCountRemain(), base) << "one tripled shot";
+        }
+    }
+}
+
+TEST_F(PlayScreens, UndoKeepsATripleBoughtAfterTheShotThroughARestartOrGivesItsPriceBackWhenThePositionHasOne) {
+    ShotOutcome start;
+    int tripleCost = 0, undoCost = 0;
+    {
+        GameRun& r = Start();
+        r.Restart({{4, 12, kSquare, 500}});
+        undoCost = r.screens.Rewards().Economy().undo.cost;
+        tripleCost = r.screens.Rewards().Economy().tripleBalls.cost;
+        r.SavedInt("FreeUndoCount")->SetValue(1);
+        r.SavedInt("FreeTripleBallCount")->SetValue(0);
+        r.SavedInt("Diamonds")->SetValue(tripleCost + 10);
+        start = PositionOf(r);
+        ShootAndWait(r, 0.5f);
+        ASSERT_FALSE(Tripled(r));
+        ASSERT_FALSE(PositionOf(r) == start);
+        r.Click(kTriple);
+        ASSERT_EQ(r.Diamonds(), 10);
+    }
+    GameRun& r = Start();  // a new run: everything read back from the disk
+    std::vector<std::string> toasts;
+    const Platform::ScopedConnection told =
+        Platform::Connect(r.screens.Ui().Toasts().EventShowToast, [&toasts](const std::string& text) { toasts.push_back(text); });
+    r.Step(300);
+    ASSERT_TRUE(Tripled(r));
+    ASSERT_FALSE(TripleShown(r)) << "the band has gone";
+    r.Click(kUndo);
+    EXPECT_EQ(r.SavedInt("FreeUndoCount")->Value(), 0);
+    ShotOutcome back = PositionOf(r);
+    EXPECT_EQ(back.score, start.score);
+    EXPECT_EQ(back.blocks, start.blocks);
+    EXPECT_TRUE(Tripled(r)) << "the bought triple is kept for the shot played again";
+    EXPECT_TRUE(TripleShown(r));
+    EXPECT_EQ(back.balls, 3 * start.balls) << "tripled once";
+    EXPECT_EQ(CountShown(r), "x" + std::to_string(3 * start.balls));
+    EXPECT_EQ(r.Diamonds(), 10);
+    EXPECT_TRUE(toasts.empty());
+    const auto saved = r.assets.Game().savedGameStage->Value();
+    EXPECT_TRUE(saved->enableTripleBall);
+    EXPECT_EQ(saved->ballCountRemain, start.balls);
+    ShotHolds(r, 3 * start.balls);
+    ASSERT_FALSE(Tripled(r));
+
+    // Now the position before the shot has a tripled shot of its own: the bought one is paid back.
+    r.SavedInt("Diamonds")->SetValue(tripleCost + undoCost + 10);
+    r.Click(kTriple);
+    ASSERT_TRUE(Tripled(r));
+    r.Click(kUndo);
+    back = PositionOf(r);
+    EXPECT_EQ(back.blocks, start.blocks);
+    EXPECT_TRUE(Tripled(r));
+    EXPECT_EQ(back.balls, 3 * start.balls) << "tripled once";
+    EXPECT_EQ(r.Diamonds(), tripleCost + 10) << "the undo paid, the triple given back";
+    EXPECT_EQ(toasts, std::vector<std::string>{r.screens.Ui().Texts().Text("paid.tripleRefunded")});
+
+    // An undo during a tripled shot gives back that turn's start, tripled.
+    r.Game().SetUiCastAnglePercent(0.5f);
+    r.Game().TriggerShoot();
+    r.Step(20);
+    ASSERT_TRUE(r.Canon().Shooting() || r.Canon().Bouncing());
+    r.Game().TimeBackToLastShoot();
+    r.Step();
+    EXPECT_TRUE(Tripled(r));
+    EXPECT_EQ(PositionOf(r).balls, 3 * start.balls);
 }
 
 TEST_F(PlayScreens, KeysWorkThePopupsEscapeBackTabAndArrowsFocusEnterPresses) {
