@@ -155,7 +155,7 @@ void GameView::TripleNextShot(bool keptThroughUndo) {
         _previousShootGameStageData = std::make_shared<GameStageData>(*_previousShootGameStageData);
         _previousShootGameStageData->enableTripleBall = true;
     }
-    OnTripleBall.Invoke();
+    OnReadyPositionChanged.Invoke();
 }
 
 void GameView::AddBall(int bonus) {
@@ -174,6 +174,11 @@ void GameView::AttackAllBlocks() {
         if (damage >= health) damage = health - 1;
         number->ChangeHealth(-damage);
     }
+    // Paid for at ready-to-shoot: the saved game must hold the weakened blocks, or a restart
+    // would give them back.
+    if (_turnRunning) return;
+    TakeReadySnapshot();
+    OnReadyPositionChanged.Invoke();
 }
 
 void GameView::Clear3RowsAndContinue() {

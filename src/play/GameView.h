@@ -127,9 +127,9 @@ public:
     void UnsubscribeOnReadyToShoot(Platform::EventToken t) override { OnReadyToShoot.Unsubscribe(t); }
     Platform::EventToken SubscribeOnShooting(std::function<void()> c) override { return OnShooting.Subscribe(std::move(c)); }
     void UnsubscribeOnShooting(Platform::EventToken t) override { OnShooting.Unsubscribe(t); }
-    // A shot tripled at ready-to-shoot, after OnReadyToShoot: the position to resume from changed.
-    Platform::EventToken SubscribeOnTripleBall(std::function<void()> c) { return OnTripleBall.Subscribe(std::move(c)); }
-    void UnsubscribeOnTripleBall(Platform::EventToken t) { OnTripleBall.Unsubscribe(t); }
+    // After OnReadyToShoot, the position to resume from changed (a shot tripled, the blocks weakened).
+    Platform::EventToken SubscribeOnReadyPositionChanged(std::function<void()> c) { return OnReadyPositionChanged.Subscribe(std::move(c)); }
+    void UnsubscribeOnReadyPositionChanged(Platform::EventToken t) { OnReadyPositionChanged.Unsubscribe(t); }
     Platform::EventToken SubscribeOnGameStart(std::function<void()> c) override { return OnGameStart.Subscribe(std::move(c)); }
     void UnsubscribeOnGameStart(Platform::EventToken t) override { OnGameStart.Unsubscribe(t); }
     Platform::EventToken SubscribeOnLoose(std::function<void()> c) override { return OnLoose.Subscribe(std::move(c)); }
@@ -166,7 +166,7 @@ public:
     Platform::BoundEvent<> onShooting;
     Platform::Event<> OnReadyToShoot;
     Platform::Event<> OnShooting;
-    Platform::Event<> OnTripleBall;
+    Platform::Event<> OnReadyPositionChanged;
     ControlMode CurrentControlMode = ControlMode::None;
     Platform::Event<> OnGameStart;
     Platform::Event<> OnLoose;

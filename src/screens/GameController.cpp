@@ -19,8 +19,12 @@ void GameController::OnEnable() {
     if (!game) return;
     _shootingToken = game->SubscribeOnShooting([this] { OnShooting(); });
     _readyToken = game->SubscribeOnReadyToShoot([this] { OnReadyToShoot(); });
-    // Earned or bought after the ready-to-shoot save: saved again, or a restart would lose it.
-    _tripleToken = game->SubscribeOnTripleBall([this] { SaveGameStage(); });
+    // Earned or bought after the ready-to-shoot save: written again at once (the turn checkpoint
+    // may not be due), or a restart would lose what was paid for.
+    _readyChangedToken = game->SubscribeOnReadyPositionChanged([this] {
+        SaveGameStage();
+        Packs::DataManager::DataManager::RequestCheckpoint();
+    });
     _winToken = game->SubscribeOnWin([this] { OnGameEnd(); });
     _looseToken = game->SubscribeOnLoose([this] { OnGameEnd(); });
 }
@@ -29,7 +33,7 @@ void GameController::OnDisable() {
     if (GameView::GameView* game = _source.Get()) {
         game->UnsubscribeOnShooting(_shootingToken);
         game->UnsubscribeOnReadyToShoot(_readyToken);
-        game->UnsubscribeOnTripleBall(_tripleToken);
+        game->UnsubscribeOnReadyPositionChanged(_readyChangedToken);
         game->UnsubscribeOnWin(_winToken);
         game->UnsubscribeOnLoose(_looseToken);
     }

@@ -53,7 +53,7 @@ private:
     Platform::ObjectPtr<GameView::GameView> _source;  // the game subscribed to
     Platform::EventToken _shootingToken = 0;
     Platform::EventToken _readyToken = 0;
-    Platform::EventToken _tripleToken = 0;
+    Platform::EventToken _readyChangedToken = 0;
     Platform::EventToken _winToken = 0;
     Platform::EventToken _looseToken = 0;
 };

@@ -838,6 +838,35 @@ TEST_F(PlayScreens, AnEarnedOrBoughtTripleShotOutlivesAQuitOrAKillAndFiresThreeT
     }
 }
 
+TEST_F(PlayScreens, ABoughtAttackOutlivesAQuitOrAKill) {
+    const std::string attack = "PopupManager/PopupInGame/BottomBar/Ready/PaidActions/Attack";
+    for (const bool quits : {true, false}) {
+        SCOPED_TRACE(quits ? "quit" : "killed");
+        ShotOutcome weakened;
+        int diamonds = 0;
+        {
+            GameRun& r = Start();
+            r.Restart({{4, 12, kSquare, 400}});
+            r.SavedInt("FreeAttackCount")->SetValue(0);
+            r.SavedInt("Diamonds")->SetValue(500);
+            const ShotOutcome before = PositionOf(r);
+            r.Click(attack);
+            r.Step(90);
+            weakened = PositionOf(r);
+            ASSERT_NE(weakened, before) << "the attack weakened the blocks";
+            diamonds = r.Diamonds();
+            ASSERT_LT(diamonds, 500);
+            // A kill once the writes asked for are on the disk.
+            if (!quits) Platform::BackgroundWriter::Flush();
+            run->quits = quits;
+        }
+        GameRun& again = Start();  // a new run: everything read back from the disk
+        again.Step(30);
+        EXPECT_EQ(PositionOf(again), weakened) << "the blocks stay as paid for";
+        EXPECT_EQ(again.Diamonds(), diamonds);
+    }
+}
+
 TEST_F(PlayScreens, UndoKeepsATripleBoughtAfterTheShotThroughARestartOrGivesItsPriceBackWhenThePositionHasOne) {
     ShotOutcome start;
     int tripleCost = 0, undoCost = 0;
