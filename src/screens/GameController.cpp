@@ -14,23 +14,18 @@ void GameControllerInstance::ClearSavedGameStage() {
 
 void GameController::OnEnable() {
     if (instanceObject) instanceObject->SetInstance(this);
-    _source = gameView;
-    GameView::GameView* game = _source.Get();
-    if (!game) return;
-    _shootingToken = game->SubscribeOnShooting([this] { OnShooting(); });
-    _readyToken = game->SubscribeOnReadyToShoot([this] { OnReadyToShoot(); });
-    _winToken = game->SubscribeOnWin([this] { OnGameEnd(); });
-    _looseToken = game->SubscribeOnLoose([this] { OnGameEnd(); });
+    if (!Require(gameView != nullptr, "a game view (gameView)")) return;
+    _shooting = gameView->SubscribeOnShooting([this] { OnShooting(); });
+    _ready = gameView->SubscribeOnReadyToShoot([this] { OnReadyToShoot(); });
+    _win = gameView->SubscribeOnWin([this] { OnGameEnd(); });
+    _loose = gameView->SubscribeOnLoose([this] { OnGameEnd(); });
 }
 
 void GameController::OnDisable() {
-    if (GameView::GameView* game = _source.Get()) {
-        game->UnsubscribeOnShooting(_shootingToken);
-        game->UnsubscribeOnReadyToShoot(_readyToken);
-        game->UnsubscribeOnWin(_winToken);
-        game->UnsubscribeOnLoose(_looseToken);
-    }
-    _source = nullptr;
+    _shooting.Reset();
+    _ready.Reset();
+    _win.Reset();
+    _loose.Reset();
 }
 
 Popups::PopupInGame::PopupInGame* GameController::PopupInGame() const {

@@ -68,7 +68,7 @@ void NotificationDailySchedule::Awake() {
 }
 
 void NotificationDailySchedule::OnEnable() {
-    _quitToken = Platform::Application::OnQuit().Subscribe([this] {
+    _quit = Platform::Connect(Platform::Application::OnQuit(), [this] {
         OnApplicationPause(true);
         if (dataStore.objTarget.Get()) {
             if (DataManager::IDataStorage* storage = dataStore.Value()) storage->SaveData(true);
@@ -76,7 +76,7 @@ void NotificationDailySchedule::OnEnable() {
     });
 }
 
-void NotificationDailySchedule::OnDisable() { Platform::Application::OnQuit().Unsubscribe(_quitToken); }
+void NotificationDailySchedule::OnDisable() { _quit.Reset(); }
 
 void NotificationDailySchedule::OnApplicationPause(bool paused) {
     if (!paused) return;

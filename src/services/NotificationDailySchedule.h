@@ -59,7 +59,7 @@ public:
 private:
     std::unique_ptr<SessionData> _currentData;  // this run's period; gone after a reset
     std::shared_ptr<Sessions> _unstored;        // the list when no storage is wired
-    Platform::EventToken _quitToken = 0;        // Application::OnQuit while enabled
+    Platform::ScopedConnection _quit;           // Application::OnQuit while enabled
 };
 
 }  // namespace Packs::NotificationManager

@@ -17,12 +17,8 @@ void ObjPooler::Inactive() {
     PoolerStatus = ObjPoolerStatus::Inactive;
 }
 
-Platform::EventToken ObjPooler::SubscribeOnBlockDecreaseHealth(std::function<void()> callback) {
-    return OnBlockDecreaseHealth.Subscribe(std::move(callback));
-}
-
-void ObjPooler::UnsubscribeOnBlockDecreaseHealth(Platform::EventToken token) {
-    OnBlockDecreaseHealth.Unsubscribe(token);
+Platform::ScopedConnection ObjPooler::SubscribeOnBlockDecreaseHealth(std::function<void()> callback) {
+    return Platform::Connect(OnBlockDecreaseHealth, std::move(callback));
 }
 
 }  // namespace Packs::PoolerPack
