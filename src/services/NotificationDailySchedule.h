@@ -54,7 +54,6 @@ public:
     int noticePerDay = 2;
     int differentMin = 120;  // minutes
     DataManager::SavedDataBoolObject* enableNotification = nullptr;
-    std::function<Platform::LocalDateTime()> clock = Platform::LocalDateTime::Now;  // tests set their own
 
 private:
     std::unique_ptr<SessionData> _currentData;  // this run's period; gone after a reset
