@@ -4,27 +4,17 @@
 namespace Tolvaris::GameComponents::BlockEffectController {
 
 void BlockEffectController::OnEnable() {
-    _gameStartSource = gameView;
-    _gameStartLife = dynamic_cast<Platform::Object*>(gameView);
-    _blockSource = mapGenerator;
-    if (_gameStartSource) _gameStartToken = _gameStartSource->SubscribeOnGameStart([this] { OnGameStart(); });
-    if (_blockSource) {
-        _explodeToken = _blockSource->SubscribeOnBlockExplode([this](MapGenerator::BlockView& b) { OnBlockExplode(b); });
-        _decreaseToken =
-            _blockSource->SubscribeOnBlockDecreaseHealth([this](MapGenerator::BlockView& b) { OnBlockDecreaseHealth(b); });
-    }
+    if (Require(gameView != nullptr, "a game view (gameView)"))
+        _gameStart = gameView->SubscribeOnGameStart([this] { OnGameStart(); });
+    if (!Require(mapGenerator != nullptr, "a map generator (mapGenerator)")) return;
+    _explode = mapGenerator->SubscribeOnBlockExplode([this](MapGenerator::BlockView& b) { OnBlockExplode(b); });
+    _decrease = mapGenerator->SubscribeOnBlockDecreaseHealth([this](MapGenerator::BlockView& b) { OnBlockDecreaseHealth(b); });
 }
 
 void BlockEffectController::OnDisable() {
-    const bool gameStartAlive = !_gameStartLife.IsAssigned() || _gameStartLife.Get();
-    if (_gameStartSource && gameStartAlive) _gameStartSource->UnsubscribeOnGameStart(_gameStartToken);
-    if (MapGenerator::MapGenerator* source = _blockSource.Get()) {
-        source->UnsubscribeOnBlockExplode(_explodeToken);
-        source->UnsubscribeOnBlockDecreaseHealth(_decreaseToken);
-    }
-    _gameStartSource = nullptr;
-    _gameStartLife = nullptr;
-    _blockSource = nullptr;
+    _gameStart.Reset();
+    _explode.Reset();
+    _decrease.Reset();
 }
 
 void BlockEffectController::OnGameStart() {

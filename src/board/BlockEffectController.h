@@ -6,6 +6,7 @@
 #include "board/IGameStartSource.h"
 #include "board/MapGenerator.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace Tolvaris::GameComponents::BlockEffectController {
 
@@ -24,14 +25,10 @@ private:
     void OnBlockDecreaseHealth(const MapGenerator::BlockView& block);
     void OnBlockExplode(const MapGenerator::BlockView& block);
 
-    // The sources subscribed to, so that a rewiring while enabled cannot leak a token, and
-    // watched, so that a source torn down first with the scene is not touched.
-    GameView::IGameStartSource* _gameStartSource = nullptr;
-    Platform::ObjectPtr<Platform::Object> _gameStartLife;
-    Platform::ObjectPtr<MapGenerator::MapGenerator> _blockSource;
-    Platform::EventToken _gameStartToken = 0;
-    Platform::EventToken _decreaseToken = 0;
-    Platform::EventToken _explodeToken = 0;
+    // While enabled; each is safe to end after its source, which the scene may tear down first.
+    Platform::ScopedConnection _gameStart;  // the game view's starts
+    Platform::ScopedConnection _decrease;   // the board's hits
+    Platform::ScopedConnection _explode;    // the board's breaks
 };
 
 }  // namespace Tolvaris::GameComponents::BlockEffectController

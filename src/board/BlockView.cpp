@@ -3,11 +3,9 @@
 
 namespace Tolvaris::GameComponents::MapGenerator {
 
-Platform::EventToken BlockView::SubscribeOnBlockDecreaseHealth(std::function<void()> callback) {
-    return OnBlockDecreaseHealth.Subscribe(std::move(callback));
+Platform::ScopedConnection BlockView::SubscribeOnBlockDecreaseHealth(std::function<void()> callback) {
+    return Platform::Connect(OnBlockDecreaseHealth, std::move(callback));
 }
-
-void BlockView::UnsubscribeOnBlockDecreaseHealth(Platform::EventToken token) { OnBlockDecreaseHealth.Unsubscribe(token); }
 
 void BlockView::SetPosition(int blockDataPositionX, int blockDataPositionY) {
     _gridPosition = {blockDataPositionX, blockDataPositionY};
@@ -35,11 +33,9 @@ bool BlockView::HasAttribute(const BlockAttribute* attribute) const {
     return false;
 }
 
-Platform::EventToken BlockView::SubscribeOnBlockExplode(std::function<void()> callback) {
-    return OnBlockExplode.Subscribe(std::move(callback));
+Platform::ScopedConnection BlockView::SubscribeOnBlockExplode(std::function<void()> callback) {
+    return Platform::Connect(OnBlockExplode, std::move(callback));
 }
-
-void BlockView::UnsubscribeOnBlockExplode(Platform::EventToken token) { OnBlockExplode.Unsubscribe(token); }
 
 void BlockView::TriggerBlockExplode() {
     Inactive();

@@ -13,8 +13,7 @@ namespace Tolvaris::GameComponents::MapGenerator {
 class BlockView : public Packs::PoolerPack::ObjPooler, public IBlockView {
 public:
     // Replaces the base's list: block views raise their own.
-    Platform::EventToken SubscribeOnBlockDecreaseHealth(std::function<void()> callback) override;
-    void UnsubscribeOnBlockDecreaseHealth(Platform::EventToken token) override;
+    [[nodiscard]] Platform::ScopedConnection SubscribeOnBlockDecreaseHealth(std::function<void()> callback) override;
 
     // Cell (x, y) at (x * width, y * height) in the block store, scaled to the cell.
     void SetPosition(int blockDataPositionX, int blockDataPositionY) override;
@@ -27,8 +26,7 @@ public:
     const std::vector<const BlockAttribute*>& Attributes() const override { return attributes; }
     bool HasAttribute(const BlockAttribute* attribute) const;
     int BlockType() const override { return blockType; }
-    Platform::EventToken SubscribeOnBlockExplode(std::function<void()> callback) override;
-    void UnsubscribeOnBlockExplode(Platform::EventToken token) override;
+    [[nodiscard]] Platform::ScopedConnection SubscribeOnBlockExplode(std::function<void()> callback) override;
     // Back to the pool first, then OnBlockExplode: listeners no longer see it among the active.
     void TriggerBlockExplode() override;
     void TriggerBlockDecreaseHealth();

@@ -21,8 +21,7 @@ public:
     virtual void SetHealth(int value) = 0;
     virtual const std::vector<const BlockAttribute*>& Attributes() const = 0;
     virtual int BlockType() const = 0;
-    virtual Platform::EventToken SubscribeOnBlockExplode(std::function<void()> callback) = 0;
-    virtual void UnsubscribeOnBlockExplode(Platform::EventToken token) = 0;
+    [[nodiscard]] virtual Platform::ScopedConnection SubscribeOnBlockExplode(std::function<void()> callback) = 0;
     virtual void TriggerBlockExplode() = 0;
     virtual void SetEventBlockExplode(std::function<void()> callback) = 0;
     virtual void SetVisible(bool shouldVisible) = 0;

@@ -11,8 +11,7 @@ namespace Tolvaris::GameComponents::GameView {
 class IGameStartSource {
 public:
     virtual ~IGameStartSource() = default;
-    virtual Platform::EventToken SubscribeOnGameStart(std::function<void()> callback) = 0;
-    virtual void UnsubscribeOnGameStart(Platform::EventToken token) = 0;
+    [[nodiscard]] virtual Platform::ScopedConnection SubscribeOnGameStart(std::function<void()> callback) = 0;
 };
 
 }  // namespace Tolvaris::GameComponents::GameView

@@ -37,17 +37,13 @@ void MapGenerator::UpdateShowBlock() {
     if (processData) processData->UpdateShowBlock(*this);
 }
 
-Platform::EventToken MapGenerator::SubscribeOnBlockExplode(std::function<void(BlockView&)> callback) {
-    return OnBlockExplode.Subscribe(std::move(callback));
+Platform::ScopedConnection MapGenerator::SubscribeOnBlockExplode(std::function<void(BlockView&)> callback) {
+    return Platform::Connect(OnBlockExplode, std::move(callback));
 }
 
-void MapGenerator::UnsubscribeOnBlockExplode(Platform::EventToken token) { OnBlockExplode.Unsubscribe(token); }
-
-Platform::EventToken MapGenerator::SubscribeOnBlockDecreaseHealth(std::function<void(BlockView&)> callback) {
-    return OnBlockDecreaseHealth.Subscribe(std::move(callback));
+Platform::ScopedConnection MapGenerator::SubscribeOnBlockDecreaseHealth(std::function<void(BlockView&)> callback) {
+    return Platform::Connect(OnBlockDecreaseHealth, std::move(callback));
 }
-
-void MapGenerator::UnsubscribeOnBlockDecreaseHealth(Platform::EventToken token) { OnBlockDecreaseHealth.Unsubscribe(token); }
 
 void MapGenerator::GenerateBlockData(const BlockData& blockData) {
     BlockView* blockTemplate = blockTypeToPrefabDefine ? blockTypeToPrefabDefine->GetBlockView(blockData.type) : nullptr;

@@ -30,10 +30,8 @@ public:
     virtual std::vector<BlockData>& ListBlockWaitToGenerate() = 0;
     virtual void SetListBlockWaitToGenerate(std::vector<BlockData> list) = 0;
     virtual void Generate(const std::vector<BlockData>* blocksData) = 0;
-    virtual Platform::EventToken SubscribeOnBlockExplode(std::function<void(BlockView&)> callback) = 0;
-    virtual void UnsubscribeOnBlockExplode(Platform::EventToken token) = 0;
-    virtual Platform::EventToken SubscribeOnBlockDecreaseHealth(std::function<void(BlockView&)> callback) = 0;
-    virtual void UnsubscribeOnBlockDecreaseHealth(Platform::EventToken token) = 0;
+    [[nodiscard]] virtual Platform::ScopedConnection SubscribeOnBlockExplode(std::function<void(BlockView&)> callback) = 0;
+    [[nodiscard]] virtual Platform::ScopedConnection SubscribeOnBlockDecreaseHealth(std::function<void(BlockView&)> callback) = 0;
     virtual void UpdateShowBlock() = 0;
     virtual MapMover::IMapMover* GetMapMover() = 0;
 };
@@ -61,10 +59,8 @@ public:
     bool HaveBlockWaitToGenerate() override;
     std::vector<BlockData>& ListBlockWaitToGenerate() override { return _listBlockWaitToGenerate; }
     void SetListBlockWaitToGenerate(std::vector<BlockData> list) override { _listBlockWaitToGenerate = std::move(list); }
-    Platform::EventToken SubscribeOnBlockExplode(std::function<void(BlockView&)> callback) override;
-    void UnsubscribeOnBlockExplode(Platform::EventToken token) override;
-    Platform::EventToken SubscribeOnBlockDecreaseHealth(std::function<void(BlockView&)> callback) override;
-    void UnsubscribeOnBlockDecreaseHealth(Platform::EventToken token) override;
+    [[nodiscard]] Platform::ScopedConnection SubscribeOnBlockExplode(std::function<void(BlockView&)> callback) override;
+    [[nodiscard]] Platform::ScopedConnection SubscribeOnBlockDecreaseHealth(std::function<void(BlockView&)> callback) override;
     void UpdateShowBlock() override;
     MapMover::IMapMover* GetMapMover() override { return mapMover; }
 

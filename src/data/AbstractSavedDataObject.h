@@ -19,8 +19,7 @@ class IEventDataObject {
 public:
     virtual ~IEventDataObject() = default;
     virtual std::string GetValueString() = 0;
-    virtual Platform::EventToken SubscribeOnDataObjectChanged(std::function<void()> callback) = 0;
-    virtual void UnsubscribeOnDataObjectChanged(Platform::EventToken token) = 0;
+    [[nodiscard]] virtual Platform::ScopedConnection SubscribeOnDataObjectChanged(std::function<void()> callback) = 0;
     virtual DataValue GetObjectValue() = 0;
 };
 
@@ -30,14 +29,12 @@ std::string ValueText(const DataValue& value);
 template <class T>
 class AbstractSavedDataObject : public Platform::Asset, public IEventDataObject {
 public:
-    Platform::EventToken SubscribeOnDataObjectChanged(std::function<void()> callback) override {
-        return OnDataObjectChanged.Subscribe(std::move(callback));
+    [[nodiscard]] Platform::ScopedConnection SubscribeOnDataObjectChanged(std::function<void()> callback) override {
+        return Platform::Connect(OnDataObjectChanged, std::move(callback));
     }
-    void UnsubscribeOnDataObjectChanged(Platform::EventToken token) override { OnDataObjectChanged.Unsubscribe(token); }
-    Platform::EventToken SubscribeOnDataChanged(std::function<void(T)> callback) {
-        return OnDataChanged.Subscribe(std::move(callback));
+    [[nodiscard]] Platform::ScopedConnection SubscribeOnDataChanged(std::function<void(T)> callback) {
+        return Platform::Connect(OnDataChanged, std::move(callback));
     }
-    void UnsubscribeOnDataChanged(Platform::EventToken token) { OnDataChanged.Unsubscribe(token); }
 
     DataValue GetObjectValue() override { return ToDataValue(Value()); }
     std::string GetValueString() override { return ValueText(GetObjectValue()); }

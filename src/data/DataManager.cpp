@@ -44,10 +44,10 @@ void DataManager::Awake() {
 
 void DataManager::OnEnable() {
     // A desktop window closes without going to the background first.
-    _quitToken = Platform::Application::OnQuit().Subscribe([this] { SaveAll(); });
+    _quit = Platform::Connect(Platform::Application::OnQuit(), [this] { SaveAll(); });
 }
 
-void DataManager::OnDisable() { Platform::Application::OnQuit().Unsubscribe(_quitToken); }
+void DataManager::OnDisable() { _quit.Reset(); }
 
 void DataManager::LateUpdate() {
     CheckpointRequests& requests = Requests();

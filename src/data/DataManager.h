@@ -41,7 +41,7 @@ public:
     float turnCheckpointSeconds = 3;  // the least real time between two turn checkpoints
 
 private:
-    Platform::EventToken _quitToken = 0;  // the save at quit
+    Platform::ScopedConnection _quit;  // the save at quit
     double _lastTurnCheckpoint = -1e9;    // real time of the last turn checkpoint
 };
 

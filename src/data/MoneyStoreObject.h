@@ -12,18 +12,16 @@ public:
     virtual ~IMoneyStore() = default;
     virtual int32_t Money() = 0;
     virtual void SetMoney(int32_t money) = 0;
-    virtual Platform::EventToken SubscribeOnMoneyChanged(std::function<void()> callback) = 0;
-    virtual void UnsubscribeOnMoneyChanged(Platform::EventToken token) = 0;
+    [[nodiscard]] virtual Platform::ScopedConnection SubscribeOnMoneyChanged(std::function<void()> callback) = 0;
 };
 
 class MoneyStoreObject : public SavedDataIntObject, public IMoneyStore {
 public:
     int32_t Money() override { return Value(); }
     void SetMoney(int32_t money) override { SetValue(money); }
-    Platform::EventToken SubscribeOnMoneyChanged(std::function<void()> callback) override {
+    [[nodiscard]] Platform::ScopedConnection SubscribeOnMoneyChanged(std::function<void()> callback) override {
         return SubscribeOnDataObjectChanged(std::move(callback));
     }
-    void UnsubscribeOnMoneyChanged(Platform::EventToken token) override { UnsubscribeOnDataObjectChanged(token); }
 
     // Adds a million, up to the largest balance.
     void MaxMoney() { AddMoney(1000000); }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,70 +17,88 @@
 
 namespace Packs::SavedObjectViews {
 
-// What every view does with its connections: made on enable, dropped on disable.
-class AbstractSavedObjectView : public Platform::Component {
-protected:
-    // After the targets changed: an enabled view is switched off and on again.
-    void Reconnect() {
-        if (!IsActiveAndEnabled()) return;
-        OnDisable();
-        OnEnable();
-    }
-};
-
-// A view of a list of values, shown together; an empty slot shows as the type's zero.
+// The one shape of every saved value view: while enabled it owns a connection to each value it
+// watches, and it shows them on enabling and on every change. The two below only say what is
+// watched: a list of values, or one value the view cannot do without.
 template <class Target>
-class AbstractSavedListView : public AbstractSavedObjectView {
+class AbstractSavedObjectView : public Platform::Component {
 public:
-    using Value = decltype(std::declval<Target&>().Value());  // what the target holds
+    using Value = decltype(std::declval<Target&>().Value());  // what a target holds
 
     void OnEnable() override {
         _connections.clear();
-        for (Target* each : targets) {
-            _connections.push_back(each ? Platform::Connect(each->OnDataChanged, [this](Value) { UpdateView(); })
+        if (!CanShow()) return;
+        for (Target* each : Watched()) {
+            _connections.push_back(each ? Platform::Connect(each->OnDataChanged, [this](Value value) { Changed(std::move(value)); })
                                         : Platform::ScopedConnection());
         }
-        UpdateView();
+        Show();
     }
     void OnDisable() override { _connections.clear(); }
+
+protected:
+    // The values watched, in order; a null one is shown as the type's zero by the list views.
+    virtual std::span<Target* const> Watched() const = 0;
+    // False when something the view needs is not wired (said by Require).
+    virtual bool CanShow() { return true; }
+    // Shows the current values.
+    virtual void Show() = 0;
+    // Shows after a change to one of them, which carries its new value.
+    virtual void Changed(Value value) = 0;
+    // After the targets changed: an enabled view is switched off and on again.
+    void Reconnect() {
+        if (!this->IsActiveAndEnabled()) return;
+        OnDisable();
+        OnEnable();
+    }
+
+private:
+    std::vector<Platform::ScopedConnection> _connections;  // one per watched value while enabled
+};
+
+// A view of a list of values, shown together: every change shows them all again.
+template <class Target>
+class AbstractSavedListView : public AbstractSavedObjectView<Target> {
+public:
+    using typename AbstractSavedObjectView<Target>::Value;
+
     // Re-reads every target and raises the events.
     virtual void UpdateView() = 0;
     // Watches these from now on (at once when enabled) and shows them.
     void SetTargets(std::vector<Target*> newTargets) {
         targets = std::move(newTargets);
-        Reconnect();
+        this->Reconnect();
     }
 
     std::vector<Target*> targets;  // shown in order
 
-private:
-    std::vector<Platform::ScopedConnection> _connections;  // one per target while enabled
+protected:
+    std::span<Target* const> Watched() const override { return targets; }
+    void Show() override { UpdateView(); }
+    void Changed(Value) override { UpdateView(); }
 };
 
-// A view of one value, which it cannot do without.
+// A view of one value, which it cannot do without; a change shows the value it carries.
 template <class Target>
-class AbstractSavedValueView : public AbstractSavedObjectView {
+class AbstractSavedValueView : public AbstractSavedObjectView<Target> {
 public:
-    using Value = decltype(std::declval<Target&>().Value());  // what the target holds
+    using typename AbstractSavedObjectView<Target>::Value;
 
-    void OnEnable() override {
-        if (!Require(target != nullptr, "a target")) return;
-        _connection = Platform::Connect(target->OnDataChanged, [this](Value value) { UpdateView(std::move(value)); });
-        UpdateView(target->Value());
-    }
-    void OnDisable() override { _connection.Reset(); }
     // Raises the events for this value of the target.
     virtual void UpdateView(Value value) = 0;
     // Watches this one from now on (at once when enabled) and shows it.
     void SetTarget(Target* newTarget) {
         target = newTarget;
-        Reconnect();
+        this->Reconnect();
     }
 
     Target* target = nullptr;
 
-private:
-    Platform::ScopedConnection _connection;  // on the target while enabled
+protected:
+    std::span<Target* const> Watched() const override { return {&target, 1}; }
+    bool CanShow() override { return this->Require(target != nullptr, "a target"); }
+    void Show() override { UpdateView(target->Value()); }
+    void Changed(Value value) override { UpdateView(std::move(value)); }
 };
 
 }  // namespace Packs::SavedObjectViews

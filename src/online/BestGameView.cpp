@@ -6,22 +6,18 @@
 namespace GameComponents::StoreGameManager::BestGame {
 
 void BestGameView::OnEnable() {
-    if (!storeGameManager) return;
+    if (!Require(storeGameManager != nullptr, "a store game manager (storeGameManager)")) return;
     // A fetch that failed is asked again, so a list shown offline once can fill when shown later.
     if (!_checkDownloaded || storeGameManager->State() == StoreGameManager::FetchState::Failed) {
         _checkDownloaded = true;
         storeGameManager->DownloadData();
     }
     // Listening on every enabling, so a list shown again still hears a fetch that ends later.
-    if (!_subscribed) _downloaded = storeGameManager->SubscribeOnDownloaded([this] { UpdateView(); });
-    _subscribed = true;
+    _downloaded = storeGameManager->SubscribeOnDownloaded([this] { UpdateView(); });
     UpdateView();
 }
 
-void BestGameView::OnDisable() {
-    if (_subscribed && storeGameManager) storeGameManager->UnsubscribeOnDownloaded(_downloaded);
-    _subscribed = false;
-}
+void BestGameView::OnDisable() { _downloaded.Reset(); }
 
 void BestGameView::UpdateView() {
     _pooler.InActiveAll();

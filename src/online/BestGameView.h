@@ -22,8 +22,7 @@ public:
 private:
     Packs::PoolerPack::Pooler _pooler;
     bool _checkDownloaded = false;
-    Platform::EventToken _downloaded{};
-    bool _subscribed = false;
+    Platform::ScopedConnection _downloaded;  // the list follows fetches while enabled
 };
 
 }  // namespace GameComponents::StoreGameManager::BestGame

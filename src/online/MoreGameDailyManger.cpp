@@ -48,7 +48,7 @@ bool MoreGameDailyManger::TodayAlreadyShowMoreGames() {
 }
 
 std::string MoreGameDailyManger::ToDayKeyCheckShowMoreGames() const {
-    const Tolvaris::GameComponents::LocalDate day = today ? today() : Tolvaris::GameComponents::LocalDate::Today();
+    const Tolvaris::GameComponents::LocalDate day = Tolvaris::GameComponents::LocalDate::Today();
     char text[32];
     std::snprintf(text, sizeof text, "%02d%c%02d%c%04d", day.month, dateSeparator, day.day, dateSeparator, day.year);
     return text;

@@ -42,7 +42,6 @@ public:
     char dateSeparator = '/';                            // the culture's
     std::function<Platform::Reachability()> reachability = Platform::NetworkReachability::Current;
     std::function<bool()> isOtherScreenUp;               // another popup or a full-screen ad shows
-    std::function<Tolvaris::GameComponents::LocalDate()> today = Tolvaris::GameComponents::LocalDate::Today;
 
 private:
     std::set<std::string> _unstored;  // stands in when no storage is wired

@@ -7,10 +7,11 @@
 #include "platform/input/Input.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/widgets/RectTransform.h"
+#include "text/Utf8.h"
 
 namespace Harnoth::GameComponents::LeaderBoard {
 
-namespace ScoreProtocol = BrickVolley::ScoreProtocol;
+namespace Utf8 = BrickVolley::Utf8;
 
 void NicknameField::Update() {
     if (!_focused) return;
@@ -19,12 +20,12 @@ void NicknameField::Update() {
     if (!typed.empty()) {
         // As much of the typing as the nickname has room for; an accent typed after the last
         // letter still joins it.
-        const std::string kept(ScoreProtocol::FirstCharacters(_value + typed, kMaxCharacters));
+        const std::string kept(Utf8::FirstCharacters(_value + typed, kMaxCharacters));
         changed = kept.size() > _value.size();
         if (changed) _value = kept;
     }
     if (Platform::Input::KeyDownFor(this, Platform::Key::Backspace) && !_value.empty()) {
-        _value = ScoreProtocol::FirstCharacters(_value, ScoreProtocol::CharacterCount(_value) - 1);
+        _value = Utf8::FirstCharacters(_value, Utf8::CharacterCount(_value) - 1);
         changed = true;
     }
     if (changed) Refresh();
@@ -64,7 +65,7 @@ void NicknameField::Focus(bool focused) {
 }
 
 void NicknameField::SetValue(std::string value) {
-    _value = ScoreProtocol::FirstCharacters(value, kMaxCharacters);
+    _value = Utf8::FirstCharacters(value, kMaxCharacters);
     Refresh();
 }
 
@@ -98,7 +99,7 @@ std::string NicknameField::Fitted(const std::string& text) const {
     if (fits(text)) return text;
     std::string_view rest = text;
     while (!rest.empty()) {
-        rest.remove_prefix(ScoreProtocol::FirstCharacters(rest, 1).size());
+        rest.remove_prefix(Utf8::FirstCharacters(rest, 1).size());
         const std::string candidate = "…" + std::string(rest);
         if (fits(candidate)) return candidate;
     }

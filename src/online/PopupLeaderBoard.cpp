@@ -79,7 +79,7 @@ void PopupLeaderBoard::ShowOfflineNotice(bool show) {
 
 std::string PopupLeaderBoard::FetchedWhen() const {
     const std::string stamp = _fetchedAt.ToString();  // "yyyy-MM-dd HH:mm:ss"
-    const bool today = now && now().Midnight() == _fetchedAt.Midnight();
+    const bool today = Platform::LocalDateTime::Now().Midnight() == _fetchedAt.Midnight();
     return today ? stamp.substr(11, 5) : stamp.substr(0, 16);
 }
 
@@ -92,7 +92,7 @@ void PopupLeaderBoard::DownloadData(std::function<void()> callBack) {
             PopupLeaderBoard* popup = self.Get();
             if (!popup) return;
             popup->DownloadedData = data;
-            popup->_fetchedAt = popup->now ? popup->now() : Platform::LocalDateTime::Now();
+            popup->_fetchedAt = Platform::LocalDateTime::Now();
             popup->ShowOfflineNotice(false);
             if (callBack) callBack();
         },

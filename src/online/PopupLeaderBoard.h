@@ -76,7 +76,6 @@ public:
     Platform::ObjectPtr<Platform::SceneObject> offlineNoticeView;  // shown only then; the notice's own object unless set
     LeaderBoardTexts texts;
     std::optional<CloudScoreManager::TopScoreDataType> DownloadedData;  // kept for the popup's life
-    std::function<Platform::LocalDateTime()> now = Platform::LocalDateTime::Now;  // the wall clock
 
 private:
     void SetStatus(const std::string& text);

@@ -38,8 +38,7 @@ public:
     virtual ~IStoreGameManager() = default;
     virtual std::vector<StoreGameData>& SavedStoreGameData() = 0;
     virtual void DownloadData() = 0;
-    virtual Platform::EventToken SubscribeOnDownloaded(std::function<void()> callback) = 0;
-    virtual void UnsubscribeOnDownloaded(Platform::EventToken token) = 0;
+    [[nodiscard]] virtual Platform::ScopedConnection SubscribeOnDownloaded(std::function<void()> callback) = 0;
 };
 
 class StoreGameManager : public Platform::Asset, public IStoreGameManager {
@@ -54,10 +53,9 @@ public:
     // Fetches the list on the routine host; on success replaces the stored list, caches every
     // banner and raises OnDownloaded.
     void DownloadData() override;
-    Platform::EventToken SubscribeOnDownloaded(std::function<void()> callback) override {
-        return OnDownloaded.Subscribe(std::move(callback));
+    [[nodiscard]] Platform::ScopedConnection SubscribeOnDownloaded(std::function<void()> callback) override {
+        return Platform::Connect(OnDownloaded, std::move(callback));
     }
-    void UnsubscribeOnDownloaded(Platform::EventToken token) override { OnDownloaded.Unsubscribe(token); }
 
     // The games of the answer in order; nothing, with the reason, for a body that is not JSON.
     static std::optional<std::vector<StoreGameData>> ParseGames(const std::string& body, std::string& error);

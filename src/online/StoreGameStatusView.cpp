@@ -4,18 +4,15 @@
 namespace GameComponents::StoreGameManager::BestGame {
 
 void StoreGameStatusView::OnEnable() {
-    if (!storeGameManager) return;
-    _downloaded = storeGameManager->OnDownloaded.Subscribe([this] { Refresh(); });
-    _failed = storeGameManager->OnDownloadFailed.Subscribe([this] { Refresh(); });
-    _subscribed = true;
+    if (!Require(storeGameManager != nullptr, "a store game manager (storeGameManager)")) return;
+    _downloaded = storeGameManager->SubscribeOnDownloaded([this] { Refresh(); });
+    _failed = Platform::Connect(storeGameManager->OnDownloadFailed, [this] { Refresh(); });
     Refresh();
 }
 
 void StoreGameStatusView::OnDisable() {
-    if (!_subscribed || !storeGameManager) return;
-    storeGameManager->OnDownloaded.Unsubscribe(_downloaded);
-    storeGameManager->OnDownloadFailed.Unsubscribe(_failed);
-    _subscribed = false;
+    _downloaded.Reset();
+    _failed.Reset();
 }
 
 const Packs::TextLocalize::TextLocalizeData* StoreGameStatusView::Current() const {

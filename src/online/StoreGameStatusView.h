@@ -30,9 +30,8 @@ public:
     Texts texts;
 
 private:
-    Platform::EventToken _downloaded{};
-    Platform::EventToken _failed{};
-    bool _subscribed = false;
+    Platform::ScopedConnection _downloaded;  // while enabled
+    Platform::ScopedConnection _failed;      // while enabled
 };
 
 }  // namespace GameComponents::StoreGameManager::BestGame

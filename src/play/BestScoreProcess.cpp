@@ -6,14 +6,11 @@
 namespace Tolvaris::GameComponents::BestScoreProcess {
 
 void BestScoreProcess::OnEnable() {
-    _source = currentScore;
-    if (_source) _token = _source->SubscribeOnDataChanged([this](int32_t value) { OnCurrentScoreChanged(value); });
+    if (!Require(currentScore != nullptr, "the current score (currentScore)")) return;
+    _scoreChanged = currentScore->SubscribeOnDataChanged([this](int32_t value) { OnCurrentScoreChanged(value); });
 }
 
-void BestScoreProcess::OnDisable() {
-    if (_source) _source->UnsubscribeOnDataChanged(_token);
-    _source = nullptr;
-}
+void BestScoreProcess::OnDisable() { _scoreChanged.Reset(); }
 
 void BestScoreProcess::OnCurrentScoreChanged(int32_t value) {
     if (!bestScore) return;

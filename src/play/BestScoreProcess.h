@@ -19,8 +19,7 @@ public:
 private:
     void OnCurrentScoreChanged(int32_t value);
 
-    Packs::DataManager::SavedDataIntObject* _source = nullptr;  // the value subscribed to
-    Platform::EventToken _token = 0;
+    Platform::ScopedConnection _scoreChanged;  // on currentScore while enabled
 };
 
 }  // namespace Tolvaris::GameComponents::BestScoreProcess

@@ -8,19 +8,15 @@
 namespace Tolvaris::GameComponents::GameScoreProcess {
 
 void GameScoreProcess::OnEnable() {
-    _explodeSource = mapGenerator;
-    _readySource = gameView;
-    if (MapGenerator::MapGenerator* source = _explodeSource.Get())
-        _explodeToken = source->SubscribeOnBlockExplode([this](MapGenerator::BlockView& b) { OnBlockExplode(b); });
-    if (GameView::GameView* source = _readySource.Get())
-        _readyToken = source->SubscribeOnReadyToShoot([this] { ResetCombo(); });
+    if (Require(mapGenerator != nullptr, "a map generator (mapGenerator)"))
+        _explode = mapGenerator->SubscribeOnBlockExplode([this](MapGenerator::BlockView& b) { OnBlockExplode(b); });
+    if (Require(gameView != nullptr, "a game view (gameView)"))
+        _ready = gameView->SubscribeOnReadyToShoot([this] { ResetCombo(); });
 }
 
 void GameScoreProcess::OnDisable() {
-    if (MapGenerator::MapGenerator* source = _explodeSource.Get()) source->UnsubscribeOnBlockExplode(_explodeToken);
-    if (GameView::GameView* source = _readySource.Get()) source->UnsubscribeOnReadyToShoot(_readyToken);
-    _explodeSource = nullptr;
-    _readySource = nullptr;
+    _explode.Reset();
+    _ready.Reset();
 }
 
 void GameScoreProcess::AddScoreWhenDestroyBlock() {

@@ -36,11 +36,9 @@ private:
     void OnBlockExplode(const MapGenerator::BlockView& block);
 
     int _combo = 0;  // blocks destroyed so far in this turn
-    // The sources subscribed to, watched so that one torn down first with the scene is not touched.
-    Platform::ObjectPtr<MapGenerator::MapGenerator> _explodeSource;
-    Platform::ObjectPtr<GameView::GameView> _readySource;
-    Platform::EventToken _explodeToken = 0;
-    Platform::EventToken _readyToken = 0;
+    // While enabled; each is safe to end after its source, which the scene may tear down first.
+    Platform::ScopedConnection _explode;  // the board's breaks
+    Platform::ScopedConnection _ready;    // the game's ready-to-shoot
 };
 
 }  // namespace Tolvaris::GameComponents::GameScoreProcess

@@ -52,17 +52,27 @@ void GameViewInstance::AddBall(int bonus) {
 }
 
 void GameView::OnEnable() {
+    // Optional: only screens built apart from the field reach the game through the holder.
     if (gameViewInstance) gameViewInstance->SetInstance(this);
+}
+
+bool GameView::Wired() {
+    const bool board = Require(mapGenerator != nullptr, "a map generator (mapGenerator)");
+    const bool mover = Require(mapMover != nullptr, "a map mover (mapMover)");
+    const bool canon = Require(canonView != nullptr, "a canon (canonView)");
+    const bool balls = Require(startBallCountConfig != nullptr, "the start ball table (startBallCountConfig)");
+    const bool rules = Require(winChecker != nullptr && looseChecker != nullptr, "win and loss checkers (winChecker, looseChecker)");
+    return board && mover && canon && balls && rules;
 }
 
 void GameView::Start() { Platform::KeepScreenAwake(true); }
 
 void GameView::StartGame(const MapData* mapData, int currentLevelIndex) {
-    if (mapGenerator) mapGenerator->Generate(mapData);
-    if (mapMover) mapMover->SetCurrentSpaceWithBottom(defaultBottomSpace);
+    if (!Wired()) return;
+    mapGenerator->Generate(mapData);
+    mapMover->SetCurrentSpaceWithBottom(defaultBottomSpace);
     // One rule for every mode: the start ball table's.
-    const int count = startBallCountConfig ? startBallCountConfig->GetStartBallCount(gameMode, currentLevelIndex) : 1;
-    if (canonView) canonView->Setup(count);
+    canonView->Setup(startBallCountConfig->GetStartBallCount(gameMode, currentLevelIndex));
     Write(score, 0);
     Write(maxScore, mapData ? mapData->MaxScore() : 1);
     _previousShootGameStageData.reset();
@@ -71,12 +81,13 @@ void GameView::StartGame(const MapData* mapData, int currentLevelIndex) {
 
 void GameView::LoadSavedGame(const GameStageData& savedData) {
     // A copy: the snapshot may be our own last one, which the restart replaces.
+    if (!Wired()) return;
     const GameStageData saved = savedData;
-    if (mapGenerator) mapGenerator->Generate(&saved.mapData);
+    mapGenerator->Generate(&saved.mapData);
     // A snapshot of a board without a block that must be cleared reads the largest int: the
     // field then stands at the start distance, which no turn ever leaves the field above.
-    if (mapMover) mapMover->SetCurrentSpaceWithBottom(std::min(saved.bottomSpace, defaultBottomSpace));
-    if (canonView) canonView->Setup(saved.ballCountRemain);
+    mapMover->SetCurrentSpaceWithBottom(std::min(saved.bottomSpace, defaultBottomSpace));
+    canonView->Setup(saved.ballCountRemain);
     Write(score, saved.score);
     Write(maxScore, saved.maxScore);
     _previousShootGameStageData = saved.timeBackStage;
@@ -98,20 +109,19 @@ std::shared_ptr<GameStageData> GameView::GetGameStageData() {
 }
 
 void GameView::FillGameStageData(GameStageData& data) {
-    data.ballCountRemain = canonView ? canonView->BaseBallCountRemain() : 0;
-    data.enableTripleBall = canonView && canonView->Tripled();
-    data.bottomSpace = mapMover ? mapMover->CurrentSpaceWithBottom() : INT_MAX;
+    if (!Wired()) return;
+    data.ballCountRemain = canonView->BaseBallCountRemain();
+    data.enableTripleBall = canonView->Tripled();
+    data.bottomSpace = mapMover->CurrentSpaceWithBottom();
     data.levelIndex = Read(levelIndex);
     data.score = Read(score);
     data.maxScore = Read(maxScore);
     data.timeBackStage.reset();
     data.mapData.clear();
-    if (mapGenerator) {
-        mapGenerator->ForEachActiveBlock([&data](const MapGenerator::BlockView& block) {
-            data.mapData.push_back({block.GridPosition().x, block.GridPosition().y, block.BlockType(), block.Health()});
-        });
-        for (const MapStore::BlockData& waiting : mapGenerator->ListBlockWaitToGenerate()) data.mapData.push_back(waiting);
-    }
+    mapGenerator->ForEachActiveBlock([&data](const MapGenerator::BlockView& block) {
+        data.mapData.push_back({block.GridPosition().x, block.GridPosition().y, block.BlockType(), block.Health()});
+    });
+    for (const MapStore::BlockData& waiting : mapGenerator->ListBlockWaitToGenerate()) data.mapData.push_back(waiting);
 }
 
 LevelResult GameView::GetCurrentLevelResult() { return {Read(star), Read(score), Read(levelIndex)}; }
@@ -137,15 +147,15 @@ Vector2 GameView::RayCastDirectionClamped() const {
 }
 
 void GameView::RecallBall() {
-    if (canonView) canonView->RecallBall();
+    if (Wired()) canonView->RecallBall();
 }
 
 void GameView::TripleBall() {
-    if (canonView && !canonView->Tripled()) TripleNextShot(true);
+    if (Wired() && !canonView->Tripled()) TripleNextShot(true);
 }
 
 void GameView::TripleNextShot(bool keptThroughUndo) {
-    if (!canonView) return;
+    if (!Wired()) return;
     canonView->TripleBall();
     if (_turnRunning || !canonView->Tripled()) return;
     TakeReadySnapshot();
@@ -159,13 +169,13 @@ void GameView::TripleNextShot(bool keptThroughUndo) {
 }
 
 void GameView::AddBall(int bonus) {
-    if (canonView) canonView->AddBall(bonus);
+    if (Wired()) canonView->AddBall(bonus);
 }
 
 void GameView::OnMovedBigStep(int /*step*/) { TripleNextShot(false); }
 
 void GameView::AttackAllBlocks() {
-    if (!mapGenerator) return;
+    if (!Wired()) return;
     for (MapGenerator::BlockView* block : mapGenerator->ActiveBlocks()) {
         const int health = block->Health();
         auto* number = block->GetComponent<MapGenerator::BlockNumberHelper>();
@@ -182,7 +192,7 @@ void GameView::AttackAllBlocks() {
 }
 
 void GameView::Clear3RowsAndContinue() {
-    if (!mapGenerator) return;
+    if (!Wired()) return;
     const std::vector<MapGenerator::BlockView*> blocks = mapGenerator->ActiveBlocks();
     if (blocks.empty()) return;
     int lowest = blocks.front()->GridPosition().y;
@@ -192,7 +202,7 @@ void GameView::Clear3RowsAndContinue() {
     }
     TryUpdaterWarning();
     // A continue that clears what had to be cleared wins now, not after one more pointless shot.
-    if (winChecker && winChecker->IsWin(*this)) TryDoLooseOrWin();
+    if (winChecker->IsWin(*this)) TryDoLooseOrWin();
 }
 
 void GameView::TimeBackToLastShoot() {
@@ -209,9 +219,11 @@ void GameView::TimeBackToLastShoot() {
 bool GameView::IsMouseOverUi() const { return Platform::EventSystem::PointerOverUi(); }
 
 Platform::Vector3 GameView::MouseWorldPosition() const {
+    // Optional: a game played without a pointer (the headless player) aims by percent alone.
     return cameraView ? cameraView->ScreenToWorldPoint(Platform::Input::PointerPosition()) : Platform::Vector3();
 }
 
+// The routines below run only after Wired() held.
 void GameView::RestartGameRoutine() {
     StopRoutine(_coStartGame);
     _turnRunning = false;
@@ -219,13 +231,13 @@ void GameView::RestartGameRoutine() {
 }
 
 void GameView::ReadPointer() {
-    const bool busy = canonView && (canonView->Shooting() || canonView->Bouncing());
+    const bool busy = canonView->Shooting() || canonView->Bouncing();
     // Only a press on the field of this scene, after it became ready: never one that began before
     // (on the screen this scene replaced, or in the frame it opened in), however soon it ends.
     const bool pressedHere = Platform::EventSystem::PointerPressedOnWorld() && !IsMouseOverUi();
     if (pressedHere && Platform::Time::FrameCount() > _readyFrame && !busy) CurrentControlMode = ControlMode::MouseInGame;
     if (CurrentControlMode == ControlMode::MouseInGame) {
-        const Vector2 from = canonView ? canonView->ShootPoint() : Vector2();
+        const Vector2 from = canonView->ShootPoint();
         const Vector2 to = MouseWorldPosition().XY() - from;
         const float length = to.Magnitude();
         _rayCastDirection = length > 1e-5f ? to / length : Vector2();
@@ -236,9 +248,10 @@ void GameView::ReadPointer() {
             return;
         }
     }
+    // Optional: a field without the aim line still plays.
     if (!rayCastView) return;
     if (CurrentControlMode != ControlMode::None && AngleRayCast() < 100)
-        rayCastView->Show(canonView ? canonView->ShootPoint() : Vector2(), RayCastDirectionClamped());
+        rayCastView->Show(canonView->ShootPoint(), RayCastDirectionClamped());
     else
         rayCastView->Hide();
 }
@@ -262,38 +275,32 @@ Platform::FrameRoutine GameView::IeStartGame() {
 Platform::FrameRoutine GameView::IeShootAndWaitShootDone(Vector2 shootDir) {
     _turnRunning = true;
     if (rayCastView) rayCastView->Hide();
-    if (canonView) canonView->Shoot(shootDir);
+    canonView->Shoot(shootDir);
     MyOnShooting();
     co_await Platform::WaitUntil([this] {
+        // Optional: a field without gain effects has none to wait for.
         const bool effects = ballAddEffectGenerator && ballAddEffectGenerator->Effecting();
-        return !canonView || (!canonView->Bouncing() && !canonView->Shooting() && !effects);
+        return !canonView->Bouncing() && !canonView->Shooting() && !effects;
     });
-    if (mapGenerator) {
-        mapGenerator->UpdateShowBlock();
-        // Listed first, as a listener may change the board; the list keeps its room from turn to turn.
-        _bouncingDoneListeners.clear();
-        mapGenerator->ForEachActiveBlock([this](MapGenerator::BlockView& block) {
-            if (auto* listener = block.GetComponent<MapGenerator::IBallBouncingDoneListener>())
-                _bouncingDoneListeners.push_back(listener);
-        });
-        for (MapGenerator::IBallBouncingDoneListener* listener : _bouncingDoneListeners) listener->TriggerOnBallBouncingDone();
-    }
-    int deltaTarget = 0;
-    if (mapMover) {
-        const int current = mapMover->CurrentSpaceWithBottom();
-        // The difference is taken wide: with no block left the space reads as the largest int.
-        deltaTarget = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(current) - mapMover->TargetBottomSpace(),
-                                                           INT_MIN, INT_MAX));
-        mapMover->SetTargetBottomSpace(std::min<int64_t>(defaultBottomSpace, static_cast<int64_t>(current) - 1));
-        if (Platform::Log::IsEnabled()) Platform::Log::Warning("Trigger Moved Step:" + std::to_string(deltaTarget));
-    }
+    mapGenerator->UpdateShowBlock();
+    // Listed first, as a listener may change the board; the list keeps its room from turn to turn.
+    _bouncingDoneListeners.clear();
+    mapGenerator->ForEachActiveBlock([this](MapGenerator::BlockView& block) {
+        if (auto* listener = block.GetComponent<MapGenerator::IBallBouncingDoneListener>())
+            _bouncingDoneListeners.push_back(listener);
+    });
+    for (MapGenerator::IBallBouncingDoneListener* listener : _bouncingDoneListeners) listener->TriggerOnBallBouncingDone();
+    const int current = mapMover->CurrentSpaceWithBottom();
+    // The difference is taken wide: with no block left the space reads as the largest int.
+    const int deltaTarget = static_cast<int>(
+        std::clamp<int64_t>(static_cast<int64_t>(current) - mapMover->TargetBottomSpace(), INT_MIN, INT_MAX));
+    mapMover->SetTargetBottomSpace(std::min<int64_t>(defaultBottomSpace, static_cast<int64_t>(current) - 1));
+    if (Platform::Log::IsEnabled()) Platform::Log::Warning("Trigger Moved Step:" + std::to_string(deltaTarget));
     co_await Platform::NextFrame();
     co_await Platform::NextFrame();
-    co_await Platform::WaitUntil([this] { return !mapMover || !mapMover->Moving(); });
-    if (mapGenerator) {
-        mapGenerator->HideAllBlockLowerBottom();
-        mapGenerator->UpdateShowBlock();
-    }
+    co_await Platform::WaitUntil([this] { return !mapMover->Moving(); });
+    mapGenerator->HideAllBlockLowerBottom();
+    mapGenerator->UpdateShowBlock();
     TryUpdaterWarning();
     _turnRunning = false;
     // The turn's start becomes the position before the last shot; the old one is refilled below.
@@ -303,13 +310,13 @@ Platform::FrameRoutine GameView::IeShootAndWaitShootDone(Vector2 shootDir) {
 }
 
 void GameView::TryUpdaterWarning() {
-    if (mapMover && mapMover->CurrentSpaceWithBottom() > 1) onNotWarning.Invoke();
+    if (mapMover->CurrentSpaceWithBottom() > 1) onNotWarning.Invoke();
     else onWarning.Invoke();
 }
 
 void GameView::MyOnReadyToShoot() {
     _readyFrame = Platform::Time::FrameCount();
-    if (canonView) canonView->TryResetTripleBall();
+    canonView->TryResetTripleBall();
     TakeReadySnapshot();
     OnReadyToShoot.Invoke();
     onReadyShoot.Invoke();
@@ -329,8 +336,8 @@ void GameView::MyOnShooting() {
 }
 
 bool GameView::TryDoLooseOrWin() {
-    Platform::Log::Info("Check: " + std::to_string(mapMover ? mapMover->CurrentSpaceWithBottom() : INT_MAX));
-    if (winChecker && winChecker->IsWin(*this)) {
+    Platform::Log::Info("Check: " + std::to_string(mapMover->CurrentSpaceWithBottom()));
+    if (winChecker->IsWin(*this)) {
         MyOnGameFinish();
         Platform::Log::Warning("Win!");
         actionOnWin.Invoke();
@@ -339,7 +346,7 @@ bool GameView::TryDoLooseOrWin() {
         Packs::Mission::PrefsMission::UpdateDailyRequestComplete();
         return true;
     }
-    if (looseChecker && looseChecker->IsLoosed(*this)) {
+    if (looseChecker->IsLoosed(*this)) {
         Platform::Log::Warning("Loosed!");
         MyOnGameFinish();
         actionOnLoose.Invoke();

@@ -34,10 +34,8 @@ class IGameView {
 public:
     virtual ~IGameView() = default;
     virtual void StartGame(const MapData* mapData, int currentLevelIndex) = 0;
-    virtual Platform::EventToken SubscribeOnReadyToShoot(std::function<void()> callback) = 0;
-    virtual void UnsubscribeOnReadyToShoot(Platform::EventToken token) = 0;
-    virtual Platform::EventToken SubscribeOnShooting(std::function<void()> callback) = 0;
-    virtual void UnsubscribeOnShooting(Platform::EventToken token) = 0;
+    [[nodiscard]] virtual Platform::ScopedConnection SubscribeOnReadyToShoot(std::function<void()> callback) = 0;
+    [[nodiscard]] virtual Platform::ScopedConnection SubscribeOnShooting(std::function<void()> callback) = 0;
     virtual void StartControlByUi() = 0;
     virtual void SetUiCastAnglePercent(float anglePercent) = 0;
     virtual void CancelUiControl() = 0;
@@ -47,12 +45,9 @@ public:
     virtual std::shared_ptr<GameStageData> GetGameStageData() = 0;
     virtual void LoadSavedGame(const GameStageData& savedData) = 0;
     virtual void AttackAllBlocks() = 0;
-    virtual Platform::EventToken SubscribeOnGameStart(std::function<void()> callback) = 0;
-    virtual void UnsubscribeOnGameStart(Platform::EventToken token) = 0;
-    virtual Platform::EventToken SubscribeOnLoose(std::function<void()> callback) = 0;
-    virtual void UnsubscribeOnLoose(Platform::EventToken token) = 0;
-    virtual Platform::EventToken SubscribeOnWin(std::function<void()> callback) = 0;
-    virtual void UnsubscribeOnWin(Platform::EventToken token) = 0;
+    [[nodiscard]] virtual Platform::ScopedConnection SubscribeOnGameStart(std::function<void()> callback) = 0;
+    [[nodiscard]] virtual Platform::ScopedConnection SubscribeOnLoose(std::function<void()> callback) = 0;
+    [[nodiscard]] virtual Platform::ScopedConnection SubscribeOnWin(std::function<void()> callback) = 0;
     virtual MapGenerator::IMapGenerator* MapGenerator() = 0;
     virtual MapMover::IMapMover* MapMover() = 0;
 };
@@ -123,19 +118,25 @@ public:
     Platform::Vector2 RayCastDirection() const { return _rayCastDirection; }
     bool ShootPending() const { return _needShoot; }
 
-    Platform::EventToken SubscribeOnReadyToShoot(std::function<void()> c) override { return OnReadyToShoot.Subscribe(std::move(c)); }
-    void UnsubscribeOnReadyToShoot(Platform::EventToken t) override { OnReadyToShoot.Unsubscribe(t); }
-    Platform::EventToken SubscribeOnShooting(std::function<void()> c) override { return OnShooting.Subscribe(std::move(c)); }
-    void UnsubscribeOnShooting(Platform::EventToken t) override { OnShooting.Unsubscribe(t); }
+    [[nodiscard]] Platform::ScopedConnection SubscribeOnReadyToShoot(std::function<void()> c) override {
+        return Platform::Connect(OnReadyToShoot, std::move(c));
+    }
+    [[nodiscard]] Platform::ScopedConnection SubscribeOnShooting(std::function<void()> c) override {
+        return Platform::Connect(OnShooting, std::move(c));
+    }
     // After OnReadyToShoot, the position to resume from changed (a shot tripled, the blocks weakened).
-    Platform::EventToken SubscribeOnReadyPositionChanged(std::function<void()> c) { return OnReadyPositionChanged.Subscribe(std::move(c)); }
-    void UnsubscribeOnReadyPositionChanged(Platform::EventToken t) { OnReadyPositionChanged.Unsubscribe(t); }
-    Platform::EventToken SubscribeOnGameStart(std::function<void()> c) override { return OnGameStart.Subscribe(std::move(c)); }
-    void UnsubscribeOnGameStart(Platform::EventToken t) override { OnGameStart.Unsubscribe(t); }
-    Platform::EventToken SubscribeOnLoose(std::function<void()> c) override { return OnLoose.Subscribe(std::move(c)); }
-    void UnsubscribeOnLoose(Platform::EventToken t) override { OnLoose.Unsubscribe(t); }
-    Platform::EventToken SubscribeOnWin(std::function<void()> c) override { return OnWin.Subscribe(std::move(c)); }
-    void UnsubscribeOnWin(Platform::EventToken t) override { OnWin.Unsubscribe(t); }
+    [[nodiscard]] Platform::ScopedConnection SubscribeOnReadyPositionChanged(std::function<void()> c) {
+        return Platform::Connect(OnReadyPositionChanged, std::move(c));
+    }
+    [[nodiscard]] Platform::ScopedConnection SubscribeOnGameStart(std::function<void()> c) override {
+        return Platform::Connect(OnGameStart, std::move(c));
+    }
+    [[nodiscard]] Platform::ScopedConnection SubscribeOnLoose(std::function<void()> c) override {
+        return Platform::Connect(OnLoose, std::move(c));
+    }
+    [[nodiscard]] Platform::ScopedConnection SubscribeOnWin(std::function<void()> c) override {
+        return Platform::Connect(OnWin, std::move(c));
+    }
     MapGenerator::IMapGenerator* MapGenerator() override { return mapGenerator; }
     MapMover::IMapMover* MapMover() override { return mapMover; }
 
@@ -173,6 +174,9 @@ public:
     Platform::Event<> OnWin;
 
 private:
+    // The collaborators no game runs without: false, and each missing one reported once, when
+    // one is not wired.
+    bool Wired();
     void RestartGameRoutine();
     Platform::FrameRoutine IeStartGame();
     Platform::FrameRoutine IeShootAndWaitShootDone(Platform::Vector2 shootDir);
@@ -189,6 +193,7 @@ private:
     const std::shared_ptr<GameStageData>& TimeBackTarget() const {
         return _turnRunning ? _lastShootGameStageData : _previousShootGameStageData;
     }
+    // The saved values are optional: a game without one plays without keeping it.
     static int Read(Packs::DataManager::SavedDataIntObject* value) { return value ? value->Value() : 0; }
     static void Write(Packs::DataManager::SavedDataIntObject* value, int v) {
         if (value) value->SetValue(v);

@@ -1,24 +1,16 @@
 // The analytics events' debug echo and their way to the service.
 #include "progression/AnalyticController.h"
 
-#include <ctime>
-
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/device/AnalyticsService.h"
+#include "platform/device/LocalDateTime.h"
 
 namespace Packs::Analytics {
 
 namespace {
 // The invariant culture's general date and time: MM/dd/yyyy HH:mm:ss.
-std::string LocalTimeText() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%m/%d/%Y %H:%M:%S", &local);
-    return text;
-}
+std::string LocalTimeText() { return Platform::LocalDateTime::Now().Format("%m/%d/%Y %H:%M:%S"); }
 
 AnalyticController::TextParameters AsText(const AnalyticController::IntParameters& parameters) {
     AnalyticController::TextParameters text;

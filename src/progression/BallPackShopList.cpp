@@ -9,16 +9,11 @@ void BallPackShopList::Start() {
 }
 
 void BallPackShopList::OnEnable() {
-    if (!ballThemeManager || _subscribed) return;
+    if (!Require(ballThemeManager != nullptr, "a ball theme manager (ballThemeManager)")) return;
     _themeChanged = ballThemeManager->SubscribeOnCurrentBallThemeChanged([this](BallTheme& theme) { UpdateUI(theme); });
-    _subscribed = true;
 }
 
-void BallPackShopList::OnDisable() {
-    if (!ballThemeManager || !_subscribed) return;
-    ballThemeManager->UnsubscribeOnCurrentBallThemeChanged(_themeChanged);
-    _subscribed = false;
-}
+void BallPackShopList::OnDisable() { _themeChanged.Reset(); }
 
 void BallPackShopList::UpdateUI(BallTheme& currentTheme) {
     Platform::SceneObject* root = gridRoot.Get();

@@ -27,6 +27,5 @@ public:
     Platform::Event<BallTheme&> alreadyUsePackItems;      // handed to each row; nothing raises it
 
 private:
-    Platform::EventToken _themeChanged = 0;
-    bool _subscribed = false;
+    Platform::ScopedConnection _themeChanged;  // the rows follow the current theme while enabled
 };

@@ -19,8 +19,7 @@ public:
     virtual const std::vector<BallTheme*>& GetListBallThemes() const = 0;
     virtual BallTheme* CurrentBallTheme() = 0;
     virtual void SetCurrentBallTheme(BallTheme& theme) = 0;
-    virtual Platform::EventToken SubscribeOnCurrentBallThemeChanged(std::function<void(BallTheme&)> callback) = 0;
-    virtual void UnsubscribeOnCurrentBallThemeChanged(Platform::EventToken token) = 0;
+    [[nodiscard]] virtual Platform::ScopedConnection SubscribeOnCurrentBallThemeChanged(std::function<void(BallTheme&)> callback) = 0;
 };
 
 class BallThemeManager : public Platform::Asset, public IBallThemeManager {
@@ -43,11 +42,8 @@ public:
     // A development command: a theme of the list drawn at random becomes current.
     void TestSelectRandomTheme();
 
-    Platform::EventToken SubscribeOnCurrentBallThemeChanged(std::function<void(BallTheme&)> callback) override {
-        return OnCurrentBallThemeChanged.Subscribe(std::move(callback));
-    }
-    void UnsubscribeOnCurrentBallThemeChanged(Platform::EventToken token) override {
-        OnCurrentBallThemeChanged.Unsubscribe(token);
+    [[nodiscard]] Platform::ScopedConnection SubscribeOnCurrentBallThemeChanged(std::function<void(BallTheme&)> callback) override {
+        return Platform::Connect(OnCurrentBallThemeChanged, std::move(callback));
     }
 
     std::vector<BallTheme*> themes;     // in shop order

@@ -42,7 +42,7 @@ std::optional<LocalDate> DailyBonusManager::LastCheckedDay() {
 void DailyBonusManager::CheckRewardToday() {
     if (!ListDateGotReward()) return;
     const std::optional<LocalDate> last = LastCheckedDay();
-    const LocalDate now = today();
+    const LocalDate now = LocalDate::Today();
     if (last && *last == now) return;
     Packs::DataManager::IDataStorage* storage = dataStore.Value();
     storage->SetData(kLastCheckedDayKey, now.ToKey());

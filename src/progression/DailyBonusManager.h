@@ -36,13 +36,12 @@ public:
     void BuffRewardToday();
     // The stored set of paid days; recorded empty when absent. Null without a storage.
     std::shared_ptr<Packs::DataManager::SavedStringSet> ListDateGotReward();
-    std::string ToDayKeyCheckBuffReward() const { return today().ToKey(); }
+    std::string ToDayKeyCheckBuffReward() const { return LocalDate::Today().ToKey(); }
 
     Packs::DataManager::SavedDataIntObject* currentDiamond = nullptr;            // the player's diamonds
     Packs::InterfaceObject::InterfaceObject<Packs::DataManager::IDataStorage> dataStore;  // holds the paid days
     int bonusDiamond = 300;                                                      // editor: the day's bonus
     Platform::BoundEvent<int> onRewardPaid;                                      // shows the amount paid
-    std::function<LocalDate()> today = LocalDate::Today;                         // the device's clock
 
 private:
     // The latest paid day that reads as a date; nothing before the first payment.

@@ -2,7 +2,8 @@
 #include "progression/LocalDate.h"
 
 #include <cstdio>
-#include <ctime>
+
+#include "platform/device/LocalDateTime.h"
 
 namespace Tolvaris::GameComponents {
 
@@ -16,10 +17,8 @@ int DaysIn(int year, int month) {
 }  // namespace
 
 LocalDate LocalDate::Today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+    const Platform::LocalDateTime now = Platform::LocalDateTime::Now();
+    return {now.Year(), now.Month(), now.Day()};
 }
 
 std::optional<LocalDate> LocalDate::FromKey(const std::string& key) {

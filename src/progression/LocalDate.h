@@ -12,7 +12,7 @@ struct LocalDate {
     int month = 1;  // 1..12
     int day = 1;    // 1..31
 
-    // Today on the device's clock, in its time zone.
+    // Today on the game's wall clock (Platform::LocalDateTime::Now).
     static LocalDate Today();
     // "12/24/2026" -> 24 Dec 2026; nothing for any other text or an impossible day.
     static std::optional<LocalDate> FromKey(const std::string& key);

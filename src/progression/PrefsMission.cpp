@@ -1,9 +1,8 @@
 // Per-day mission counters keyed on the kind's name and the local date.
 #include "progression/PrefsMission.h"
 
-#include <ctime>
-
 #include "platform/io/Prefs.h"
+#include "progression/LocalDate.h"
 
 namespace Packs::Mission {
 
@@ -25,14 +24,7 @@ std::string MissionTypeName(MissionType type) {
 
 bool IsDailyMission(MissionType type) { return static_cast<int>(type) >= 0 && static_cast<int>(type) <= 4; }
 
-std::string PrefsMission::ToDayKeyKeyPref() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%m/%d/%Y", &local);
-    return text;
-}
+std::string PrefsMission::ToDayKeyKeyPref() { return Tolvaris::GameComponents::LocalDate::Today().ToKey(); }
 
 std::string PrefsMission::KeySavePref(MissionType missionType) { return MissionTypeName(missionType) + ToDayKeyKeyPref(); }
 

@@ -159,10 +159,10 @@ void BallCountLabel::Place() {
 }
 
 void CameraFitView::OnEnable() {
-    _resizeToken = Platform::Screen::OnSizeChanged().Subscribe([this] { LateUpdate(); });
+    _resized = Platform::Connect(Platform::Screen::OnSizeChanged(), [this] { LateUpdate(); });
 }
 
-void CameraFitView::OnDisable() { Platform::Screen::OnSizeChanged().Unsubscribe(_resizeToken); }
+void CameraFitView::OnDisable() { _resized.Reset(); }
 
 void CameraFitView::LateUpdate() {
     const Platform::Camera* camera = fixAspect ? fixAspect->Camera() : nullptr;

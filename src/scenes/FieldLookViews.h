@@ -154,7 +154,7 @@ public:
 
 private:
     float _aspect = 0;                  // the camera's aspect at the last fit
-    Platform::EventToken _resizeToken = 0;
+    Platform::ScopedConnection _resized;  // refits at once on a resize while enabled
 };
 
 // Keeps its renderers covering the whole view of the main camera.

@@ -100,7 +100,7 @@ void HeadlessGame::TrackGame() {
     game.OnReadyToShoot.Subscribe([this] { ++_readyCount; });
     game.OnWin.Subscribe([this] { _outcome = GameOutcome::Won; });
     game.OnLoose.Subscribe([this] { _outcome = GameOutcome::Lost; });
-    _play.field.mapGenerator->SubscribeOnBlockExplode([this](MapGenerator::BlockView& block) {
+    _play.field.mapGenerator->OnBlockExplode.Subscribe([this](MapGenerator::BlockView& block) {
         if (block.MaxHealth > 0) ++_destroyedCount;
     });
 }

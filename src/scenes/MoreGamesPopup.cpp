@@ -126,7 +126,7 @@ void AddMoreGamesToMenu(MenuAssets& menu, OnlineAssets& online) {
     menu.AddExtension([&online](MenuContext& context) {
         Store::PopupMoreApp& popup = MakeMoreGamesPopup(context.popupManagerObject, online, context.screens.Ui());
         Packs::Analytics::AnalyticController* analytics = &context.game.Progression().Analytics();
-        popup.SubscribeEventOnOpen([analytics] { analytics->LogOpenMoreGame(); });
+        popup.EventOnOpen.Subscribe([analytics] { analytics->LogOpenMoreGame(); });
         AddMenuRowButton(context, "MoreGames", ShapeKind::MoreGames, "moreGames.menuButton")
             .button->onClick.Bind([&popup] { popup.Open(); });
 

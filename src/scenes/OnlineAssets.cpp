@@ -65,7 +65,7 @@ OnlineAssets::OnlineAssets(const std::filesystem::path& file, Platform::AssetReg
     // a crash does not send it again or show the old name.
     for (Packs::DataManager::IEventDataObject* saved :
          {static_cast<Packs::DataManager::IEventDataObject*>(_scores.postedScore), static_cast<Packs::DataManager::IEventDataObject*>(_scores.playerName)}) {
-        if (saved) saved->SubscribeOnDataObjectChanged([] { Packs::DataManager::DataManager::RequestCheckpoint(); });
+        if (saved) _checkpoints.push_back(saved->SubscribeOnDataObjectChanged([] { Packs::DataManager::DataManager::RequestCheckpoint(); }));
     }
     if (_scores.urlGetTop.find("{0}") == std::string::npos || _scores.urlGetTop.find("{1}") == std::string::npos) {
         errors.push_back(file.string() + ": cloudScoreManager.urlGetTop must hold {0} and {1}");

@@ -50,6 +50,7 @@ private:
     GameComponents::DownloadCategoryManager::DownloadManager _downloads;
     GameComponents::StoreGameManager::StoreGameManager _store;
     Packs::DataManager::SavedDataIntObject* _reportedScore = nullptr;
+    std::vector<Platform::ScopedConnection> _checkpoints;  // the confirmed values saved at once
     LeaderboardLayout _layout;
     MoreGamesLayout _moreGames;
 };

@@ -19,19 +19,15 @@ namespace {
 class FieldSounds : public Platform::Component {
 public:
     void OnEnable() override {
-        _source = generator;
-        if (!_source.Get()) return;
-        _hitToken = _source->SubscribeOnBlockDecreaseHealth([this](auto&) { Play(hit); });
-        _breakToken = _source->SubscribeOnBlockExplode([this](Tolvaris::GameComponents::MapGenerator::BlockView& block) {
+        if (!Require(generator != nullptr, "a map generator (generator)")) return;
+        _hit = generator->SubscribeOnBlockDecreaseHealth([this](auto&) { Play(hit); });
+        _break = generator->SubscribeOnBlockExplode([this](Tolvaris::GameComponents::MapGenerator::BlockView& block) {
             Play(block.MaxHealth > 1 ? breakClip : item);
         });
     }
     void OnDisable() override {
-        if (auto* source = _source.Get()) {
-            source->UnsubscribeOnBlockDecreaseHealth(_hitToken);
-            source->UnsubscribeOnBlockExplode(_breakToken);
-        }
-        _source = nullptr;
+        _hit.Reset();
+        _break.Reset();
     }
     void Play(const Platform::AudioClip* clip) {
         if (antiRepeat && clip) antiRepeat->PlayEffect(clip);
@@ -44,9 +40,8 @@ public:
     const Platform::AudioClip* item = nullptr;
 
 private:
-    Platform::ObjectPtr<Tolvaris::GameComponents::MapGenerator::MapGenerator> _source;
-    Platform::EventToken _hitToken = 0;
-    Platform::EventToken _breakToken = 0;
+    Platform::ScopedConnection _hit;    // while enabled
+    Platform::ScopedConnection _break;  // while enabled
 };
 
 // Starts the music once the scene runs.

@@ -19,8 +19,7 @@ public:
 private:
     void OnWinCountChanged(int count);
 
-    Packs::DataManager::SavedDataIntObject* _watched = nullptr;
-    Platform::EventToken _token = 0;
+    Platform::ScopedConnection _winCountChanged;  // on winCount while enabled
 };
 
 }  // namespace GameComponents::AutoReportWinCount

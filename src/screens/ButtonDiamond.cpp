@@ -4,15 +4,12 @@
 namespace Tolvaris::GameComponents::ButtonDiamond {
 
 void ButtonDiamond::OnEnable() {
-    _watched = freeCount;
-    if (_watched) _token = _watched->SubscribeOnDataChanged([this](int32_t) { UpdateView(); });
+    // Optional: a button without free uses always pays.
+    if (freeCount) _freeCountChanged = freeCount->SubscribeOnDataChanged([this](int32_t) { UpdateView(); });
     UpdateView();
 }
 
-void ButtonDiamond::OnDisable() {
-    if (_watched) _watched->UnsubscribeOnDataChanged(_token);
-    _watched = nullptr;
-}
+void ButtonDiamond::OnDisable() { _freeCountChanged.Reset(); }
 
 void ButtonDiamond::TriggerClick() {
     if (freeCount && freeCount->Value() > 0) {

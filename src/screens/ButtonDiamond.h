@@ -31,8 +31,7 @@ public:
     Platform::BoundEvent<> actionWhenHaveNotFreeCount;
 
 private:
-    Packs::DataManager::SavedDataIntObject* _watched = nullptr;  // freeCount as subscribed
-    Platform::EventToken _token = 0;
+    Platform::ScopedConnection _freeCountChanged;  // on freeCount while enabled
 };
 
 }  // namespace Tolvaris::GameComponents::ButtonDiamond

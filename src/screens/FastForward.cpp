@@ -10,11 +10,12 @@ namespace Screens {
 
 void FastForward::OnEnable() {
     Apply(0);
-    if (gameView) _readyToken = gameView->SubscribeOnReadyToShoot([this] { Apply(0); });
+    if (Require(gameView != nullptr, "a game view (gameView)"))
+        _ready = gameView->SubscribeOnReadyToShoot([this] { Apply(0); });
 }
 
 void FastForward::OnDisable() {
-    if (gameView) gameView->UnsubscribeOnReadyToShoot(_readyToken);
+    _ready.Reset();
     Apply(0);
 }
 

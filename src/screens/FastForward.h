@@ -29,7 +29,7 @@ private:
     bool ShotRunning() const;
 
     size_t _index = 0;
-    Platform::EventToken _readyToken{};
+    Platform::ScopedConnection _ready;  // every turn starts at normal speed
 };
 
 }  // namespace Screens

@@ -14,30 +14,25 @@ void GameControllerInstance::ClearSavedGameStage() {
 
 void GameController::OnEnable() {
     if (instanceObject) instanceObject->SetInstance(this);
-    _source = gameView;
-    GameView::GameView* game = _source.Get();
-    if (!game) return;
-    _shootingToken = game->SubscribeOnShooting([this] { OnShooting(); });
-    _readyToken = game->SubscribeOnReadyToShoot([this] { OnReadyToShoot(); });
+    if (!Require(gameView != nullptr, "a game view (gameView)")) return;
+    _shooting = gameView->SubscribeOnShooting([this] { OnShooting(); });
+    _ready = gameView->SubscribeOnReadyToShoot([this] { OnReadyToShoot(); });
     // Earned or bought after the ready-to-shoot save: written again at once (the turn checkpoint
     // may not be due), or a restart would lose what was paid for.
-    _readyChangedToken = game->SubscribeOnReadyPositionChanged([this] {
+    _readyChanged = gameView->SubscribeOnReadyPositionChanged([this] {
         SaveGameStage();
         Packs::DataManager::DataManager::RequestCheckpoint();
     });
-    _winToken = game->SubscribeOnWin([this] { OnGameEnd(); });
-    _looseToken = game->SubscribeOnLoose([this] { OnGameEnd(); });
+    _win = gameView->SubscribeOnWin([this] { OnGameEnd(); });
+    _loose = gameView->SubscribeOnLoose([this] { OnGameEnd(); });
 }
 
 void GameController::OnDisable() {
-    if (GameView::GameView* game = _source.Get()) {
-        game->UnsubscribeOnShooting(_shootingToken);
-        game->UnsubscribeOnReadyToShoot(_readyToken);
-        game->UnsubscribeOnReadyPositionChanged(_readyChangedToken);
-        game->UnsubscribeOnWin(_winToken);
-        game->UnsubscribeOnLoose(_looseToken);
-    }
-    _source = nullptr;
+    _shooting.Reset();
+    _ready.Reset();
+    _readyChanged.Reset();
+    _win.Reset();
+    _loose.Reset();
 }
 
 Popups::PopupInGame::PopupInGame* GameController::PopupInGame() const {

@@ -50,12 +50,12 @@ private:
     // True when the saved game fits the limits; otherwise says why and clears it.
     bool CanResume(const GameStageDataObject::GameStageData& saved);
 
-    Platform::ObjectPtr<GameView::GameView> _source;  // the game subscribed to
-    Platform::EventToken _shootingToken = 0;
-    Platform::EventToken _readyToken = 0;
-    Platform::EventToken _readyChangedToken = 0;
-    Platform::EventToken _winToken = 0;
-    Platform::EventToken _looseToken = 0;
+    // On the game while enabled; each is safe to end after the game, which the scene may tear down first.
+    Platform::ScopedConnection _shooting;
+    Platform::ScopedConnection _ready;
+    Platform::ScopedConnection _readyChanged;
+    Platform::ScopedConnection _win;
+    Platform::ScopedConnection _loose;
 };
 
 }  // namespace Tolvaris::GameComponents::GameController

@@ -63,12 +63,12 @@ void NotificationDailySchedule::RegisterSavedTypes() { DataManager::SavedRecordT
 
 void NotificationDailySchedule::Awake() {
     if (instanceObject) instanceObject->Instance = this;
-    _currentData = std::make_unique<SessionData>(clock(), 0);
+    _currentData = std::make_unique<SessionData>(LocalDateTime::Now(), 0);
     if (GetSessions().empty()) AddDefaultSessionData();
 }
 
 void NotificationDailySchedule::OnEnable() {
-    _quitToken = Platform::Application::OnQuit().Subscribe([this] {
+    _quit = Platform::Connect(Platform::Application::OnQuit(), [this] {
         OnApplicationPause(true);
         if (dataStore.objTarget.Get()) {
             if (DataManager::IDataStorage* storage = dataStore.Value()) storage->SaveData(true);
@@ -76,7 +76,7 @@ void NotificationDailySchedule::OnEnable() {
     });
 }
 
-void NotificationDailySchedule::OnDisable() { Platform::Application::OnQuit().Unsubscribe(_quitToken); }
+void NotificationDailySchedule::OnDisable() { _quit.Reset(); }
 
 void NotificationDailySchedule::OnApplicationPause(bool paused) {
     if (!paused) return;
@@ -102,13 +102,13 @@ std::vector<SessionData>& NotificationDailySchedule::GetSessions() {
 }
 
 void NotificationDailySchedule::AddDefaultSessionData() {
-    const LocalDateTime midnight = clock().Midnight();
+    const LocalDateTime midnight = LocalDateTime::Now().Midnight();
     for (int64_t timeOfDay : kDefaultTimes) AddData(SessionData(midnight.Plus(timeOfDay), kDefaultLength));
 }
 
 void NotificationDailySchedule::AddSessionData() {
     if (!_currentData) return;
-    _currentData->length = clock().milliseconds - _currentData->time.milliseconds;
+    _currentData->length = LocalDateTime::Now().milliseconds - _currentData->time.milliseconds;
     AddData(*_currentData);
 }
 
@@ -166,7 +166,7 @@ std::vector<LocalDateTime> NotificationDailySchedule::ChooseFireTimes() {
         });
         if (apart) taken.push_back(timeOfDay);
     }
-    const LocalDateTime now = clock();
+    const LocalDateTime now = LocalDateTime::Now();
     std::vector<LocalDateTime> fireTimes;
     for (int64_t timeOfDay : taken) {
         LocalDateTime fire = now.Midnight().Plus(timeOfDay);

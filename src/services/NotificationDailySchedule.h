@@ -54,12 +54,11 @@ public:
     int noticePerDay = 2;
     int differentMin = 120;  // minutes
     DataManager::SavedDataBoolObject* enableNotification = nullptr;
-    std::function<Platform::LocalDateTime()> clock = Platform::LocalDateTime::Now;  // tests set their own
 
 private:
     std::unique_ptr<SessionData> _currentData;  // this run's period; gone after a reset
     std::shared_ptr<Sessions> _unstored;        // the list when no storage is wired
-    Platform::EventToken _quitToken = 0;        // Application::OnQuit while enabled
+    Platform::ScopedConnection _quit;           // Application::OnQuit while enabled
 };
 
 }  // namespace Packs::NotificationManager

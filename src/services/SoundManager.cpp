@@ -8,20 +8,18 @@ namespace Packs::SoundManager {
 void SoundManager::Init() {
     AbstractSoundManager::Init();
     if (soundManagerEvent) soundManagerEvent->SetSoundManager(this);
-    Unsubscribe();
-    if (soundOnSwitch) _soundToken = soundOnSwitch->SubscribeOnDataChanged([this](bool on) { OnSoundOnChanged(on); });
-    if (musicOnSwitch) _musicToken = musicOnSwitch->SubscribeOnDataChanged([this](bool on) { OnMusicOnChanged(on); });
+    // Both switches are optional: without one, its sound is never muted.
+    _sound = soundOnSwitch ? soundOnSwitch->SubscribeOnDataChanged([this](bool on) { OnSoundOnChanged(on); })
+                           : Platform::ScopedConnection();
+    _music = musicOnSwitch ? musicOnSwitch->SubscribeOnDataChanged([this](bool on) { OnMusicOnChanged(on); })
+                           : Platform::ScopedConnection();
     if (musicOnSwitch) OnMusicOnChanged(musicOnSwitch->Value());
     if (soundOnSwitch) OnSoundOnChanged(soundOnSwitch->Value());
 }
 
-void SoundManager::OnDestroy() { Unsubscribe(); }
-
-void SoundManager::Unsubscribe() {
-    if (soundOnSwitch && _soundToken) soundOnSwitch->UnsubscribeOnDataChanged(_soundToken);
-    if (musicOnSwitch && _musicToken) musicOnSwitch->UnsubscribeOnDataChanged(_musicToken);
-    _soundToken = 0;
-    _musicToken = 0;
+void SoundManager::OnDestroy() {
+    _sound.Reset();
+    _music.Reset();
 }
 
 void SoundManager::OnSoundOnChanged(bool on) { SetSoundVolume(on ? 1.0f : 0.0f); }

@@ -23,12 +23,11 @@ public:
     Packs::DataManager::SavedDataBoolObject* musicOnSwitch = nullptr;  // editor: loops on or muted
 
 private:
-    void Unsubscribe();
     void OnSoundOnChanged(bool on);
     void OnMusicOnChanged(bool on);
 
-    Platform::EventToken _soundToken = 0;  // on soundOnSwitch's OnDataChanged while subscribed
-    Platform::EventToken _musicToken = 0;  // on musicOnSwitch's OnDataChanged while subscribed
+    Platform::ScopedConnection _sound;  // on soundOnSwitch's OnDataChanged from Init to OnDestroy
+    Platform::ScopedConnection _music;  // on musicOnSwitch's OnDataChanged from Init to OnDestroy
 };
 
 }  // namespace Packs::SoundManager

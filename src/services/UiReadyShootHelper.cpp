@@ -4,13 +4,14 @@
 namespace Tolvaris::GameComponents::Popups::PopupInGame::UiReadyToShoot {
 
 void UiReadyShootHelper::OnEnable() {
-    if (score) _scoreToken = score->SubscribeOnDataChanged([this](int) { UpdateView(); });
+    // The score is optional: without it the offer reads as nothing scored yet.
+    if (score) _scoreChanged = score->SubscribeOnDataChanged([this](int) { UpdateView(); });
     if (adsManager) _videoLoaded = Platform::Connect(adsManager->OnRewardLoaded(), [this] { UpdateView(); });
     UpdateView();
 }
 
 void UiReadyShootHelper::OnDisable() {
-    if (score) score->UnsubscribeOnDataChanged(_scoreToken);
+    _scoreChanged.Reset();
     _videoLoaded.Reset();
 }
 

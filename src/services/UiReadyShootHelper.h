@@ -33,7 +33,7 @@ public:
 private:
     bool _clickedAds = false;  // the offer was used
     bool _offerShown = false;  // what UpdateView chose last
-    Platform::EventToken _scoreToken = 0;
+    Platform::ScopedConnection _scoreChanged;  // the offer follows the score
     Platform::ScopedConnection _videoLoaded;  // a video that loads later brings the offer
 };
 

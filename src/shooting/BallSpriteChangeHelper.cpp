@@ -4,20 +4,17 @@
 namespace Tolvaris::GameComponents::BallView {
 
 void BallSpriteChangeHelper::OnEnable() {
-    if (!_subscribed) {
-        if (ballThemeManager)
-            _themeToken = ballThemeManager->SubscribeOnCurrentBallThemeChanged([this](BallThemeManager::BallTheme&) { UpdateView(); });
-        if (target) _targetToken = target->SubscribeOnDataChanged([this](bool) { UpdateView(); });
-        _subscribed = true;
-    }
+    // Both are optional: without the manager the balls keep the default theme, without the
+    // switch the plain picture.
+    if (ballThemeManager)
+        _themeChanged = ballThemeManager->SubscribeOnCurrentBallThemeChanged([this](BallThemeManager::BallTheme&) { UpdateView(); });
+    if (target) _targetChanged = target->SubscribeOnDataChanged([this](bool) { UpdateView(); });
     UpdateView();
 }
 
 void BallSpriteChangeHelper::OnDisable() {
-    if (!_subscribed) return;
-    if (ballThemeManager) ballThemeManager->UnsubscribeOnCurrentBallThemeChanged(_themeToken);
-    if (target) target->UnsubscribeOnDataChanged(_targetToken);
-    _subscribed = false;
+    _themeChanged.Reset();
+    _targetChanged.Reset();
 }
 
 void BallSpriteChangeHelper::UpdateView() {

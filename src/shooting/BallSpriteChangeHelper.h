@@ -24,9 +24,8 @@ public:
     Platform::BoundEvent<const Platform::Sprite*> actionSetSprite;
 
 private:
-    Platform::EventToken _themeToken = 0;
-    Platform::EventToken _targetToken = 0;
-    bool _subscribed = false;
+    Platform::ScopedConnection _themeChanged;   // while enabled
+    Platform::ScopedConnection _targetChanged;  // while enabled
 };
 
 }  // namespace Tolvaris::GameComponents::BallView

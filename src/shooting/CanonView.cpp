@@ -24,13 +24,12 @@ void CanonView::Awake() {
 
 void CanonView::OnEnable() {
     onShowCount.Invoke(ShownCount());
+    // Optional: without the saved count the canon counts its balls itself.
     if (!currentBallCount) return;
-    _countToken = currentBallCount->SubscribeOnDataChanged([this](int) { ShowCount(); });
+    _countChanged = currentBallCount->SubscribeOnDataChanged([this](int) { ShowCount(); });
 }
 
-void CanonView::OnDisable() {
-    if (currentBallCount) currentBallCount->UnsubscribeOnDataChanged(_countToken);
-}
+void CanonView::OnDisable() { _countChanged.Reset(); }
 
 int CanonView::ShownCount() const { return Tripled() ? _tripledCount : HeldCount(); }
 

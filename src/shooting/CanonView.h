@@ -81,7 +81,7 @@ private:
     int _ballCountWaitingToShoot = 0;      // of the running shot, not yet fired
     bool _shooting = false;                // the firing routine runs
     int _tripledCount = 0;                 // the held count right after the last tripling
-    Platform::EventToken _countToken = 0;  // the label follows the count
+    Platform::ScopedConnection _countChanged;  // the label follows the count
 };
 
 // The catcher on the bottom line: balls coming down leave the field and return to the cannon.

@@ -7,11 +7,9 @@
 
 namespace Packs {
 
-Platform::EventToken CameraFixAspect::SubscribeOnFit(std::function<void()> callback) {
-    return OnFit.Subscribe(std::move(callback));
+Platform::ScopedConnection CameraFixAspect::SubscribeOnFit(std::function<void()> callback) {
+    return Platform::Connect(OnFit, std::move(callback));
 }
-
-void CameraFixAspect::UnsubscribeOnFit(Platform::EventToken token) { OnFit.Unsubscribe(token); }
 
 float CameraFixAspect::Height() const {
     const Platform::Camera* camera = cam.Get();

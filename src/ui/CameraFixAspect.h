@@ -13,8 +13,7 @@ namespace Packs {
 class ICameraFixAspect {
 public:
     virtual ~ICameraFixAspect() = default;
-    virtual Platform::EventToken SubscribeOnFit(std::function<void()> callback) = 0;
-    virtual void UnsubscribeOnFit(Platform::EventToken token) = 0;
+    [[nodiscard]] virtual Platform::ScopedConnection SubscribeOnFit(std::function<void()> callback) = 0;
     virtual Platform::Camera* Camera() const = 0;
     virtual float Height() const = 0;
     virtual float Width() const = 0;
@@ -23,8 +22,7 @@ public:
 
 class CameraFixAspect : public Platform::Component, public ICameraFixAspect {
 public:
-    Platform::EventToken SubscribeOnFit(std::function<void()> callback) override;
-    void UnsubscribeOnFit(Platform::EventToken token) override;
+    [[nodiscard]] Platform::ScopedConnection SubscribeOnFit(std::function<void()> callback) override;
     Platform::Camera* Camera() const override { return cam.Get(); }
     // 2 x the orthographic size.
     float Height() const override;

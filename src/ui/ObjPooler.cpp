@@ -32,12 +32,8 @@ void ObjPooler::Inactive() {
     SetPoolerStatus(ObjPoolerStatus::Inactive);
 }
 
-Platform::EventToken ObjPooler::SubscribeOnBlockDecreaseHealth(std::function<void()> callback) {
-    return OnBlockDecreaseHealth.Subscribe(std::move(callback));
-}
-
-void ObjPooler::UnsubscribeOnBlockDecreaseHealth(Platform::EventToken token) {
-    OnBlockDecreaseHealth.Unsubscribe(token);
+Platform::ScopedConnection ObjPooler::SubscribeOnBlockDecreaseHealth(std::function<void()> callback) {
+    return Platform::Connect(OnBlockDecreaseHealth, std::move(callback));
 }
 
 }  // namespace Packs::PoolerPack

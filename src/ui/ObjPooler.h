@@ -44,8 +44,7 @@ public:
     void Inactive() override;
     void Active() override;
     // Only block views raise it; the base keeps the list.
-    virtual Platform::EventToken SubscribeOnBlockDecreaseHealth(std::function<void()> callback);
-    virtual void UnsubscribeOnBlockDecreaseHealth(Platform::EventToken token);
+    [[nodiscard]] virtual Platform::ScopedConnection SubscribeOnBlockDecreaseHealth(std::function<void()> callback);
 
     Platform::Event<> OnBlockDecreaseHealth;                   // a block view lost health
 

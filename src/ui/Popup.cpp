@@ -60,16 +60,12 @@ void Popup::OnDisable() {
     if (!_finishing && !Owner().ActiveInHierarchy()) _closing = false;
 }
 
-Platform::EventToken Popup::SubscribeEventOnClose(std::function<void()> callback) {
-    return EventOnClose.Subscribe(std::move(callback));
+Platform::ScopedConnection Popup::SubscribeEventOnClose(std::function<void()> callback) {
+    return Platform::Connect(EventOnClose, std::move(callback));
 }
 
-void Popup::UnsubscribeEventOnClose(Platform::EventToken token) { EventOnClose.Unsubscribe(token); }
-
-Platform::EventToken Popup::SubscribeEventOnOpen(std::function<void()> callback) {
-    return EventOnOpen.Subscribe(std::move(callback));
+Platform::ScopedConnection Popup::SubscribeEventOnOpen(std::function<void()> callback) {
+    return Platform::Connect(EventOnOpen, std::move(callback));
 }
-
-void Popup::UnsubscribeEventOnOpen(Platform::EventToken token) { EventOnOpen.Unsubscribe(token); }
 
 }  // namespace Packs::Popup

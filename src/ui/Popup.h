@@ -54,10 +54,8 @@ public:
     // Waits animCloseTime seconds of game time (frozen at time scale 0), then finishes the close.
     Platform::FrameRoutine IeClose(std::function<void()> actionClosed);
 
-    Platform::EventToken SubscribeEventOnClose(std::function<void()> callback);
-    void UnsubscribeEventOnClose(Platform::EventToken token);
-    Platform::EventToken SubscribeEventOnOpen(std::function<void()> callback);
-    void UnsubscribeEventOnOpen(Platform::EventToken token);
+    [[nodiscard]] Platform::ScopedConnection SubscribeEventOnClose(std::function<void()> callback);
+    [[nodiscard]] Platform::ScopedConnection SubscribeEventOnOpen(std::function<void()> callback);
 
     void OnDisable() override;
 

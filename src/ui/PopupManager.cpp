@@ -21,11 +21,8 @@ void PopupManager::Init() {
         if (!popup) continue;
         _listPopup.emplace_back(popup);
         popup->Init();
-        Hooks hooks;
-        hooks.popup = popup;
-        hooks.onClose = popup->SubscribeEventOnClose([this] { OnPopupShowChanged.Invoke(); });
-        hooks.onOpen = popup->SubscribeEventOnOpen([this] { OnPopupShowChanged.Invoke(); });
-        _hooks.push_back(hooks);
+        _popupHooks.push_back(popup->SubscribeEventOnClose([this] { OnPopupShowChanged.Invoke(); }));
+        _popupHooks.push_back(popup->SubscribeEventOnOpen([this] { OnPopupShowChanged.Invoke(); }));
     }
     // A copy of the list: closing may run callbacks that look popups up.
     const std::vector<Platform::ObjectPtr<Popup>> registered = _listPopup;
@@ -33,11 +30,11 @@ void PopupManager::Init() {
         if (Popup* popup = entry.Get()) popup->Close();
     }
     if (Popup* popup = defaultPopup.Get()) popup->Open();
+    // Optional: a manager only its own scene's code opens popups of has no event to listen on.
     if (popupEvent) {
         popupEvent->PopupManager = this;
-        _subscribedEvent = popupEvent;
-        _showToken = popupEvent->OnCallShowPopup.Subscribe(
-            [this](const PopupTemplate& popupTemplate) { OnCallShowPopup(popupTemplate); });
+        _showPopup = Platform::Connect(popupEvent->OnCallShowPopup,
+                                       [this](const PopupTemplate& popupTemplate) { OnCallShowPopup(popupTemplate); });
     }
 }
 
@@ -109,16 +106,9 @@ void PopupManager::OnCallShowPopup(const PopupTemplate& popupTemplate) {
 }
 
 void PopupManager::OnDestroy() {
-    if (_subscribedEvent) _subscribedEvent->OnCallShowPopup.Unsubscribe(_showToken);
-    _subscribedEvent = nullptr;
+    _showPopup.Reset();
     // Popups moved out from under the manager may outlive it.
-    for (const Hooks& hooks : _hooks) {
-        if (Popup* popup = hooks.popup.Get()) {
-            popup->UnsubscribeEventOnClose(hooks.onClose);
-            popup->UnsubscribeEventOnOpen(hooks.onOpen);
-        }
-    }
-    _hooks.clear();
+    _popupHooks.clear();
 }
 
 }  // namespace Packs::Popup

@@ -54,17 +54,10 @@ private:
     Popup* GenerateFromPrefab(const Platform::Prefab& objectTemplate);
     void OnCallShowPopup(const PopupTemplate& popupTemplate);
 
-    struct Hooks {
-        Platform::ObjectPtr<Popup> popup;
-        Platform::EventToken onClose = 0;
-        Platform::EventToken onOpen = 0;
-    };
-
     std::vector<Platform::ObjectPtr<Popup>> _listPopup;  // registered popups, in child order
     bool _init = false;                                  // Init has run
-    std::vector<Hooks> _hooks;                           // this manager's subscriptions on its popups
-    PopupEvent* _subscribedEvent = nullptr;              // where the show handler is subscribed
-    Platform::EventToken _showToken = 0;                 // the show handler's subscription
+    std::vector<Platform::ScopedConnection> _popupHooks;  // on each popup's opens and closes
+    Platform::ScopedConnection _showPopup;               // the show handler on popupEvent
 };
 
 template <class T>

@@ -8,15 +8,11 @@
 namespace Packs::ToastView {
 
 void ToastController::OnEnable() {
-    if (!toastEvent) return;
-    _subscribed = toastEvent;
-    _token = toastEvent->EventShowToast.Subscribe([this](const std::string& message) { OnEventShowToast(message); });
+    if (!Require(toastEvent != nullptr, "a toast event (toastEvent)")) return;
+    _showToast = Platform::Connect(toastEvent->EventShowToast, [this](const std::string& message) { OnEventShowToast(message); });
 }
 
-void ToastController::OnDisable() {
-    if (_subscribed) _subscribed->EventShowToast.Unsubscribe(_token);
-    _subscribed = nullptr;
-}
+void ToastController::OnDisable() { _showToast.Reset(); }
 
 void ToastController::OnEventShowToast(const std::string& message) {
     ToastView* view = toastView.Get();

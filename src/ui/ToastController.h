@@ -23,8 +23,7 @@ public:
     void OnDisable() override;
 
 private:
-    ToastEvent* _subscribed = nullptr;  // where the handler is subscribed while enabled
-    Platform::EventToken _token = 0;
+    Platform::ScopedConnection _showToast;  // on toastEvent while enabled
 };
 
 }  // namespace Packs::ToastView

@@ -26,10 +26,9 @@ constexpr int kPlain = 2;  // a kind without effects
 // The game view as the effects see it: a start event.
 class FakeGameStart : public Tolvaris::GameComponents::GameView::IGameStartSource {
 public:
-    Platform::EventToken SubscribeOnGameStart(std::function<void()> callback) override {
-        return onGameStart.Subscribe(std::move(callback));
+    Platform::ScopedConnection SubscribeOnGameStart(std::function<void()> callback) override {
+        return Platform::Connect(onGameStart, std::move(callback));
     }
-    void UnsubscribeOnGameStart(Platform::EventToken token) override { onGameStart.Unsubscribe(token); }
     Platform::Event<> onGameStart;
 };
 

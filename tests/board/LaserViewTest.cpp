@@ -141,7 +141,7 @@ TEST_F(LaserFixture, AHorizontalLaserHurtsTheVisibleNumberBlocksOfItsRowOnly) {
     Place({{0, 4, kNumber, 1}, {3, 4, kNumber, 3}, {8, 4, kNumber, 1}, {3, 3, kNumber, 1}, {4, 5, kNumber, 1},
            {5, 4, kLaserItem, 1}});
     int breaks = 0;
-    generator->SubscribeOnBlockExplode([&](BlockView&) { ++breaks; });
+    const auto broken = generator->SubscribeOnBlockExplode([&](BlockView&) { ++breaks; });
     BlockAt(5, 4)->GetComponent<ShowLaserCaller>()->TriggerShow();
 
     const std::map<std::pair<int, int>, int> expected{{{3, 4}, 2}, {{3, 3}, 1}, {{4, 5}, 1}, {{5, 4}, 1}};

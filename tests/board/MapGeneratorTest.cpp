@@ -132,8 +132,8 @@ TEST_F(BoardFixture, HitsLowerHealthAndTheBreakLeavesTheActiveListBeforeListener
     block->actionSetNumberString.Bind([&](const std::string& t) { shown.push_back(t); });
     int decreases = 0;
     size_t activeSeenAtBreak = 99;
-    generator->SubscribeOnBlockDecreaseHealth([&](BlockView&) { ++decreases; });
-    generator->SubscribeOnBlockExplode([&](BlockView& b) {
+    const auto decreased = generator->SubscribeOnBlockDecreaseHealth([&](BlockView&) { ++decreases; });
+    const auto exploded = generator->SubscribeOnBlockExplode([&](BlockView& b) {
         EXPECT_EQ(&b, block);
         activeSeenAtBreak = generator->ActiveBlocks().size();
     });
@@ -151,7 +151,7 @@ TEST_F(BoardFixture, LowBlocksWithoutTheRequireClearMarkVanishSilently) {
     const std::vector<BlockData> blocks{{0, 0, 1, 1}, {1, 0, 3, 1}, {2, 3, 3, 1}};
     generator->Generate(&blocks);
     int explosions = 0;
-    generator->SubscribeOnBlockExplode([&](BlockView&) { ++explosions; });
+    const auto exploded = generator->SubscribeOnBlockExplode([&](BlockView&) { ++explosions; });
     bottom.bottomY = 0.5f;  // one cell above: row 0 is below the line plus a cell
     generator->HideAllBlockLowerBottom();
     std::vector<int> kinds;

@@ -50,8 +50,8 @@ TEST_F(SavedFixture, WritesRaiseBothEventsEveryTimeAfterTheStorageHoldsTheValue)
     SavedDataIntObject score;
     Wire(score, "score");
     std::vector<std::string> calls;
-    score.SubscribeOnDataObjectChanged([&] { calls.push_back("object:" + std::to_string(score.Value())); });
-    score.SubscribeOnDataChanged([&](int v) { calls.push_back("data:" + std::to_string(v)); });
+    const auto objectChanged = score.SubscribeOnDataObjectChanged([&] { calls.push_back("object:" + std::to_string(score.Value())); });
+    const auto dataChanged = score.SubscribeOnDataChanged([&](int v) { calls.push_back("data:" + std::to_string(v)); });
     score.SetValue(5);
     score.SetValue(5);
     EXPECT_EQ(calls, (std::vector<std::string>{"data:5", "object:5", "data:5", "object:5"}));
@@ -73,7 +73,7 @@ TEST_F(SavedFixture, TypedAdditions) {
     MoneyStoreObject money;
     Wire(money, "money").SetMoney(250);
     int changes = 0;
-    money.SubscribeOnMoneyChanged([&] { ++changes; });
+    const auto changed = money.SubscribeOnMoneyChanged([&] { ++changes; });
     money.MaxMoney();
     EXPECT_EQ(money.Money(), 1000250);
     money.SetMoney(250);

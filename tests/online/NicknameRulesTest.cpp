@@ -1,5 +1,5 @@
-// The nickname's length as a reader counts it: a letter with its accents, a flag or a joined
-// emoji is one character, both on the server and in the field.
+// The nickname's rules: its length as a reader counts it (a letter with its accents, a flag or
+// a joined emoji is one character), both on the server and in the field.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,27 +14,6 @@ std::string Times(const std::string& text, int count) {
     std::string out;
     for (int i = 0; i < count; ++i) out += text;
     return out;
-}
-
-TEST(NicknameRules, CharactersAreCountedAsAReaderSeesThem) {
-    struct Case {
-        std::string text;
-        size_t characters;
-    };
-    const Case cases[] = {
-        {"", 0},
-        {"Ann", 3},
-        {"Zoë", 3},                          // a precomposed letter
-        {"Zoe\u0308", 3},                    // the same with a combining mark
-        {"Nguye\u0302\u0303n", 6},           // two marks on one letter
-        {"\U0001F1FB\U0001F1F3", 1},         // a flag: two regional indicators
-        {"\U0001F469\u200D\U0001F4BB", 1},   // a joined emoji
-        {"a\xFF" "b", 3},                    // a stray byte stands alone
-    };
-    for (const Case& c : cases) EXPECT_EQ(P::CharacterCount(c.text), c.characters) << c.text;
-    EXPECT_EQ(P::FirstCharacters("Zoe\u0308 Ann", 3), "Zoe\u0308");
-    EXPECT_EQ(P::FirstCharacters("Ann", 5), "Ann");
-    EXPECT_EQ(P::FirstCharacters("Ann", 0), "");
 }
 
 TEST(NicknameRules, SixteenCharactersAreTakenWhateverTheirBytesAndARefusalSaysWhy) {

@@ -35,6 +35,18 @@ TEST(LocalDateTime, ReadsWritesAndCountsDays) {
         EXPECT_FALSE(LocalDateTime::Parse(bad).has_value()) << bad;
 }
 
+TEST(LocalDateTime, NowReadsTheClockSetInItsPlaceAndFormatsItsParts) {
+    const LocalDateTime set = LocalDateTime::FromParts(2026, 12, 31, 23, 59, 58);
+    {
+        const ScopedLocalClock clock([set] { return set; });
+        EXPECT_EQ(LocalDateTime::Now(), set);
+        EXPECT_EQ(LocalDateTime::Now().Format("%m/%d/%Y %H:%M:%S"), "12/31/2026 23:59:58");
+        EXPECT_EQ(LocalDateTime::Now().Format("%Y-%m-%dT%H:%M:%S"), "2026-12-31T23:59:58");
+        EXPECT_EQ((std::vector<int>{set.Year(), set.Month(), set.Day()}), (std::vector<int>{2026, 12, 31}));
+    }
+    EXPECT_NE(LocalDateTime::Now(), set) << "the device's clock is back";
+}
+
 ScheduledNotification Reminder(int id, const std::string& title) {
     ScheduledNotification n;
     n.id = id;

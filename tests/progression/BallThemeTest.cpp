@@ -68,7 +68,7 @@ TEST_F(ThemeFixture, ANewPlayerHasTheDefaultThemeAndAStrangeIdFallsBackToIt) {
 
 TEST_F(ThemeFixture, MakingAThemeCurrentStoresItAsBoughtAndAnnouncesIt) {
     std::vector<std::string> announced;
-    manager.SubscribeOnCurrentBallThemeChanged([&](BallTheme& t) { announced.push_back(t.Id()); });
+    const auto announcing = manager.SubscribeOnCurrentBallThemeChanged([&](BallTheme& t) { announced.push_back(t.Id()); });
     manager.SetCurrentBallTheme(Theme(2));
     EXPECT_EQ(manager.CurrentBallThemeId(), "Blue");
     EXPECT_TRUE(manager.alreadyBuyThisTheme(Theme(2)));

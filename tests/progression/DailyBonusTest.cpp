@@ -10,7 +10,9 @@
 #include "data/SavedDataObjects.h"
 #include "platform/core/Log.h"
 #include "progression/DailyBonusManager.h"
+#include "platform/device/LocalDateTime.h"
 #include "progression/LocalDate.h"
+#include "progression/PrefsMission.h"
 #include "support/TestWorld.h"
 
 using namespace Tolvaris::GameComponents;
@@ -33,7 +35,6 @@ struct DailyBonusFixture : ::testing::Test {
         auto& manager = object.AddComponent<DailyBonusManager>();
         manager.currentDiamond = &diamonds;
         manager.dataStore.objTarget = &storage;
-        manager.today = [this] { return today; };
         manager.onRewardPaid.Bind([this](int amount) { paid.push_back(amount); });
         object.SetActive(true);
         object.Destroy();
@@ -47,6 +48,7 @@ struct DailyBonusFixture : ::testing::Test {
     Packs::DataManager::BaseDataStorage::JsonDataStorage storage;
     Packs::DataManager::SavedDataIntObject diamonds;
     LocalDate today{2026, 12, 24};
+    const Platform::ScopedLocalClock clock{[this] { return Platform::LocalDateTime::FromParts(today.year, today.month, today.day, 12); }};
     std::vector<int> paid;  // the amounts shown to the player
 };
 
@@ -152,7 +154,6 @@ TEST_F(DailyBonusFixture, ALostDataFilePaysTheDayAgain) {
     auto& manager = object.AddComponent<DailyBonusManager>();
     manager.currentDiamond = &diamonds;
     manager.dataStore.objTarget = &fresh;
-    manager.today = [this] { return today; };
     object.SetActive(true);
     EXPECT_EQ(diamonds.Value(), 320);
 }
@@ -164,6 +165,16 @@ TEST(LocalDate, KeysReadAndWriteAsMonthDayYear) {
         EXPECT_FALSE(LocalDate::FromKey(bad).has_value()) << bad;
     EXPECT_LT((LocalDate{2026, 12, 31}), (LocalDate{2027, 1, 1}));
     EXPECT_EQ(LocalDate::FromKey(LocalDate::Today().ToKey()), LocalDate::Today());
+}
+
+TEST(LocalDate, TodayAndTheMissionDayFollowTheGamesOneClock) {
+    Platform::LocalDateTime now = Platform::LocalDateTime::FromParts(2026, 12, 31, 23, 59, 59);
+    const Platform::ScopedLocalClock clock([&now] { return now; });
+    EXPECT_EQ(LocalDate::Today(), (LocalDate{2026, 12, 31}));
+    EXPECT_EQ(Packs::Mission::PrefsMission::ToDayKeyKeyPref(), "12/31/2026");
+    now = now.Plus(Platform::LocalDateTime::kSecond);
+    EXPECT_EQ(LocalDate::Today(), (LocalDate{2027, 1, 1})) << "midnight turns the day";
+    EXPECT_EQ(Packs::Mission::PrefsMission::ToDayKeyKeyPref(), "01/01/2027");
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ struct DiamondRewardFixture : ::testing::Test {
 
 TEST_F(DiamondRewardFixture, TheAmountIsShownAndAddedOnceWhenTaken) {
     int writes = 0;
-    diamonds.SubscribeOnDataChanged([&](int) { ++writes; });
+    const auto written = diamonds.SubscribeOnDataChanged([&](int) { ++writes; });
     helper.TriggerReceiveDiamond(RewardProgressView::RewardData{500, 40});
     EXPECT_TRUE(popup->Showing());
     EXPECT_EQ(shown, "40");

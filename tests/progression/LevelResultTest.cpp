@@ -35,7 +35,7 @@ TEST_F(ResultsFixture, FreshDataHasNoResultAndLevelZeroIsNext) {
 
 TEST_F(ResultsFixture, LatestWinReplacesAndOrderIsFirstWon) {
     int changes = 0;
-    results.SubscribeOnDataObjectChanged([&] { ++changes; });
+    const auto changed = results.SubscribeOnDataObjectChanged([&] { ++changes; });
     results.SaveResult({2, 500, 3});
     EXPECT_EQ(changes, 1);
     results.SaveResult({1, 300, 3});

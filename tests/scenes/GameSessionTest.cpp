@@ -292,7 +292,7 @@ TEST_F(Session, TimeBackInTheMiddleOfATurnRebuildsItsStart) {
     std::vector<std::pair<Platform::Vector2Int, int>> start;
     for (BlockView* b : before) start.push_back({b->GridPosition(), b->Health()});
     int starts = 0;
-    View().SubscribeOnGameStart([&] { ++starts; });
+    const auto started = View().SubscribeOnGameStart([&] { ++starts; });
 
     View().SetUiCastAnglePercent(0.45f);
     View().TriggerShoot();

@@ -273,7 +273,7 @@ TEST_F(LeaderboardFixture, ABoardFromBeforeShowsUnderAnOfflineNoticeWithItsTime)
     ASSERT_TRUE(run.StepUntil([&] { return scores.postedScore->Value() == 1234; }));
     PopupLeaderBoard& popup = *run.FindPath("PopupManager/PopupLeaderBoard")->GetComponent<PopupLeaderBoard>();
     Platform::LocalDateTime clock = Platform::LocalDateTime::FromParts(2027, 1, 5, 14, 5);
-    popup.now = [&clock] { return clock; };
+    const Platform::ScopedLocalClock wallClock([&clock] { return clock; });
     ASSERT_NO_FATAL_FAILURE(run.ClickLeaderboard());
     ASSERT_TRUE(run.StepUntil([&] { return run.Rows().size() == 1 && popup.myScoreView->ActiveSelf(); }));
     popup.TriggerClose();

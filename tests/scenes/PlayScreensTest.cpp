@@ -613,9 +613,9 @@ ShotOutcome PlayHundredBallShot(GameRun& r, int presses) {
     for (int i = 0; i < presses; ++i) fast.Press();
     EXPECT_EQ(Platform::Time::FramesPerShownFrame(), presses == 2 ? 4 : presses == 1 ? 2 : 1);
     bool ready = false;
-    const auto token = r.Game().SubscribeOnReadyToShoot([&ready] { ready = true; });
+    auto readied = r.Game().SubscribeOnReadyToShoot([&ready] { ready = true; });
     for (int i = 0; i < 20000 && !ready; ++i) r.engine->RunShownFrame(Platform::Time::kDefaultFixedFrameTime);
-    r.Game().UnsubscribeOnReadyToShoot(token);
+    readied.Reset();
     EXPECT_TRUE(ready);
     EXPECT_EQ(Platform::Time::FramesPerShownFrame(), 1) << "the next turn is at normal speed";
     ShotOutcome outcome{r.Game().score->Value(), r.Canon().BallCountRemain(), {}};
@@ -1169,7 +1169,7 @@ TEST_F(PlayScreens, AfterAContinueInTheEndlessModeTheTripledShotIsAnnouncedAndCo
     // The shot after the continue frees the three rows it removed: the next one is tripled.
     int base = 0;
     bool ready = false;
-    const auto token = r.Game().SubscribeOnReadyToShoot([&] {
+    auto readied = r.Game().SubscribeOnReadyToShoot([&] {
         base = r.Canon().BallCountRemain();
         ready = true;
     });
@@ -1194,7 +1194,7 @@ TEST_F(PlayScreens, AfterAContinueInTheEndlessModeTheTripledShotIsAnnouncedAndCo
             if (wrong++ == 0) firstWrong = shown();
         }
     }
-    r.Game().UnsubscribeOnReadyToShoot(token);
+    readied.Reset();
     ASSERT_TRUE(ready);
     EXPECT_GT(frames, 30) << "a shot was played";
     EXPECT_EQ(wrong, 0) << "during the tripled shot the count read " << firstWrong;

@@ -28,8 +28,8 @@ TEST(Shooting, EachBallContactCostsOneHealthAndTheBlockLeavesBeforeListenersRun)
     BlockView* block = f.field.mapGenerator->ActiveBlocks().at(0);
     int decreases = 0;
     size_t activeAtBreak = 99;
-    f.field.mapGenerator->SubscribeOnBlockDecreaseHealth([&](BlockView&) { ++decreases; });
-    f.field.mapGenerator->SubscribeOnBlockExplode([&](BlockView&) { activeAtBreak = f.field.mapGenerator->ActiveBlocks().size(); });
+    const auto decreased = f.field.mapGenerator->SubscribeOnBlockDecreaseHealth([&](BlockView&) { ++decreases; });
+    const auto exploded = f.field.mapGenerator->SubscribeOnBlockExplode([&](BlockView&) { activeAtBreak = f.field.mapGenerator->ActiveBlocks().size(); });
     for (int shot = 1; shot <= 3; ++shot) {
         f.field.canonView->Setup(1);
         f.field.canonView->Shoot({0, 1});

@@ -49,7 +49,6 @@ struct ScheduleFixture : ::testing::Test {
         schedule.notificationSetting = &setting;
         schedule.instanceObject = &instance;
         schedule.enableNotification = &enable;
-        schedule.clock = [this] { return now; };
         object.SetActive(true);
         return schedule;
     }
@@ -67,6 +66,7 @@ struct ScheduleFixture : ::testing::Test {
     AndroidNotificationManager manager{channel, std::make_unique<Platform::LocalNotifications>(world.DataFolder()),
                                        [this] { return language; }};
     LocalDateTime now;
+    const Platform::ScopedLocalClock clock{[this] { return now; }};
 };
 
 TEST_F(ScheduleFixture, TheFirstRunStoresTheTwoDefaultPeriods) {

@@ -115,9 +115,9 @@ void GameRun::Restart(const std::vector<Tolvaris::GameComponents::MapStore::Bloc
 
 void GameRun::StepUntilTurnEnds() {
     bool ready = false;
-    const auto token = Game().SubscribeOnReadyToShoot([&ready] { ready = true; });
+    auto readied = Game().SubscribeOnReadyToShoot([&ready] { ready = true; });
     for (int i = 0; i < 5000 && !ready; ++i) Step();
-    Game().UnsubscribeOnReadyToShoot(token);
+    readied.Reset();
     Step(2);
 }
 

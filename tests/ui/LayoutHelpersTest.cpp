@@ -101,7 +101,7 @@ TEST(CameraFixAspect, FitsWidthHeightOrABlendAndRaisesOnFit) {
     fit.referenceTarget = {10, 16};
     int fits = 0;
     int bound = 0;
-    fit.SubscribeOnFit([&] { ++fits; });
+    const auto fitted = fit.SubscribeOnFit([&] { ++fits; });
     fit.onFit.Bind([&] { ++bound; });
     object.SetActive(true);  // fitting on enable
     EXPECT_FLOAT_EQ(camera.OrthographicSize(), 10);

@@ -234,12 +234,12 @@ TEST_F(PopupFixture, SubscriptionsToTheCodeEventsCanBeRemoved) {
     RecordingPopup& a = MakePopup("A", 0, false);
     int opens = 0;
     int closes = 0;
-    const EventToken open = a.SubscribeEventOnOpen([&] { ++opens; });
-    const EventToken close = a.SubscribeEventOnClose([&] { ++closes; });
+    Platform::ScopedConnection open = a.SubscribeEventOnOpen([&] { ++opens; });
+    Platform::ScopedConnection close = a.SubscribeEventOnClose([&] { ++closes; });
     a.Open();
     a.Close();
-    a.UnsubscribeEventOnOpen(open);
-    a.UnsubscribeEventOnClose(close);
+    open.Reset();
+    close = {};
     a.Open();
     a.Close();
     EXPECT_EQ(opens, 1);

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include <utf8proc.h>
+#include "text/Utf8.h"
 
 namespace BrickVolley::ScoreProtocol {
 
@@ -37,38 +37,6 @@ std::optional<int32_t> ParseScore(std::string_view text) {
 }
 
 namespace {
-// The code point starting at text[i], advancing i; nothing for a malformed or overlong sequence.
-std::optional<char32_t> NextCodePoint(std::string_view text, size_t& i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    size_t length = 0;
-    char32_t cp = 0;
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        cp = lead & 0x07;
-    } else {
-        return std::nullopt;
-    }
-    if (i + length > text.size()) return std::nullopt;
-    for (size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80) return std::nullopt;
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-    i += length;
-    return cp;
-}
-
 bool IsControl(char32_t cp) {
     return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029 ||
            (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) ||
@@ -83,50 +51,7 @@ std::nullopt_t Refuse(std::string* reason, NicknameRefusal* refusal, NicknameRef
     return std::nullopt;
 }
 
-// Visits the byte offset where each character (grapheme cluster) of the text ends, in order,
-// until visit returns false. A stray byte is a character of its own.
-template <class Visit>
-void ForEachCharacterEnd(std::string_view text, Visit visit) {
-    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-    const auto size = static_cast<utf8proc_ssize_t>(text.size());
-    utf8proc_int32_t state = 0;
-    utf8proc_int32_t previous = -1;  // none at the start and after a stray byte
-    for (utf8proc_ssize_t at = 0; at < size;) {
-        utf8proc_int32_t cp = -1;
-        utf8proc_ssize_t length = utf8proc_iterate(bytes + at, size - at, &cp);
-        const bool stray = length <= 0;
-        if (stray) length = 1;
-        const bool breaks = at > 0 && (stray || previous < 0 || utf8proc_grapheme_break_stateful(previous, cp, &state));
-        if (breaks && !visit(static_cast<size_t>(at))) return;
-        if (stray) state = 0;
-        previous = stray ? -1 : cp;
-        at += length;
-    }
-    if (size > 0) visit(text.size());
-}
 }  // namespace
-
-size_t CharacterCount(std::string_view text) {
-    size_t count = 0;
-    ForEachCharacterEnd(text, [&count](size_t) {
-        ++count;
-        return true;
-    });
-    return count;
-}
-
-std::string_view FirstCharacters(std::string_view text, size_t count) {
-    size_t cut = count == 0 ? 0 : text.size();
-    size_t seen = 0;
-    if (count > 0) {
-        ForEachCharacterEnd(text, [&](size_t end) {
-            if (++seen < count) return true;
-            cut = end;
-            return false;
-        });
-    }
-    return text.substr(0, cut);
-}
 
 std::optional<std::string> NormalizeNickname(std::string_view raw, std::string* reason, NicknameRefusal* refusal) {
     size_t begin = 0;
@@ -137,11 +62,11 @@ std::optional<std::string> NormalizeNickname(std::string_view raw, std::string* 
     using enum NicknameRefusal;
     if (name.empty()) return Refuse(reason, refusal, Empty, "nickname is empty");
     for (size_t i = 0; i < name.size();) {
-        const auto cp = NextCodePoint(name, i);
+        const auto cp = Utf8::NextCodePoint(name, i);
         if (!cp) return Refuse(reason, refusal, BadCharacters, "nickname is not valid UTF-8");
         if (IsControl(*cp)) return Refuse(reason, refusal, BadCharacters, "nickname holds a control character");
     }
-    if (CharacterCount(name) > kNicknameMaxChars) return Refuse(reason, refusal, TooLong, "nickname is longer than 16 characters");
+    if (Utf8::CharacterCount(name) > kNicknameMaxChars) return Refuse(reason, refusal, TooLong, "nickname is longer than 16 characters");
     return std::string(name);
 }
 

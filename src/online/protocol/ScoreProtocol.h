@@ -65,11 +65,6 @@ enum class NicknameRefusal { Empty, BadCharacters, TooLong };
 // otherwise nothing, with the reason in English (the server's answer) and its kind.
 std::optional<std::string> NormalizeNickname(std::string_view raw, std::string* reason = nullptr,
                                              NicknameRefusal* refusal = nullptr);
-// The characters a reader counts (extended grapheme clusters) in UTF-8 text; a byte that is no
-// valid UTF-8 counts as one.
-size_t CharacterCount(std::string_view text);
-// The text cut after its first count characters (whole, when it has no more).
-std::string_view FirstCharacters(std::string_view text, size_t count);
 // Game names the server accepts in its configuration: they become part of store keys.
 bool IsGameName(std::string_view text);
 

@@ -250,11 +250,12 @@ private:
 template <class T>
 T* Engine::FindInTree(SceneObject& object) {
     if (object.IsDestroyed() || !object.ActiveSelf()) return nullptr;
-    for (size_t i = 0; i < object.ComponentCount(); ++i) {
-        Component& c = object.ComponentAt(i);
-        if (c.IsDestroyed() || !c.Enabled()) continue;
-        if (T* typed = ComponentCast<T>(c)) return typed;
-    }
+    T* found = nullptr;
+    object.ForEachComponent([&found](Component& c) {
+        if (c.Enabled()) found = ComponentCast<T>(c);
+        return found == nullptr;
+    });
+    if (found) return found;
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         if (T* found = FindInTree<T>(object.Child(i))) return found;
     }

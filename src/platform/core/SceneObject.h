@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -59,6 +60,11 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The one walk over the live components that are a T (every one for Component), by slot: a
+    // visit may add components (they are visited too) or destroy some (skipped from then on).
+    // A visit that returns bool stops the walk by returning false.
+    template <class T = Component, class Visit>
+    void ForEachComponent(Visit&& visit) const;
     // Every slot, destroyed components included until the end of the frame: walks skip those
     // with IsDestroyed.
     size_t ComponentCount() const { return _components.size(); }
@@ -112,22 +118,37 @@ T& SceneObject::AddComponent(Args&&... args) {
     return ref;
 }
 
+template <class T, class Visit>
+void SceneObject::ForEachComponent(Visit&& visit) const {
+    for (size_t i = 0; i < _components.size(); ++i) {
+        Component& c = *_components[i];
+        if (c.IsDestroyed()) continue;
+        T* typed = nullptr;
+        if constexpr (std::is_same_v<T, Component>) typed = &c;
+        else typed = ComponentCast<T>(c);
+        if (!typed) continue;
+        if constexpr (std::is_same_v<std::invoke_result_t<Visit&, T&>, bool>) {
+            if (!visit(*typed)) return;
+        } else {
+            visit(*typed);
+        }
+    }
+}
+
 template <class T>
 T* SceneObject::GetComponent() const {
-    for (const auto& c : _components) {
-        if (c->IsDestroyed()) continue;
-        if (T* typed = ComponentCast<T>(*c)) return typed;
-    }
-    return nullptr;
+    T* found = nullptr;
+    ForEachComponent<T>([&found](T& typed) {
+        found = &typed;
+        return false;
+    });
+    return found;
 }
 
 template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> found;
-    for (const auto& c : _components) {
-        if (c->IsDestroyed()) continue;
-        if (T* typed = ComponentCast<T>(*c)) found.push_back(typed);
-    }
+    ForEachComponent<T>([&found](T& typed) { found.push_back(&typed); });
     return found;
 }
 

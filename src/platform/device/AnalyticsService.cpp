@@ -11,7 +11,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <deque>
 #include <mutex>
 #include <set>
@@ -20,6 +19,7 @@
 #include <thread>
 
 #include "platform/core/Application.h"
+#include "platform/device/LocalDateTime.h"
 
 namespace Platform {
 
@@ -140,14 +140,7 @@ Writer& TheWriter() {
     return writer;
 }
 
-std::string NowText() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
-    return text;
-}
+std::string NowText() { return LocalDateTime::Now().Format("%Y-%m-%dT%H:%M:%S"); }
 
 std::atomic<bool>& Discarding() {
     static std::atomic<bool> discarding{false};

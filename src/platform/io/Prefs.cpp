@@ -28,8 +28,8 @@ struct BackgroundFailure {
 struct PrefsState {
     nlohmann::json values = nlohmann::json::object();
     std::filesystem::path file;
-    EventToken pauseToken = 0;
-    EventToken quitToken = 0;
+    ScopedConnection savesAtPause;  // while open
+    ScopedConnection savesAtQuit;   // while open
     bool open = false;
     bool savingOff = false;  // the file exists but could not be read: it is never overwritten
     std::string savingOffReason;  // said by every save while savingOff
@@ -88,18 +88,18 @@ void Prefs::Open(const std::filesystem::path& folder) {
             KeepDamagedAside(state.file);
         }
     }
-    state.pauseToken = Application::OnPause().Subscribe([](bool paused) {
+    state.savesAtPause = Connect(Application::OnPause(), [](bool paused) {
         if (paused) Save();
     });
-    state.quitToken = Application::OnQuit().Subscribe([] { Save(); });
+    state.savesAtQuit = Connect(Application::OnQuit(), [] { Save(); });
     state.open = true;
 }
 
 void Prefs::Close() {
     PrefsState& state = State();
     if (!state.open) return;
-    Application::OnPause().Unsubscribe(state.pauseToken);
-    Application::OnQuit().Unsubscribe(state.quitToken);
+    state.savesAtPause.Reset();
+    state.savesAtQuit.Reset();
     state.open = false;
 }
 

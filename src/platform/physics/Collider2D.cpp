@@ -78,11 +78,9 @@ void Collider2D::LookUpComponents() const {
     _lookedUpVersion = object.ComponentsVersion();
     _rigidbody = object.GetComponent<Rigidbody2D>();
     _listeners.clear();
-    for (size_t i = 0; i < object.ComponentCount(); ++i) {
-        Component& c = object.ComponentAt(i);
-        if (c.IsDestroyed()) continue;
+    object.ForEachComponent([this](Component& c) {
         if (auto* listener = ComponentCast<IContactListener2D>(c)) _listeners.push_back({&c, listener});
-    }
+    });
 }
 
 bool Collider2D::IsSimulated() const { return _fixture && _attachedTo && _attachedTo->IsEnabled(); }

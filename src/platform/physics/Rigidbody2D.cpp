@@ -85,12 +85,9 @@ PhysicsBody2D& Rigidbody2D::AcquireBody() {
 
 void Rigidbody2D::ReattachColliders() {
     // By slot, not through GetComponents: every pooled ball that is shot comes through here.
-    const SceneObject& owner = Owner();
-    for (size_t i = 0; i < owner.ComponentCount(); ++i) {
-        Component& component = owner.ComponentAt(i);
-        auto* collider = component.IsDestroyed() ? nullptr : ComponentCast<Collider2D>(component);
-        if (collider && collider->IsActiveAndEnabled() && !collider->IsAttachedWhereItBelongs()) collider->Reattach();
-    }
+    Owner().ForEachComponent<Collider2D>([](Collider2D& collider) {
+        if (collider.IsActiveAndEnabled() && !collider.IsAttachedWhereItBelongs()) collider.Reattach();
+    });
 }
 
 void Rigidbody2D::OnEnable() {

@@ -22,12 +22,12 @@ AnimationCurve CurveThrough(const std::vector<AnimationCurve::Point>& points, Ke
 }
 
 IColorTarget* ColorTargetOf(SceneObject& object) {
-    for (size_t i = 0; i < object.ComponentCount(); ++i) {
-        Component& c = object.ComponentAt(i);
-        if (c.IsDestroyed()) continue;
-        if (auto* target = dynamic_cast<IColorTarget*>(&c)) return target;
-    }
-    return nullptr;
+    IColorTarget* found = nullptr;
+    object.ForEachComponent<IColorTarget>([&found](IColorTarget& target) {
+        found = &target;
+        return false;
+    });
+    return found;
 }
 }  // namespace
 

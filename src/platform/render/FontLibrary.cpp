@@ -15,6 +15,7 @@
 #include "platform/io/Files.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/TextKey.h"
+#include "text/Utf8.h"
 
 namespace Platform {
 
@@ -71,31 +72,10 @@ TTF_Font* FontFor(int pixelSize, bool bold) {
 }
 }  // namespace
 
-namespace {
-// The code points of UTF-8 text; a malformed byte reads as U+FFFD.
-std::u32string DecodeUtf8(std::string_view text) {
-    std::u32string out;
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > text.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        char32_t point = length == 1 ? lead : lead & (0x7F >> length);
-        for (int k = 1; k < length; ++k) point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        out.push_back(point);
-        i += length;
-    }
-    return out;
-}
-}  // namespace
-
 std::u32string FontLibrary::MissingGlyphs(std::string_view text, bool bold) {
     TTF_Font* font = FontFor(32, bold);
     std::u32string missing;
-    for (char32_t point : DecodeUtf8(text)) {
+    for (char32_t point : BrickVolley::Utf8::Decode(text)) {
         if (point == U'\n' || missing.find(point) != std::u32string::npos) continue;
         if (!font || !TTF_GlyphIsProvided32(font, point)) missing.push_back(point);
     }

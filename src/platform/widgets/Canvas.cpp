@@ -101,17 +101,15 @@ void Canvas::Render(RenderContext& context) {
     if (!IsRootCanvas()) return;
     RenderDevice& device = context.device;
     UiTree::Walk(*this, [&](const UiNode& node) {
-        for (size_t i = 0; i < node.object->ComponentCount(); ++i) {
-            auto* graphic = dynamic_cast<Graphic*>(&node.object->ComponentAt(i));
-            if (!graphic || !graphic->IsActiveAndEnabled()) continue;
-            if (node.alpha <= 0) continue;
+        node.object->ForEachComponent<Graphic>([&](Graphic& graphic) {
+            if (!graphic.IsActiveAndEnabled() || node.alpha <= 0) return;
             if (node.clipped) {
-                if (node.clip.IsEmpty() || !node.clip.Overlaps(node.screen)) continue;
+                if (node.clip.IsEmpty() || !node.clip.Overlaps(node.screen)) return;
                 device.PushClip(node.clip);
             }
-            graphic->Draw(device, node);
+            graphic.Draw(device, node);
             if (node.clipped) device.PopClip();
-        }
+        });
     });
 }
 

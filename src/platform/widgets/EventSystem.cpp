@@ -19,11 +19,12 @@ constexpr double kMultiClickSeconds = 0.3;
 
 template <class H>
 bool HasListener(const SceneObject& object) {
-    for (size_t i = 0; i < object.ComponentCount(); ++i) {
-        Component& c = object.ComponentAt(i);
-        if (c.IsActiveAndEnabled() && dynamic_cast<H*>(&c)) return true;
-    }
-    return false;
+    bool found = false;
+    object.ForEachComponent([&found](Component& c) {
+        found = c.IsActiveAndEnabled() && ComponentCast<H>(c);
+        return !found;
+    });
+    return found;
 }
 
 // The first object from start upwards with an enabled listener of kind H.
@@ -40,10 +41,9 @@ template <class H, class Call>
 void Execute(SceneObject* target, Call call) {
     if (!target || target->IsDestroyed()) return;
     std::vector<ObjectPtr<Component>> listeners;
-    for (size_t i = 0; i < target->ComponentCount(); ++i) {
-        Component& c = target->ComponentAt(i);
-        if (c.IsActiveAndEnabled() && dynamic_cast<H*>(&c)) listeners.emplace_back(&c);
-    }
+    target->ForEachComponent([&listeners](Component& c) {
+        if (c.IsActiveAndEnabled() && ComponentCast<H>(c)) listeners.emplace_back(&c);
+    });
     for (const ObjectPtr<Component>& weak : listeners) {
         Component* c = weak.Get();
         if (c && c->IsActiveAndEnabled()) call(*dynamic_cast<H*>(c));
@@ -79,12 +79,9 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
         std::vector<RaycastResult> inCanvas;
         UiTree::Walk(*canvas, [&](const UiNode& node) {
             if (!node.blocksRaycasts || !node.Hits(screenPoint)) return;
-            for (size_t i = 0; i < node.object->ComponentCount(); ++i) {
-                auto* graphic = dynamic_cast<Graphic*>(&node.object->ComponentAt(i));
-                if (graphic && graphic->IsActiveAndEnabled() && graphic->RaycastTarget()) {
-                    inCanvas.push_back({node.object, graphic, canvas});
-                }
-            }
+            node.object->ForEachComponent<Graphic>([&](Graphic& graphic) {
+                if (graphic.IsActiveAndEnabled() && graphic.RaycastTarget()) inCanvas.push_back({node.object, &graphic, canvas});
+            });
         });
         hits.insert(hits.end(), inCanvas.rbegin(), inCanvas.rend());
     }

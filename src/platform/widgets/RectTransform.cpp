@@ -67,12 +67,8 @@ void RectTransform::CheckDimensions() {
     const Vector2 size = GetRect().Size();
     if (size == _lastSize) return;
     _lastSize = size;
-    SceneObject& owner = Owner();
-    // By index: a call may add components (seen) or destroy some (their slots stay, skipped).
-    for (size_t i = 0; i < owner.ComponentCount(); ++i) {
-        Component& c = owner.ComponentAt(i);
-        if (!c.IsDestroyed()) c.OnRectTransformDimensionsChange();
-    }
+    // A call may add components (seen) or destroy some (skipped).
+    Owner().ForEachComponent([](Component& c) { c.OnRectTransformDimensionsChange(); });
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
