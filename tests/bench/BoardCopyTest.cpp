@@ -120,7 +120,9 @@ TEST_F(BoardCopy, EveryFixtureIsWhereItsObjectIsWithTheRoleItsComponentsGiveIt) 
             ++roles[role];
             EXPECT_EQ(copy.role, role) << what;
             const auto* block = collider->Owner().GetComponent<MapGenerator::BlockView>();
-            if (role == Role::Block) EXPECT_EQ(copy.health, block->Health()) << what;
+            if (role == Role::Block) {
+                EXPECT_EQ(copy.health, block->Health()) << what;
+            }
             if (block && collider->Owner().GetComponent<MapGenerator::BlockOneTimeHelper>()) {
                 ++bounceOnce;
                 EXPECT_EQ(copy.role, Role::Solid) << what << ": a bounce-once item is solid for every ball all turn";

@@ -282,7 +282,9 @@ void ExpectEveryReferenceDefined(const nlohmann::json& node, std::set<int64_t>& 
         return;
     }
     if (!node.is_object()) return;
-    if (node.contains("$id")) EXPECT_TRUE(ids.insert(node["$id"].get<int64_t>()).second) << "one object, one $id";
+    if (node.contains("$id")) {
+        EXPECT_TRUE(ids.insert(node["$id"].get<int64_t>()).second) << "one object, one $id";
+    }
     if (node.contains("$ref")) refs.insert(node["$ref"].get<int64_t>());
     for (const auto& [key, value] : node.items()) ExpectEveryReferenceDefined(value, ids, refs);
 }
@@ -476,7 +478,9 @@ TEST_F(SafetyFixture, OnlyRegularFilesAreOpenedAsDataPreferencesAnalyticsAndRemi
         Platform::Application::SetPersistentDataPath(folder.Path());
         const auto put = [&](const std::string& name) {
             const auto path = folder.Path() / name;
-            if (kind == Kind::Pipe) ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+            if (kind == Kind::Pipe) {
+                ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+            }
             if (kind == Kind::Device) std::filesystem::create_symlink("/dev/null", path);
             if (kind == Kind::Folder) std::filesystem::create_directory(path);
         };
@@ -506,7 +510,9 @@ TEST_F(SafetyFixture, OnlyRegularFilesAreOpenedAsDataPreferencesAnalyticsAndRemi
                    line.text.find("cannot be read (") != std::string::npos;
         }));
 
-        if (kind == Kind::Pipe) EXPECT_TRUE(std::filesystem::is_fifo(folder.Path() / Platform::AnalyticsService::kFileName));
+        if (kind == Kind::Pipe) {
+            EXPECT_TRUE(std::filesystem::is_fifo(folder.Path() / Platform::AnalyticsService::kFileName));
+        }
     }
     Platform::Application::SetPersistentDataPath(world.DataFolder());
 }

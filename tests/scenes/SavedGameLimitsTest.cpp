@@ -199,9 +199,10 @@ TEST_F(SavedGameLimits, LevelResultsAndLevelIndexesOutsideTheGameAreSetBackAtSta
         const int boards = run.assets.Ball100Maps().MapCount();
         EXPECT_TRUE(Within(run.SavedInt("Ball100Board")->Value(), boards));
         EXPECT_GE(run.SavedInt("ClassicLevelIndex")->Value(), 0);
-        if (c.current != c.currentAfter)
+        if (c.current != c.currentAfter) {
             EXPECT_TRUE(ErrorStartingWith(capture, "The saved level index " + std::to_string(c.current) + " of CurrentLevelIndex is outside 0.." +
                                                        std::to_string(levels) + "; level 3 is chosen instead"));
+        }
     }
 }
 

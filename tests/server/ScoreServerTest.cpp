@@ -248,7 +248,9 @@ TEST_P(ScoreServerStores, RefusesHostileInputAndChangesNothing) {
                                                                            {"game_name", kGame, "", ""},
                                                                            {"device_id", Device(1), "", ""},
                                                                            {"nickname", huge, "", ""}});
-    if (res) EXPECT_EQ(res->status, 413);  // the server may also close the connection first
+    if (res) {
+        EXPECT_EQ(res->status, 413);  // the server may also close the connection first
+    }
     EXPECT_EQ(client.Top(Device(1))["DATA"]["USER_SCORE_TODAY"], 50);
 }
 
