@@ -79,6 +79,7 @@ Detail::WaitAwaiter WaitFor(std::shared_ptr<const IAsyncOperation> operation) {
 
 RoutineScheduler::~RoutineScheduler() {
     // Ending a routine destroys its frame, whose locals may start or stop others meanwhile.
+    const StructureGuard::Scope walk(&_guard, Walk::Routines);
     while (!_records.empty()) {
         std::vector<std::shared_ptr<RoutineRecord>> records = std::move(_records);
         _records.clear();
@@ -106,6 +107,7 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 
 void RoutineScheduler::StopAll(const Component& owner) {
     if (owner._routineCount == 0) return;
+    const StructureGuard::Scope walk(&_guard, Walk::Routines);
     // From the owner's first live routine again after each stop: ending one runs its frame's
     // destructors, which may start or stop others of the same owner.
     ++_walking;
@@ -115,6 +117,9 @@ void RoutineScheduler::StopAll(const Component& owner) {
 
 void RoutineScheduler::Resume(RoutineRecord& record) {
     if (record.ended) return;
+    // A routine's run is a walk of its own even when it starts between frames: its owner and
+    // record must outlive the resume.
+    const StructureGuard::Scope walk(&_guard, Walk::Routines);
     record.running = true;
     record.wait = {};
     record.leaf.resume();
@@ -128,6 +133,7 @@ void RoutineScheduler::Resume(RoutineRecord& record) {
 
 bool RoutineScheduler::CheckReady(RoutineRecord& record) {
     // A wait condition is game code too: a stop it makes must not destroy it while it runs.
+    const StructureGuard::Scope walk(&_guard, Walk::Routines);
     record.running = true;
     const bool ready = IsReady(record.wait);
     record.running = false;
@@ -171,6 +177,7 @@ void RoutineScheduler::ResumeWaiting() {
     // Records stay where they are until the outermost walk compacts: a routine started
     // meanwhile only grows the list.
     const size_t count = _records.size();
+    const StructureGuard::Scope walk(&_guard, Walk::Routines);
     ++_walking;
     for (size_t i = 0; i < count; ++i) {
         RoutineRecord* record = _records[i].get();
@@ -183,6 +190,7 @@ void RoutineScheduler::ResumeWaiting() {
 void RoutineScheduler::ResumeEndOfFrame() {
     const size_t count = _records.size();
     const uint64_t frame = Time::FrameCount();
+    const StructureGuard::Scope walk(&_guard, Walk::Routines);
     ++_walking;
     for (size_t i = 0; i < count; ++i) {
         RoutineRecord* record = _records[i].get();
