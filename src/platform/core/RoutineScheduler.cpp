@@ -57,15 +57,13 @@ Detail::WaitAwaiter WaitRealSeconds(float seconds) {
     return {std::move(state)};
 }
 
-Detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
-    const bool ready = predicate();
+Detail::WaitAwaiter Detail::WaitOnCondition(std::function<bool()> condition, bool until) {
+    // Made here, outside any co_await expression: the wrapping lambda may own what it likes.
+    if (!until) condition = [negated = std::move(condition)] { return !negated(); };
+    const bool ready = condition();
     WaitState state = Wait(WaitKind::Until);
-    state.predicate = std::move(predicate);
+    state.predicate = std::move(condition);
     return {std::move(state), ready};
-}
-
-Detail::WaitAwaiter WaitWhile(std::function<bool()> predicate) {
-    return WaitUntil([p = std::move(predicate)] { return !p(); });
 }
 
 Detail::WaitAwaiter WaitEndOfFrame() { return {Wait(WaitKind::EndOfFrame)}; }
