@@ -207,6 +207,29 @@ TEST(StructureGuard, AnObjectMadeUnderADestroyedParentNeverWakes) {
     EXPECT_EQ(CountOf(tallies, "late:Awake"), 0);
 }
 
+TEST(StructureGuard, ObjectsMadeWhileTheirSceneIsTornDownNeverWake) {
+    Tallies tallies;
+    LogCapture capture;
+    TestSupport::TestWorld world;
+    world.Engine().RegisterScene("Next", [](Scene& scene) { SceneObject::CreateIn(scene, "fresh"); });
+    // The first root to go makes a root and a child under the last one, not reached yet.
+    SceneObject& first = world.Create("first");
+    SceneObject& last = world.Create("last");
+    last.AddComponent<Tally>(tallies, "last");
+    first.AddComponent<Acting>().onDestroy = [&tallies, &last] {
+        SceneObject::Create("root").AddComponent<Tally>(tallies, "root");
+        SceneObject::Create("child", &last).AddComponent<Tally>(tallies, "child");
+    };
+    world.Step();
+    ASSERT_TRUE(world.Engine().LoadSceneNow("Next"));
+    EXPECT_EQ(world.Scene().Name(), "Next");
+    EXPECT_EQ(CountOf(tallies, "root:Awake"), 0);
+    EXPECT_EQ(CountOf(tallies, "child:Awake"), 0);
+    EXPECT_EQ(CountOf(tallies, "last:OnDestroy"), 1);
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "'root' is made in scene 'Untitled' while it is torn down: it never comes alive"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "'child' is made in scene 'Untitled' while it is torn down: it never comes alive"));
+}
+
 // The structure changes of the table, and the callbacks they are made from.
 enum class Op { LoadSceneNow, AddSystem, RemoveSystem, SetParent, Destroy, Create };
 enum class From { Enable, Disable, Update, LateUpdate, Destroy, Collision, Routine, Event, Click, Teardown };

@@ -26,6 +26,8 @@ SceneObject& SceneObject::Create(std::string name, SceneObject* parent) {
             // It is freed with its parent at the end of the frame, having never woken.
             Log::Warning("'" + ref.Name() + "' is made under '" + parent->Name() + "', which is destroyed: it goes with it", &ref);
             ref.MarkDestroyed();
+        } else if (parent->_scene->IsClosed()) {
+            Log::Warning("'" + ref.Name() + "' is made in scene '" + parent->_scene->Name() + "' while it is torn down: it never comes alive", &ref);
         }
         ref._activeInHierarchy = ref.ComputeActiveInHierarchy();
         return ref;
@@ -60,9 +62,9 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
 }
 
 bool SceneObject::ComputeActiveInHierarchy() const {
-    if (!_activeSelf || _building || IsDestroyed()) return false;
+    if (!_activeSelf || _building || IsDestroyed() || _scene->IsClosed()) return false;
     if (_parent) return _parent->_activeInHierarchy;
-    return !_scene->IsBuilding() && !_scene->IsClosed();
+    return !_scene->IsBuilding();
 }
 
 void SceneObject::CollectFlagChanges(std::vector<SceneObject*>& changed) {
