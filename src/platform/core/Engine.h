@@ -13,7 +13,8 @@
 // - an object's components while it activates or deactivates;
 // - an object's children while it is destroyed, and a scene's roots while the scene activates;
 // - the enabled components (Start, Update, LateUpdate, OnApplicationPause);
-// - the routines (resuming them, their wait conditions, stopping an owner's routines);
+// - the routines (a started routine's first run, resuming them, their wait conditions, stopping
+//   an owner's routines);
 // - an event's subscribers while it is raised;
 // - a scene's teardown (Scene::DestroyAll) and the engine's shutdown (~Engine).
 // Any of them may destroy, create, re-parent, activate or deactivate objects and components,
@@ -27,7 +28,7 @@
 // - Create: an object made under a destroyed parent, or in a scene being torn down, is refused
 //   life with a warning: it never wakes and goes with its parent or scene. Otherwise it joins at
 //   once (an enabled component made during Update is started in the next frame).
-// - SetParent under a destroyed parent, or of an object whose scene is being torn down, is
+// - SetParent under a destroyed parent, or of a root its scene being torn down has let go of, is
 //   refused with an error: the object stays where it is and later gets its OnDestroy like any.
 // - AddSystem during a frame: the system takes part from the next frame. RemoveSystem: it gets no
 //   further call, at once; its place is freed at the end of the frame.

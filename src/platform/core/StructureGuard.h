@@ -16,7 +16,7 @@ enum class Walk : uint8_t {
     Components,     // an object's components while it activates or deactivates
     Children,       // an object's children while it is destroyed, a scene's roots while it activates
     EnabledLists,   // Start, Update, LateUpdate and OnApplicationPause over the enabled components
-    Routines,       // resuming routines, their wait conditions, stopping an owner's routines
+    Routines,       // a routine's run, resuming routines, wait conditions, stopping an owner's routines
     Subscribers,    // an event's raise
     SceneTeardown,  // Scene::DestroyAll
     EngineTeardown, // ~Engine
