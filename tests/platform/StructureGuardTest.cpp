@@ -207,6 +207,32 @@ TEST(StructureGuard, AnObjectMadeUnderADestroyedParentNeverWakes) {
     EXPECT_EQ(CountOf(tallies, "late:Awake"), 0);
 }
 
+FrameRoutine LoadsAtOnce(bool& loaded, int& after) {
+    loaded = Engine::Current().LoadSceneNow("Next");
+    ++after;
+    co_await NextFrame();
+    ++after;
+}
+
+TEST(StructureGuard, LoadSceneNowFromARoutineStartedBetweenFramesWaitsForItsWait) {
+    TestSupport::TestWorld world;
+    world.Engine().RegisterScene("Next", [](Scene& scene) { SceneObject::CreateIn(scene, "fresh"); });
+    auto& host = world.Create("host").AddComponent<Acting>();
+    bool loaded = false;
+    int after = 0;
+    LogCapture capture;
+    const RoutineHandle handle = host.StartRoutine(LoadsAtOnce(loaded, after));
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(world.Scene().Name(), "Untitled") << "its owner outlives the routine's run";
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Scene 'Next' is loaded at the end of the next frame: LoadSceneNow "
+                                                    "was called during a walk over the routines"));
+    world.Step();
+    EXPECT_EQ(world.Scene().Name(), "Next");
+    EXPECT_EQ(after, 2) << "resumed in the frame whose end loaded the scene";
+    EXPECT_FALSE(handle.IsRunning());
+}
+
 TEST(StructureGuard, ObjectsMadeWhileTheirSceneIsTornDownNeverWake) {
     Tallies tallies;
     LogCapture capture;
