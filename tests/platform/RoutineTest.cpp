@@ -1,6 +1,7 @@
 // Frame routines: when each wait ends, nesting, and stopping with the owner.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,6 +147,49 @@ FrameRoutine FlagSetter(bool& shooting, bool& release) {
     shooting = true;
     co_await WaitUntil([&release] { return release; });
     shooting = false;
+}
+
+// A routine that owns a name waits on it through a pointer: the condition has nothing to destroy.
+FrameRoutine WaitsForItsName(std::string name, const std::string& wanted, const std::string*& seen, int& after) {
+    const std::string* const own = &name;
+    co_await WaitUntil([own, &wanted] { return *own == wanted; });
+    seen = own;
+    ++after;
+    co_await WaitWhile([own, &wanted] { return *own == wanted; });
+    ++after;
+}
+
+TEST(FrameRoutine, WaitConditionsHaveNothingToDestroy) {
+    // GCC 12 destroys a lambda temporary of a co_await expression twice: conditions that own
+    // something are refused at compile time, those that point at what they read are taken.
+    const std::string name = "ball";
+    const auto ownsAString = [name] { return name.empty(); };
+    const auto ownsAFunction = [f = std::function<bool()>()] { return !f; };
+    const auto pointsAtIt = [&name] { return name.empty(); };
+    const auto takesAnArgument = [](int value) { return value > 0; };
+    static_assert(!WaitCondition<decltype(ownsAString)>);
+    static_assert(!WaitCondition<decltype(ownsAFunction)>);
+    static_assert(!WaitCondition<std::function<bool()>>);
+    static_assert(!WaitCondition<decltype(takesAnArgument)>);
+    static_assert(WaitCondition<decltype(pointsAtIt)>);
+    static_assert(WaitCondition<bool (*)()>);
+
+    TestSupport::TestWorld world;
+    auto& host = world.Create("host").AddComponent<Host>();
+    std::string wanted = "paddle";
+    const std::string* seen = nullptr;
+    int after = 0;
+    RoutineHandle handle = host.StartRoutine(WaitsForItsName("paddle!", wanted, seen, after));
+    world.Step(2);
+    EXPECT_EQ(after, 0);
+    wanted = "paddle!";
+    world.Step();
+    EXPECT_EQ(after, 1);
+    EXPECT_NE(seen, nullptr);
+    wanted.clear();
+    world.Step();
+    EXPECT_EQ(after, 2);
+    EXPECT_FALSE(handle.IsRunning());
 }
 
 FrameRoutine SelfStopper(Component& host, RoutineHandle& self, int& after) {

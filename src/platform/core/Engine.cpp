@@ -12,18 +12,6 @@ namespace Platform {
 
 namespace {
 Engine* g_current = nullptr;
-
-// Marks a stretch in which game code may run, so that LoadSceneNow knows to wait.
-class InsideScope {
-public:
-    explicit InsideScope(int& depth) : _depth(depth) { ++_depth; }
-    ~InsideScope() { --_depth; }
-    InsideScope(const InsideScope&) = delete;
-    InsideScope& operator=(const InsideScope&) = delete;
-
-private:
-    int& _depth;
-};
 }  // namespace
 
 Engine::Engine() : _previous(g_current) {
@@ -37,6 +25,11 @@ Engine::~Engine() {
     // objects' last calls (stopping routines, unregistering) must reach this engine.
     Engine* const outer = g_current;
     g_current = this;
+    _shuttingDown = true;
+    const StructureGuard::Scope walk(&_guard, Walk::EngineTeardown);
+    // Neither scene brings anything to life any more, whichever empties first.
+    _activeScene->Close();
+    _keptScene->Close();
     _activeScene->DestroyAll();
     _keptScene->DestroyAll();
     FreeGraveyard();
@@ -57,6 +50,10 @@ void Engine::LoadScene(const std::string& name) {
         Log::Error("Scene '" + name + "' couldn't be loaded because it is not registered");
         return;
     }
+    if (_shuttingDown) {
+        Log::Error("Scene '" + name + "' couldn't be loaded because the engine is shutting down");
+        return;
+    }
     _pendingLoad = name;
 }
 
@@ -65,8 +62,19 @@ bool Engine::LoadSceneNow(const std::string& name) {
         Log::Error("Scene '" + name + "' couldn't be loaded because it is not registered");
         return false;
     }
+    if (_shuttingDown) {
+        Log::Error("Scene '" + name + "' couldn't be loaded because the engine is shutting down");
+        return false;
+    }
     if (IsInsideFrame()) {
         Log::Warning("Scene '" + name + "' is loaded at the end of the frame: LoadSceneNow was called inside a frame");
+        LoadScene(name);
+        return true;
+    }
+    if (_guard.AnyUnderWay()) {
+        // Between frames, yet a caller below holds a place in a list the load would free.
+        Log::Warning("Scene '" + name + "' is loaded at the end of the next frame: LoadSceneNow was called during " +
+                     StructureGuard::Describe(_guard.Innermost()));
         LoadScene(name);
         return true;
     }
@@ -76,7 +84,7 @@ bool Engine::LoadSceneNow(const std::string& name) {
 bool Engine::ReplaceActiveScene(const std::string& name) {
     auto it = _builders.find(name);
     if (it == _builders.end()) return false;
-    const InsideScope inside(_insideDepth);
+    const StructureGuard::Scope walk(&_guard, Walk::SceneLoad);
     _activeScene->DestroyAll();
     FreeGraveyard();
     _activeScene = std::make_unique<Scene>(name);
@@ -89,9 +97,35 @@ bool Engine::ReplaceActiveScene(const std::string& name) {
 
 std::array<Scene*, 2> Engine::LoadedScenes() const { return {_activeScene.get(), _keptScene.get()}; }
 
-void Engine::AddSystem(EngineSystem& system) { _systems.push_back(&system); }
+void Engine::AddSystem(EngineSystem& system) {
+    if (std::find(_systems.begin(), _systems.end(), &system) != _systems.end()) return;
+    // Appended even during a frame: the frame's phases walk by index up to the count they began
+    // with, so a growing list is safe and the newcomer waits for the next frame.
+    _systems.push_back(&system);
+}
 
-void Engine::RemoveSystem(EngineSystem& system) { std::erase(_systems, &system); }
+void Engine::RemoveSystem(EngineSystem& system) {
+    auto it = std::find(_systems.begin(), _systems.end(), &system);
+    if (it == _systems.end()) return;
+    // A hole, so that no walk under way loses its place; the caller may free the system next.
+    *it = nullptr;
+    ++_systemHoles;
+    if (!IsInsideFrame() && !_guard.IsUnderWay(Walk::Systems)) CompactSystems();
+}
+
+void Engine::CompactSystems() {
+    if (_systemHoles == 0) return;
+    std::erase(_systems, nullptr);
+    _systemHoles = 0;
+}
+
+template <class Call>
+void Engine::ForEachSystem(size_t count, Call call) {
+    const StructureGuard::Scope walk(&_guard, Walk::Systems);
+    for (size_t i = 0; i < count; ++i) {
+        if (EngineSystem* system = _systems[i]) call(*system);
+    }
+}
 
 void Engine::Join(WalkList& list, Component& component, SlotField slot) {
     component.*slot = static_cast<int>(list.items.size());
@@ -232,7 +266,7 @@ void Engine::Bury(std::unique_ptr<SceneObject> object) { _deadObjects.push_back(
 void Engine::Bury(std::unique_ptr<Component> component) { _deadComponents.push_back(std::move(component)); }
 
 void Engine::NotifyPause(bool paused) {
-    const InsideScope inside(_insideDepth);
+    const StructureGuard::Scope walk(&_guard, Walk::EnabledLists);
     // A copy: components disabled and enabled again by a call must not be missed or called twice.
     std::vector<ObjectPtr<Component>> enabled;
     enabled.reserve(_enabled.items.size());
@@ -245,6 +279,7 @@ void Engine::NotifyPause(bool paused) {
 }
 
 void Engine::RunStarts() {
+    const StructureGuard::Scope walk(&_guard, Walk::EnabledLists);
     // Components enabled by a Start are started in the same pass.
     for (size_t i = 0; i < _startQueue.size(); ++i) {
         Component* c = _startQueue[i].Get();
@@ -257,6 +292,7 @@ void Engine::RunStarts() {
 void Engine::RunUpdates(bool late) {
     // Up to the end of the list as it grows: a started component disabled and enabled again
     // during the walk moves to the end and still gets its one call of the frame.
+    const StructureGuard::Scope walk(&_guard, Walk::EnabledLists);
     const uint64_t pass = ++_updatePass;
     WalkList& list = late ? _lateUpdaters : _updaters;
     const SlotField slot = late ? &Component::_lateUpdateSlot : &Component::_updateSlot;
@@ -301,21 +337,22 @@ void Engine::RunShownFrame(float realSeconds) {
 }
 
 void Engine::RunFrame(float realSeconds, bool draw) {
-    const InsideScope inside(_insideDepth);
+    const StructureGuard::Scope frame(&_guard, Walk::Frame);
+    // Systems added during the frame take part from the next one.
+    const size_t systems = _systems.size();
     Time::BeginFrame(realSeconds);
-    for (EngineSystem* s : _systems) s->PollInput();
-    for (EngineSystem* s : _systems) s->StepPhysics(Time::DeltaTime());
+    ForEachSystem(systems, [](EngineSystem& s) { s.PollInput(); });
+    ForEachSystem(systems, [](EngineSystem& s) { s.StepPhysics(Time::DeltaTime()); });
     RunStarts();
     RunUpdates(false);
     _routines.ResumeWaiting();
     RunUpdates(true);
-    for (EngineSystem* s : _systems) s->Layout();
-    if (draw) {
-        for (EngineSystem* s : _systems) s->Draw();
-    }
+    ForEachSystem(systems, [](EngineSystem& s) { s.Layout(); });
+    if (draw) ForEachSystem(systems, [](EngineSystem& s) { s.Draw(); });
     _routines.ResumeEndOfFrame();
     CompactObjects();
     CompactUpdateList();
+    CompactSystems();
     FreeGraveyard();
     PerformPendingLoad();
 }

@@ -6,25 +6,44 @@
 //
 // Changing the structure from inside a callback. Every call the engine makes into game code
 // (lifecycle calls, Update and LateUpdate, contacts, routines and their wait conditions, event
-// raises, pointer calls and button clicks) may destroy, add, re-parent, activate or deactivate
-// objects and components, subscribe and unsubscribe, start and stop routines and ask for a scene
-// load. The rules:
+// raises, pointer calls and button clicks) happens inside one of the engine's walks, and the
+// engine's StructureGuard knows which are under way:
+// - the frame, and a scene load (the old scene's teardown and the new scene's builder);
+// - the systems, phase by phase (input, physics steps and their contacts, UI layout, drawing);
+// - an object's components while it activates or deactivates;
+// - an object's children while it is destroyed, and a scene's roots while the scene activates;
+// - the enabled components (Start, Update, LateUpdate, OnApplicationPause);
+// - the routines (a started routine's first run, resuming them, their wait conditions, stopping
+//   an owner's routines);
+// - an event's subscribers while it is raised;
+// - a scene's teardown (Scene::DestroyAll) and the engine's shutdown (~Engine).
+// Any of them may destroy, create, re-parent, activate or deactivate objects and components,
+// subscribe and unsubscribe, start and stop routines, add and remove systems and ask for a scene
+// load. What each structure change does:
 // - Destroy takes effect at once for the game: OnDisable and OnDestroy run, the thing reads as
 //   destroyed, GetComponent, FindObjectOfType and ObjectPtr no longer find it. Its memory stays
 //   until the end of the frame: a destroyed component keeps its slot on its object, a destroyed
 //   object waits in the graveyard. Slots are compacted and memory freed after the end-of-frame
 //   routines, where no game code is running.
-// - Walks over components, children, enabled components, routines and subscribers never skip a
-//   live entry because of a change made during the walk, and never call a destroyed or disabled
-//   one. What is added during a walk: a component enabled during Update is started in the next
-//   frame; a routine started during the routine phase runs to its first wait at once and is
-//   resumed from the next frame on; a subscription made during a raise is called from the next
-//   raise. An unsubscribe takes effect at once, even during the raise.
+// - Create: an object made under a destroyed parent, or in a scene being torn down, is refused
+//   life with a warning: it never wakes and goes with its parent or scene. Otherwise it joins at
+//   once (an enabled component made during Update is started in the next frame).
+// - SetParent under a destroyed parent, or of a root its scene being torn down has let go of, is
+//   refused with an error: the object stays where it is and later gets its OnDestroy like any.
+// - AddSystem during a frame: the system takes part from the next frame. RemoveSystem: it gets no
+//   further call, at once; its place is freed at the end of the frame.
+// - LoadScene inside a frame happens at the end of the frame. LoadSceneNow inside a frame, or
+//   during any walk between frames, hands over to LoadScene with a warning naming the walk:
+//   nothing is freed under a running caller. Both are refused with an error during the engine's
+//   shutdown.
+// - Walks over components, children, enabled components, routines, subscribers and systems never
+//   skip a live entry because of a change made during the walk, and never call a destroyed,
+//   disabled or removed one. What is added during a walk: a routine started during the routine
+//   phase runs to its first wait at once and is resumed from the next frame on; a subscription
+//   made during a raise is called from the next raise. An unsubscribe takes effect at once, even
+//   during the raise.
 // - A routine stopped from anywhere (its own body or wait condition, another routine, a callback)
 //   ends at its next wait; its frame is destroyed only once it is no longer running.
-// - A scene load inside a frame happens at the end of the frame (LoadScene). LoadSceneNow called
-//   inside a frame or while a scene loads hands over to LoadScene with a warning: nothing is
-//   freed under a running caller.
 // - Wiring faults are loud: Component::Require names the object and the missing collaborator
 //   once; the asset registry logs unknown names and refuses a second asset of the same name.
 #pragma once
@@ -43,6 +62,7 @@
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/StructureGuard.h"
 
 namespace Platform {
 
@@ -116,11 +136,14 @@ public:
     bool HasScene(const std::string& name) const;
     // Replaces the active scene at the end of the frame; objects kept across loads stay.
     void LoadScene(const std::string& name);
-    // Replaces the active scene now, between frames (start-up, tests). Inside a frame or a
-    // scene load it hands over to LoadScene (see the rules above).
+    // Replaces the active scene now, between frames (start-up, tests). Inside a frame or any
+    // walk it hands over to LoadScene (see the rules above).
     bool LoadSceneNow(const std::string& name);
     // Inside RunFrame or a scene load: game code may be running.
-    bool IsInsideFrame() const { return _insideDepth > 0; }
+    bool IsInsideFrame() const { return _guard.IsUnderWay(Walk::Frame) || _guard.IsUnderWay(Walk::SceneLoad); }
+    // Which walks are under way; see the rules above.
+    StructureGuard& Guard() { return _guard; }
+    const StructureGuard& Guard() const { return _guard; }
     bool HasPendingLoad() const { return !_pendingLoad.empty(); }
     Scene& ActiveScene() { return *_activeScene; }
     Scene& KeptScene() { return *_keptScene; }
@@ -135,6 +158,8 @@ public:
     // The frames of one shown frame: Time::FramesPerShownFrame() frames of realSeconds each,
     // only the last of them drawn.
     void RunShownFrame(float realSeconds);
+    // Added during a frame, a system takes part from the next one; removed, it gets no further
+    // call. A system is added once.
     void AddSystem(EngineSystem& system);
     void RemoveSystem(EngineSystem& system);
     RoutineScheduler& Routines() { return _routines; }
@@ -225,6 +250,9 @@ private:
     void CompactUpdateList();
     void FreeGraveyard();
     void PerformPendingLoad();
+    void CompactSystems();
+    template <class Call>
+    void ForEachSystem(size_t count, Call call);
 
     std::map<std::string, SceneBuilder> _builders;           // scene builders by name
     std::unique_ptr<Scene> _keptScene;                       // objects kept across loads
@@ -240,10 +268,12 @@ private:
     std::vector<std::unique_ptr<SceneObject>> _deadObjects;  // freed at the end of the frame
     std::vector<std::unique_ptr<Component>> _deadComponents; // same
     std::vector<ObjectPtr<SceneObject>> _objectsToCompact;   // objects with destroyed components
-    std::vector<EngineSystem*> _systems;                     // in the order added
-    RoutineScheduler _routines;                              // every component's routines
+    std::vector<EngineSystem*> _systems;                     // in the order added; null once removed, until compacted
+    size_t _systemHoles = 0;                                 // removed ones not yet compacted
+    StructureGuard _guard;                                   // see Guard; before the routines, which mark theirs
+    RoutineScheduler _routines{_guard};                      // every component's routines
     Engine* _previous;                                       // restored as current when this ends
-    int _insideDepth = 0;                                    // see IsInsideFrame
+    bool _shuttingDown = false;                              // ~Engine has begun
     uint64_t _updatePass = 0;                                // counts Update and LateUpdate walks
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/RecycledMemory.h"
+#include "platform/core/StructureGuard.h"
 
 namespace Platform {
 
@@ -89,6 +90,7 @@ public:
         // The snapshot keeps the list and every callback alive while callbacks edit the event,
         // or even end it.
         const std::shared_ptr<const SlotList> snapshot = _entries;
+        const StructureGuard::Scope walk(StructureGuard::OfCurrentEngine(), Walk::Subscribers);
         for (const auto& slot : *snapshot) {
             if (slot->connected) slot->callback(args...);
         }

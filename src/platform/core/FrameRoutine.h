@@ -3,12 +3,20 @@
 // A routine is a function returning FrameRoutine that uses co_await on one of the waits below.
 // Component::StartRoutine runs it at once up to its first wait; the engine resumes it in the
 // routine phase of a later frame (after Update) or, for WaitEndOfFrame, after drawing.
+//
+// The conditions of WaitUntil and WaitWhile must be trivially destructible: capture pointers and
+// references ([this], [&state]), not strings, functions or shared pointers. GCC 12 destroys a
+// lambda temporary that is part of a co_await expression twice, so `co_await WaitUntil([name] {
+// ... })` with a std::string capture frees the string twice; a condition with nothing to destroy
+// is immune, and any other is refused at compile time.
 #pragma once
 
+#include <concepts>
 #include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "platform/core/RecycledMemory.h"
@@ -123,10 +131,38 @@ Detail::WaitAwaiter NextFrame();
 Detail::WaitAwaiter WaitSeconds(float seconds);
 // Seconds of real time, whatever the time scale.
 Detail::WaitAwaiter WaitRealSeconds(float seconds);
-// Until the predicate holds; checked at the wait and then once per routine phase.
-Detail::WaitAwaiter WaitUntil(std::function<bool()> predicate);
-// Until the predicate stops holding.
-Detail::WaitAwaiter WaitWhile(std::function<bool()> predicate);
+// A condition a routine may wait on: called as bool, with nothing to destroy (see the top).
+template <class Condition>
+concept WaitCondition = std::is_trivially_destructible_v<std::remove_cvref_t<Condition>> &&
+                        std::is_invocable_r_v<bool, std::remove_cvref_t<Condition>&>;
+
+namespace Detail {
+// Until the condition holds (until) or stops holding; checked at the wait, then once per phase.
+WaitAwaiter WaitOnCondition(std::function<bool()> condition, bool until);
+
+template <class Condition>
+constexpr void CheckWaitCondition() {
+    static_assert(std::is_invocable_r_v<bool, std::remove_cvref_t<Condition>&>,
+                  "A wait condition is called without arguments and answers bool");
+    static_assert(std::is_trivially_destructible_v<std::remove_cvref_t<Condition>>,
+                  "A wait condition must be trivially destructible: GCC 12 destroys a lambda temporary in a "
+                  "co_await expression twice, so a capture of a std::string, std::function or shared pointer "
+                  "would be freed twice. Capture pointers or references ([this], [&state]) instead.");
+}
+}  // namespace Detail
+
+// Until the condition holds; checked at the wait and then once per routine phase.
+template <class Condition>
+Detail::WaitAwaiter WaitUntil(Condition&& condition) {
+    Detail::CheckWaitCondition<Condition>();
+    return Detail::WaitOnCondition(std::function<bool()>(std::forward<Condition>(condition)), true);
+}
+// Until the condition stops holding.
+template <class Condition>
+Detail::WaitAwaiter WaitWhile(Condition&& condition) {
+    Detail::CheckWaitCondition<Condition>();
+    return Detail::WaitOnCondition(std::function<bool()>(std::forward<Condition>(condition)), false);
+}
 // After the frame has been drawn.
 Detail::WaitAwaiter WaitEndOfFrame();
 // Until the operation reports done.

@@ -57,15 +57,13 @@ Detail::WaitAwaiter WaitRealSeconds(float seconds) {
     return {std::move(state)};
 }
 
-Detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
-    const bool ready = predicate();
+Detail::WaitAwaiter Detail::WaitOnCondition(std::function<bool()> condition, bool until) {
+    // Made here, outside any co_await expression: the wrapping lambda may own what it likes.
+    if (!until) condition = [negated = std::move(condition)] { return !negated(); };
+    const bool ready = condition();
     WaitState state = Wait(WaitKind::Until);
-    state.predicate = std::move(predicate);
+    state.predicate = std::move(condition);
     return {std::move(state), ready};
-}
-
-Detail::WaitAwaiter WaitWhile(std::function<bool()> predicate) {
-    return WaitUntil([p = std::move(predicate)] { return !p(); });
 }
 
 Detail::WaitAwaiter WaitEndOfFrame() { return {Wait(WaitKind::EndOfFrame)}; }
@@ -79,6 +77,7 @@ Detail::WaitAwaiter WaitFor(std::shared_ptr<const IAsyncOperation> operation) {
 
 RoutineScheduler::~RoutineScheduler() {
     // Ending a routine destroys its frame, whose locals may start or stop others meanwhile.
+    const StructureGuard::Scope walk(&_guard, Walk::Routines);
     while (!_records.empty()) {
         std::vector<std::shared_ptr<RoutineRecord>> records = std::move(_records);
         _records.clear();
@@ -106,6 +105,7 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 
 void RoutineScheduler::StopAll(const Component& owner) {
     if (owner._routineCount == 0) return;
+    const StructureGuard::Scope walk(&_guard, Walk::Routines);
     // From the owner's first live routine again after each stop: ending one runs its frame's
     // destructors, which may start or stop others of the same owner.
     ++_walking;
@@ -115,6 +115,9 @@ void RoutineScheduler::StopAll(const Component& owner) {
 
 void RoutineScheduler::Resume(RoutineRecord& record) {
     if (record.ended) return;
+    // A routine's run is a walk of its own even when it starts between frames: its owner and
+    // record must outlive the resume.
+    const StructureGuard::Scope walk(&_guard, Walk::Routines);
     record.running = true;
     record.wait = {};
     record.leaf.resume();
@@ -128,6 +131,7 @@ void RoutineScheduler::Resume(RoutineRecord& record) {
 
 bool RoutineScheduler::CheckReady(RoutineRecord& record) {
     // A wait condition is game code too: a stop it makes must not destroy it while it runs.
+    const StructureGuard::Scope walk(&_guard, Walk::Routines);
     record.running = true;
     const bool ready = IsReady(record.wait);
     record.running = false;
@@ -171,6 +175,7 @@ void RoutineScheduler::ResumeWaiting() {
     // Records stay where they are until the outermost walk compacts: a routine started
     // meanwhile only grows the list.
     const size_t count = _records.size();
+    const StructureGuard::Scope walk(&_guard, Walk::Routines);
     ++_walking;
     for (size_t i = 0; i < count; ++i) {
         RoutineRecord* record = _records[i].get();
@@ -183,6 +188,7 @@ void RoutineScheduler::ResumeWaiting() {
 void RoutineScheduler::ResumeEndOfFrame() {
     const size_t count = _records.size();
     const uint64_t frame = Time::FrameCount();
+    const StructureGuard::Scope walk(&_guard, Walk::Routines);
     ++_walking;
     for (size_t i = 0; i < count; ++i) {
         RoutineRecord* record = _records[i].get();

@@ -6,6 +6,7 @@
 
 #include "platform/core/FrameRoutine.h"
 #include "platform/core/Object.h"
+#include "platform/core/StructureGuard.h"
 
 namespace Platform {
 
@@ -25,7 +26,8 @@ struct RoutineRecord {
 
 class RoutineScheduler {
 public:
-    RoutineScheduler() = default;
+    // Marks its walks, and every routine's run, on the engine's guard.
+    explicit RoutineScheduler(StructureGuard& guard) : _guard(guard) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -49,6 +51,7 @@ private:
     static bool IsReady(const WaitState& wait);
 
     std::vector<std::shared_ptr<RoutineRecord>> _records;  // in start order; ended ones are compacted
+    StructureGuard& _guard;                                 // the engine's
     int _walking = 0;                                       // resume walks under way: no compaction
 };
 

@@ -2,6 +2,7 @@
 #include "platform/core/Scene.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/StructureGuard.h"
 
 namespace Platform {
 
@@ -28,12 +29,15 @@ SceneObject* Scene::FindRoot(const std::string& name) const {
 
 void Scene::EndBuilding() {
     _building = false;
+    const StructureGuard::Scope walk(StructureGuard::OfCurrentEngine(), Walk::Children);
     for (SceneObject* root : Roots()) {
         if (!root->IsDestroyed()) root->RefreshHierarchy();
     }
 }
 
 void Scene::DestroyAll() {
+    Close();
+    const StructureGuard::Scope walk(StructureGuard::OfCurrentEngine(), Walk::SceneTeardown);
     // Callbacks may create or destroy objects while the scene empties; repeat until it is empty.
     while (!_roots.empty()) {
         std::vector<std::unique_ptr<SceneObject>> roots = std::move(_roots);

@@ -48,8 +48,13 @@ public:
         return it == _extensions.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
-    // Destroys every object of the scene now (OnDisable, OnDestroy) and frees them.
+    // Destroys every object of the scene now (OnDisable, OnDestroy) and frees them, for good:
+    // the scene is closed first.
     void DestroyAll();
+    // From now on no object of the scene comes alive: one made in it never wakes and goes with
+    // the scene. For a scene on its way out.
+    void Close() { _closed = true; }
+    bool IsClosed() const { return _closed; }
 
     // Objects that left this scene for another so far (kept across loads, or put under a parent
     // there): per-frame lists of the scene look for such objects only when this changed.
@@ -62,6 +67,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> _roots;                       // in sibling order
     std::map<std::type_index, std::unique_ptr<SceneExtension>> _extensions; // see Extension
     bool _building = false;                                                 // see IsBuilding
+    bool _closed = false;                                                   // see Close
     uint64_t _departures = 0;                                               // see Departures
 };
 

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/ScratchList.h"
+#include "platform/core/StructureGuard.h"
 
 namespace Platform {
 
@@ -21,6 +22,13 @@ SceneObject& SceneObject::Create(std::string name, SceneObject* parent) {
         SceneObject& ref = *object;
         ref._parent = parent;
         parent->_children.push_back(std::move(object));
+        if (parent->IsDestroyed()) {
+            // It is freed with its parent at the end of the frame, having never woken.
+            Log::Warning("'" + ref.Name() + "' is made under '" + parent->Name() + "', which is destroyed: it goes with it", &ref);
+            ref.MarkDestroyed();
+        } else if (parent->_scene->IsClosed()) {
+            Log::Warning("'" + ref.Name() + "' is made in scene '" + parent->_scene->Name() + "' while it is torn down: it never comes alive", &ref);
+        }
         ref._activeInHierarchy = ref.ComputeActiveInHierarchy();
         return ref;
     }
@@ -31,6 +39,9 @@ SceneObject& SceneObject::CreateIn(Scene& scene, std::string name) {
     std::unique_ptr<SceneObject> object(new SceneObject(scene, std::move(name)));
     SceneObject& ref = *object;
     scene._roots.push_back(std::move(object));
+    if (scene.IsClosed()) {
+        Log::Warning("'" + ref.Name() + "' is made in scene '" + scene.Name() + "' while it is torn down: it never comes alive", &ref);
+    }
     ref._activeInHierarchy = ref.ComputeActiveInHierarchy();
     return ref;
 }
@@ -41,6 +52,8 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     ref.SetName(Name());
     _components.push_back(std::move(component));
     ++_componentsVersion;
+    // Added to an object already gone: it goes with the object, never having woken.
+    if (IsDestroyed()) ref.DestroyNow();
     if (_activeInHierarchy) {
         ref.EnsureAwake();
         ref.RefreshEnabled();
@@ -49,7 +62,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
 }
 
 bool SceneObject::ComputeActiveInHierarchy() const {
-    if (!_activeSelf || _building || IsDestroyed()) return false;
+    if (!_activeSelf || _building || IsDestroyed() || _scene->IsClosed()) return false;
     if (_parent) return _parent->_activeInHierarchy;
     return !_scene->IsBuilding();
 }
@@ -70,6 +83,7 @@ void SceneObject::RefreshHierarchy() {
     ScratchList<ObjectPtr<SceneObject>> objects;
     objects->assign(changed->begin(), changed->end());
     const bool activated = changed->front()->_activeInHierarchy;
+    const StructureGuard::Scope walk(StructureGuard::OfCurrentEngine(), Walk::Components);
     for (const auto& weak : *objects) {
         SceneObject* object = weak.Get();
         if (!object || object->_activeInHierarchy != activated) continue;
@@ -122,6 +136,11 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
     if (parent == _parent || IsDestroyed()) return;
     if (parent == this || (parent && parent->IsChildOf(*this))) {
         Log::Error("Cannot parent an object to itself or to one of its children", this);
+        return;
+    }
+    if (parent && parent->IsDestroyed()) {
+        // Its children go with it: this one would be freed without its OnDestroy.
+        Log::Error("Cannot move " + Name() + " under " + parent->Name() + ": it is destroyed", this);
         return;
     }
     const Vector3 worldPosition = _transform.Position();
@@ -196,6 +215,7 @@ void SceneObject::KeepAcrossLoads() {
 void SceneObject::DestroySubtree() {
     if (IsDestroyed()) return;
     MarkDestroyed();
+    const StructureGuard::Scope walk(StructureGuard::OfCurrentEngine(), Walk::Children);
     // Children first see their object gone, then every component is disabled and destroyed.
     std::vector<SceneObject*> changed;
     CollectFlagChanges(changed);

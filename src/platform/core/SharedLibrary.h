@@ -1,5 +1,6 @@
-// A system library opened by name when first needed, for what most runs never use: linking it
-// would load it, and every library it needs, at each start.
+// A system library opened by name when first needed, for what most runs never use, in builds
+// that open libraries lazily (-DBV_LAZY_LIBS=ON): linking it would load it, and every library it
+// needs, at each start.
 #pragma once
 
 #include <optional>

@@ -1,4 +1,4 @@
-// Finding libcurl's entry points in the system's library.
+// libcurl's entry points, from the linked library or the one opened by name.
 #include "platform/net/CurlLibrary.h"
 
 #include "platform/core/SharedLibrary.h"
@@ -6,9 +6,10 @@
 namespace Platform {
 
 namespace {
-LoadedLibrary<CurlLibrary> LoadOnce() {
-    // The name of libcurl's current interface, which the headers we build with describe.
-    auto loaded = LoadedLibrary<CurlLibrary>::Load("libcurl.so.4", [](SharedLibrary& library, CurlLibrary& curl) {
+#ifdef BV_CURL_SONAME
+// Opened by the soname of the library the build found.
+LoadedLibrary<CurlLibrary> Open() {
+    return LoadedLibrary<CurlLibrary>::Load(BV_CURL_SONAME, [](SharedLibrary& library, CurlLibrary& curl) {
         library.Find("curl_global_init", curl.globalInit);
         library.Find("curl_multi_init", curl.multiInit);
         library.Find("curl_multi_cleanup", curl.multiCleanup);
@@ -29,6 +30,35 @@ LoadedLibrary<CurlLibrary> LoadOnce() {
         library.Find("curl_mime_data", curl.mimeData);
         library.Find("curl_mime_free", curl.mimeFree);
     });
+}
+#else
+LoadedLibrary<CurlLibrary> Open() {
+    return {CurlLibrary{
+        .globalInit = &curl_global_init,
+        .multiInit = &curl_multi_init,
+        .multiCleanup = &curl_multi_cleanup,
+        .multiWakeup = &curl_multi_wakeup,
+        .multiPoll = &curl_multi_poll,
+        .multiPerform = &curl_multi_perform,
+        .multiInfoRead = &curl_multi_info_read,
+        .multiAddHandle = &curl_multi_add_handle,
+        .multiRemoveHandle = &curl_multi_remove_handle,
+        .easyInit = &curl_easy_init,
+        .easyCleanup = &curl_easy_cleanup,
+        .easySetopt = &curl_easy_setopt,
+        .easyGetinfo = &curl_easy_getinfo,
+        .easyStrerror = &curl_easy_strerror,
+        .mimeInit = &curl_mime_init,
+        .mimeAddpart = &curl_mime_addpart,
+        .mimeName = &curl_mime_name,
+        .mimeData = &curl_mime_data,
+        .mimeFree = &curl_mime_free,
+    }, {}};
+}
+#endif
+
+LoadedLibrary<CurlLibrary> LoadOnce() {
+    auto loaded = Open();
     if (loaded.table && loaded.table->globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) return {std::nullopt, "libcurl failed to start"};
     return loaded;
 }

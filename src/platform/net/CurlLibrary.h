@@ -1,5 +1,5 @@
-// libcurl's entry points, loaded by name the first time they are needed: most runs send no
-// request, and loading the library with the dozens it pulls in made every start slower.
+// libcurl's entry points: those of the linked library, or with -DBV_LAZY_LIBS=ON looked up by
+// name the first time a request goes out (most runs send none, and the library pulls in dozens).
 #pragma once
 
 #include <curl/curl.h>
@@ -29,7 +29,7 @@ struct CurlLibrary {
     decltype(&curl_mime_data) mimeData;
     decltype(&curl_mime_free) mimeFree;
 
-    // Loads the library once for the whole run (any thread; later calls wait for the first) and
+    // Sets the library up once for the whole run (any thread; later calls wait for the first) and
     // returns its entry points, or null with the reason when it or one of them is missing.
     static const CurlLibrary* Load(std::string* error);
 };

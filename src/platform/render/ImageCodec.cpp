@@ -17,20 +17,32 @@ void SetError(std::string* error, const std::string& text) {
     if (error) *error = text;
 }
 
-// SDL_image's entry points, loaded with the first picture read or written: most runs handle none,
-// and the library brings a dozen decoders' libraries with it.
+// SDL_image's entry points: those of the linked library, or with -DBV_LAZY_LIBS=ON looked up with
+// the first picture read or written (most runs handle none, and the library brings a dozen
+// decoders' libraries with it).
 struct ImageLibrary {
     decltype(&IMG_Init) init;
     decltype(&IMG_Load_RW) loadRw;
     decltype(&IMG_SavePNG_RW) savePngRw;
 };
 
-LoadedLibrary<ImageLibrary> LoadImageLibrary() {
-    auto loaded = LoadedLibrary<ImageLibrary>::Load("libSDL2_image-2.0.so.0", [](SharedLibrary& library, ImageLibrary& images) {
+#ifdef BV_SDL_IMAGE_SONAME
+// Opened by the soname of the library the build found.
+LoadedLibrary<ImageLibrary> OpenImageLibrary() {
+    return LoadedLibrary<ImageLibrary>::Load(BV_SDL_IMAGE_SONAME, [](SharedLibrary& library, ImageLibrary& images) {
         library.Find("IMG_Init", images.init);
         library.Find("IMG_Load_RW", images.loadRw);
         library.Find("IMG_SavePNG_RW", images.savePngRw);
     });
+}
+#else
+LoadedLibrary<ImageLibrary> OpenImageLibrary() {
+    return {ImageLibrary{.init = &IMG_Init, .loadRw = &IMG_Load_RW, .savePngRw = &IMG_SavePNG_RW}, {}};
+}
+#endif
+
+LoadedLibrary<ImageLibrary> LoadImageLibrary() {
+    auto loaded = OpenImageLibrary();
     if (loaded.table) loaded.table->init(IMG_INIT_PNG | IMG_INIT_JPG);
     return loaded;
 }
