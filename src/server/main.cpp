@@ -15,7 +15,7 @@ using namespace BrickVolley::Server;
 
 namespace {
 std::unique_ptr<IScoreStore> OpenStore(const StoreAddress& address, std::string& error) {
-    if (address.redis) return RedisScoreStore::Connect(address.host, address.port, error);
+    if (address.redis) return RedisScoreStore::Connect(address.redisAddress, error);
     const std::filesystem::path file = address.sqliteFile;
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
