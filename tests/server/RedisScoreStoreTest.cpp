@@ -66,6 +66,13 @@ bool Submit(IScoreStore& store, int device, int32_t score, const std::string& ni
     return ok;
 }
 
+TestSupport::TestRedis::Options Login(const std::string& user, const std::string& password) {
+    TestSupport::TestRedis::Options options;
+    options.user = user;
+    options.password = password;
+    return options;
+}
+
 TEST(RedisAddress, ParsesTheUrlsItServes) {
     struct Case {
         std::string url;
@@ -117,7 +124,7 @@ TEST(RedisAddress, APasswordNeverReachesTheMessages) {
     EXPECT_EQ(message.find("hunter2"), std::string::npos) << message;
 
     // Nor does a server that cannot be reached, or refuses it.
-    TestSupport::TestRedis redis({.password = "right"});
+    TestSupport::TestRedis redis(Login("", "right"));
     ASSERT_TRUE(redis.Running());
     for (const int port : {TestSupport::FreePort(), redis.Port()}) {
         RedisAddress address = redis.Address();
@@ -132,8 +139,7 @@ TEST(RedisAddress, APasswordNeverReachesTheMessages) {
 
 TEST(RedisScoreStore, LogsInWithAPasswordOrAnAclUser) {
     for (const TestSupport::TestRedis::Options& options :
-         {TestSupport::TestRedis::Options{.password = "correct horse"},
-          TestSupport::TestRedis::Options{.user = "scores", .password = "battery:staple@1"}}) {
+         {Login("", "correct horse"), Login("scores", "battery:staple@1")}) {
         SCOPED_TRACE(options.user + " " + options.password);
         TestSupport::TestRedis redis(options);
         ASSERT_TRUE(redis.Running());
@@ -156,7 +162,9 @@ TEST(RedisScoreStore, LogsInWithAPasswordOrAnAclUser) {
 }
 
 TEST(RedisScoreStore, ServesOverAUnixSocket) {
-    TestSupport::TestRedis redis({.unixSocket = true});
+    TestSupport::TestRedis::Options withSocket;
+    withSocket.unixSocket = true;
+    TestSupport::TestRedis redis(withSocket);
     ASSERT_TRUE(redis.Running());
     const auto store = BrickVolley::Server::ParseStore("unix://" + redis.SocketPath());
     ASSERT_TRUE(store);
