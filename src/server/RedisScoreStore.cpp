@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <numeric>
 
@@ -19,6 +20,11 @@ constexpr int kSlots = 16384;
 constexpr int kMaxRounds = 5;
 // How long a write waits for a replica of its master before it is refused.
 const std::string kReplicaWaitMs = "1000";
+constexpr int64_t kSlotsMaxAgeMs = 10000;
+
+int64_t SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 using Reply = RedisScoreStore::Reply;
 using Command = RedisScoreStore::Command;
@@ -322,6 +328,7 @@ bool RedisScoreStore::RefreshSlots(std::string& error) {
         std::unique_lock lock(_slotsMutex);
         _masters = std::move(masters);
         _slotOwner = std::move(owner);
+        _slotsReadAt = SteadyMs();
         return true;
     }
     return false;
@@ -351,6 +358,12 @@ RedisScoreStore::Node RedisScoreStore::Known(const std::string& host, int port) 
 std::optional<std::vector<Reply>> RedisScoreStore::Run(const std::string& key, const std::vector<Command>& commands,
                                                        bool writes, std::string& error) {
     const int slot = RedisKeySlot(key);
+    if (int64_t readAt = _slotsReadAt; _cluster && SteadyMs() - readAt > kSlotsMaxAgeMs &&
+                                       _slotsReadAt.compare_exchange_strong(readAt, SteadyMs())) {
+        // One request reads the map; the others go on with the one they have.
+        std::string ignored;
+        RefreshSlots(ignored);
+    }
     std::optional<Node> target = OwnerOf(slot, error);
     if (!target) return std::nullopt;
     std::vector<Reply> replies(commands.size());

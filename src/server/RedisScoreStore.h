@@ -13,6 +13,7 @@
 // connection is sent once more on a fresh one.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -105,6 +106,9 @@ private:
     RedisAddress _address;
     Node _seed;
     bool _cluster = false;
+    // Steady milliseconds of the last read of the slot map: it is read again now and then, so a
+    // replica that joined later (a failed master back) is waited for again.
+    std::atomic<int64_t> _slotsReadAt{0};
     std::shared_mutex _slotsMutex;  // guards _masters and _slotOwner
     std::vector<Node> _masters;
     std::vector<int16_t> _slotOwner;  // index into _masters per slot, -1 where no master serves it

@@ -85,6 +85,7 @@ TestRedisCluster::TestRedisCluster() : _folder(std::make_unique<TempFolder>()) {
         _pids.push_back(Spawn({"redis-server", "--port", std::to_string(port), "--bind", "127.0.0.1", "--dir", dir,
                                "--cluster-enabled", "yes", "--cluster-config-file", dir + "/nodes.conf",
                                "--cluster-node-timeout", "1000", "--cluster-replica-validity-factor", "0",
+                               "--repl-diskless-sync-delay", "0", "--repl-ping-replica-period", "1",
                                "--save", "", "--appendonly", "no", "--loglevel", "warning"}));
         create.push_back("127.0.0.1:" + std::to_string(port));
     }
