@@ -2,7 +2,10 @@
 // connections, a unix socket, and a three-master cluster with replicas (slots moving, a master killed).
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <atomic>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -135,6 +138,24 @@ TEST(RedisAddress, APasswordNeverReachesTheMessages) {
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(error.find("hunter2"), std::string::npos) << error;
     }
+}
+
+TEST(RedisAddress, TheServerRefusedALoginShowsNoPassword) {
+    TestSupport::TestRedis redis(Login("", "right"));
+    ASSERT_TRUE(redis.Running());
+    const std::string command = std::string(BV_SERVER_BINARY) + " --listen 127.0.0.1:" + std::to_string(TestSupport::FreePort()) +
+                                " --store redis://:hunter2@127.0.0.1:" + std::to_string(redis.Port()) + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string output;
+    char buffer[256];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << output;
+    EXPECT_NE(output.find("redis://:***@127.0.0.1:" + std::to_string(redis.Port()) + ": redis at 127.0.0.1:"), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("refused the login: WRONGPASS"), std::string::npos) << output;
+    EXPECT_EQ(output.find("hunter2"), std::string::npos) << output;
 }
 
 TEST(RedisScoreStore, LogsInWithAPasswordOrAnAclUser) {
