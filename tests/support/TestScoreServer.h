@@ -21,7 +21,8 @@ namespace TestSupport {
 // A port nobody listens on at the moment of the call.
 int FreePort();
 
-// Starts a program found on PATH with its output written to the file (thrown away when empty); its pid, or -1.
+// Starts a program found on PATH with its standard output written to the file (by default thrown
+// away); its pid, or -1.
 int Spawn(const std::vector<std::string>& argv, const std::string& output = "/dev/null");
 // SIGTERM, then SIGKILL when the child is still there after 5 s; reaped either way.
 void StopChild(int pid);
