@@ -195,8 +195,11 @@ int main(int argc, char** argv) {
     pid_t redis = -1;
     if (posix_spawnp(&redis, "redis-server", nullptr, nullptr, const_cast<char* const*>(redisArgs), environ) == 0) {
         std::unique_ptr<RedisScoreStore> store;
+        BrickVolley::Server::RedisAddress address;
+        address.host = "127.0.0.1";
+        address.port = std::stoi(port);
         for (int i = 0; i < 500 && !store; ++i) {
-            store = RedisScoreStore::Connect("127.0.0.1", std::stoi(port), error);
+            store = RedisScoreStore::Connect(address, error);
             if (!store) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         if (store) BenchStore("redis", std::move(store), s);

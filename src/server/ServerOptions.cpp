@@ -25,19 +25,20 @@ std::optional<StoreAddress> ParseStore(const std::string& text) {
         address.sqliteFile = text.substr(7);
         return address;
     }
-    static const std::string kRedis = "redis://";
-    if (text.rfind(kRedis, 0) != 0) return std::nullopt;
-    const std::string rest = text.substr(kRedis.size());
-    const size_t colon = rest.rfind(':');
+    const auto redis = ParseRedisUrl(text);
+    if (!redis) return std::nullopt;
     address.redis = true;
-    address.host = rest.substr(0, colon);
-    if (colon != std::string::npos) {
-        const auto port = ParsePort(rest.substr(colon + 1));
-        if (!port) return std::nullopt;
-        address.port = *port;
-    }
-    if (address.host.empty()) return std::nullopt;
+    address.redisAddress = *redis;
     return address;
+}
+
+std::string RedactedStore(const std::string& text) {
+    if (text.rfind("sqlite:", 0) == 0) return text;
+    // Whatever stands between "//" and the last '@' may be a password, even in a URL that does not parse.
+    const size_t scheme = text.find("//");
+    const size_t at = text.rfind('@');
+    if (scheme == std::string::npos || at == std::string::npos || at < scheme) return text;
+    return text.substr(0, scheme + 2) + "***" + text.substr(at);
 }
 
 std::optional<std::pair<std::string, int>> ParseListen(const std::string& text) {
@@ -69,7 +70,9 @@ std::optional<ServerOptions> ParseServerOptions(int argc, char** argv, int& exit
     std::string moreGames;
     ServerConfig& config = options.config;
     app.add_option("--listen", listen, "ADDR:PORT to listen on")->capture_default_str();
-    app.add_option("--store", store, "sqlite:FILE (default: " + DefaultSqliteFile() + ") or redis://HOST:PORT");
+    app.add_option("--store", store, "sqlite:FILE (default: " + DefaultSqliteFile() +
+                    "), redis://[[USER]:PASSWORD@]HOST[:PORT] (a single Redis or any node of a Redis Cluster) "
+                    "or unix://[[USER]:PASSWORD@]/PATH");
     app.add_option("--game", games, "a game name to keep boards for (repeatable; default brickvolley)");
     app.add_option("--more-games", moreGames, "folder with games.json and its banner images");
     app.add_option("--timezone", options.timezone, "time zone of the day, week and month boundaries (default UTC)");
@@ -96,7 +99,8 @@ std::optional<ServerOptions> ParseServerOptions(int argc, char** argv, int& exit
     options.port = address->second;
     const auto storeAddress = ParseStore(store.empty() ? "sqlite:" + DefaultSqliteFile() : store);
     if (!storeAddress) {
-        std::cerr << "--store: expected sqlite:FILE or redis://HOST:PORT, got " << store << "\n";
+        std::cerr << "--store: expected sqlite:FILE, redis://[[USER]:PASSWORD@]HOST[:PORT] or unix:///PATH, got "
+                  << RedactedStore(store) << "\n";
         exitCode = 2;
         return std::nullopt;
     }

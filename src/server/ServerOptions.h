@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "server/RedisScoreStore.h"
 #include "server/ServerConfig.h"
 
 namespace BrickVolley::Server {
@@ -11,8 +12,7 @@ namespace BrickVolley::Server {
 struct StoreAddress {
     bool redis = false;
     std::string sqliteFile;  // for SQLite
-    std::string host;        // for Redis
-    int port = 6379;
+    RedisAddress redisAddress;
 };
 
 struct ServerOptions {
@@ -23,8 +23,11 @@ struct ServerOptions {
     ServerConfig config;
 };
 
-// "sqlite:FILE" or "redis://HOST:PORT"; nothing for anything else.
+// "sqlite:FILE", "redis://[[USER]:PASSWORD@]HOST[:PORT]" or "unix://[[USER]:PASSWORD@]/PATH";
+// nothing for anything else.
 std::optional<StoreAddress> ParseStore(const std::string& text);
+// The store argument as it may be shown: any password in it masked.
+std::string RedactedStore(const std::string& text);
 // "ADDR:PORT"; nothing for anything else.
 std::optional<std::pair<std::string, int>> ParseListen(const std::string& text);
 // The default SQLite file: scores.sqlite in $XDG_DATA_HOME/brickvolley-server (or ~/.local/share/...).

@@ -15,7 +15,11 @@ using namespace BrickVolley::Server;
 
 namespace {
 std::unique_ptr<IScoreStore> OpenStore(const StoreAddress& address, std::string& error) {
-    if (address.redis) return RedisScoreStore::Connect(address.host, address.port, error);
+    if (address.redis) {
+        auto store = RedisScoreStore::Connect(address.redisAddress, error);
+        if (!store) error = address.redisAddress.Redacted() + ": " + error;
+        return store;
+    }
     const std::filesystem::path file = address.sqliteFile;
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);

@@ -2,6 +2,7 @@
 #include "support/TestScoreServer.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -83,40 +84,80 @@ std::chrono::system_clock::time_point TestScoreServer::Utc(int year, int month, 
     return std::chrono::system_clock::from_time_t(timegm(&parts));
 }
 
-TestRedis::TestRedis() {
-    _port = FreePort();
-    const std::string port = std::to_string(_port);
-    const char* argv[] = {"redis-server", "--port", port.c_str(), "--bind", "127.0.0.1", "--save", "",
-                          "--appendonly", "no", "--loglevel", "warning", nullptr};
+int Spawn(const std::vector<std::string>& args, const std::string& output) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, "redis-server", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return;
-    _pid = pid;
+    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? -1 : pid;
+}
+
+void StopChild(int pid) {
+    if (pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 500; ++i) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+}
+
+TestRedis::TestRedis(Options options) : _options(std::move(options)), _folder(std::make_unique<TempFolder>()) {
+    _port = FreePort();
+    _answered = Start();
+}
+
+bool TestRedis::Start() {
+    std::vector<std::string> argv{"redis-server", "--port", std::to_string(_port), "--bind", "127.0.0.1",
+                                  "--dir", _folder->Path().string(), "--save", "", "--appendonly", "no",
+                                  "--loglevel", "warning"};
+    if (!_options.user.empty()) {
+        argv.insert(argv.end(), {"--user", "default", "off", "--user", _options.user, "on", ">" + _options.password, "~*", "&*", "+@all"});
+    } else if (!_options.password.empty()) {
+        argv.insert(argv.end(), {"--requirepass", _options.password});
+    }
+    if (_options.unixSocket) argv.insert(argv.end(), {"--unixsocket", SocketPath(), "--unixsocketperm", "700"});
+    _pid = Spawn(argv);
+    if (_pid <= 0) return false;
     // Bounded wait for it to answer.
     for (int i = 0; i < 500; ++i) {
         std::string error;
-        if (RedisScoreStore::Connect("127.0.0.1", _port, error)) {
-            _answered = true;
-            return;
-        }
+        if (RedisScoreStore::Connect(Address(), error)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    return false;
 }
 
-TestRedis::~TestRedis() {
-    if (_pid <= 0) return;
-    ::kill(_pid, SIGTERM);
-    int status = 0;
-    for (int i = 0; i < 500; ++i) {
-        if (::waitpid(_pid, &status, WNOHANG) == _pid) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ::kill(_pid, SIGKILL);
-    ::waitpid(_pid, &status, 0);
+bool TestRedis::Restart() {
+    StopChild(_pid);
+    _pid = -1;
+    _answered = Start();
+    return _answered;
 }
+
+TestRedis::~TestRedis() { StopChild(_pid); }
+
+RedisAddress TestRedis::Address() const {
+    RedisAddress address;
+    address.host = "127.0.0.1";
+    address.port = _port;
+    address.user = _options.user;
+    address.password = _options.password;
+    return address;
+}
+
+std::string TestRedis::SocketPath() const { return (_folder->Path() / "redis.sock").string(); }
 
 std::unique_ptr<IScoreStore> TestRedis::Store() const {
     std::string error;
-    auto store = RedisScoreStore::Connect("127.0.0.1", _port, error);
+    auto store = RedisScoreStore::Connect(Address(), error);
     if (!store) throw std::runtime_error(error);
     return store;
 }

@@ -8,15 +8,24 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "server/IScoreStore.h"
+#include "server/RedisScoreStore.h"
 #include "server/ScoreServer.h"
 #include "server/ServerConfig.h"
+#include "support/TestWorld.h"
 
 namespace TestSupport {
 
 // A port nobody listens on at the moment of the call.
 int FreePort();
+
+// Starts a program found on PATH with its standard output written to the file (by default thrown
+// away); its pid, or -1.
+int Spawn(const std::vector<std::string>& argv, const std::string& output = "/dev/null");
+// SIGTERM, then SIGKILL when the child is still there after 5 s; reaped either way.
+void StopChild(int pid);
 
 class TestScoreServer {
 public:
@@ -45,11 +54,17 @@ private:
     std::thread _thread;
 };
 
-// redis-server on a free port with no persistence, given 5 s to answer, stopped (by its pid)
-// when destroyed: SIGTERM, then SIGKILL when it is still there after 5 s.
+// redis-server on a free port with no persistence, in a temporary folder of its own, given 5 s
+// to answer, stopped (by its pid) when destroyed.
 class TestRedis {
 public:
-    TestRedis();
+    struct Options {
+        std::string user;         // with password: an ACL user of its own, the default user off
+        std::string password;     // requirepass (or the user's password) when set
+        bool unixSocket = false;  // also listens on redis.sock in its folder
+    };
+    TestRedis() : TestRedis(Options{}) {}
+    explicit TestRedis(Options options);
     ~TestRedis();
     TestRedis(const TestRedis&) = delete;
     TestRedis& operator=(const TestRedis&) = delete;
@@ -57,9 +72,18 @@ public:
     // It answered on its port.
     bool Running() const { return _answered; }
     int Port() const { return _port; }
+    // Its TCP address with the password it asks for.
+    BrickVolley::Server::RedisAddress Address() const;
+    std::string SocketPath() const;
     std::unique_ptr<BrickVolley::Server::IScoreStore> Store() const;
+    // Stops it and starts it again on the same port, empty; true when it answers again.
+    bool Restart();
 
 private:
+    bool Start();
+
+    Options _options;
+    std::unique_ptr<TempFolder> _folder;
     int _port = 0;
     int _pid = -1;
     bool _answered = false;
