@@ -58,11 +58,13 @@ void GameView::OnEnable() {
 void GameView::Start() { Platform::KeepScreenAwake(true); }
 
 void GameView::StartGame(const MapData* mapData, int currentLevelIndex) {
+    // One rule for every mode: the start ball table's.
+    const std::optional<int> count =
+        startBallCountConfig ? startBallCountConfig->GetStartBallCount(gameMode, currentLevelIndex) : std::optional<int>(1);
+    if (!count) return;  // the config said why: a mode without a start ball rule does not start
     if (mapGenerator) mapGenerator->Generate(mapData);
     if (mapMover) mapMover->SetCurrentSpaceWithBottom(defaultBottomSpace);
-    // One rule for every mode: the start ball table's.
-    const int count = startBallCountConfig ? startBallCountConfig->GetStartBallCount(gameMode, currentLevelIndex) : 1;
-    if (canonView) canonView->Setup(count);
+    if (canonView) canonView->Setup(*count);
     Write(score, 0);
     Write(maxScore, mapData ? mapData->MaxScore() : 1);
     _previousShootGameStageData.reset();
