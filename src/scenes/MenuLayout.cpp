@@ -92,6 +92,35 @@ std::optional<MenuLayout> MenuLayout::Load(const std::filesystem::path& file, st
             .Number("bestY", m.bestY, 0, 400)
             .Number("bestHeight", m.bestHeight, kMinText, 200)
             .Number("bestTextSize", m.bestTextSize, kMinText, kMaxText);
+        HelpPopupLayout& h = layout.helpPopup;
+        ConfigReader(*read, "helpPopup", problem)
+            .Number("contentHeight", h.contentHeight, 200, 1400)
+            .Number("pagesY", h.pagesY, 0, 1400)
+            .Number("pagesHeight", h.pagesHeight, 100, 1400)
+            .Number("textY", h.textY, 0, 1400)
+            .Number("textHeight", h.textHeight, kMinText, 600)
+            .Number("textSize", h.textSize, kMinText, kMaxText)
+            .Number("lineSpacing", h.lineSpacing, 0.8f, 3)
+            .Number("arrowX", h.arrowX, 0, 540)
+            .Number("arrowY", h.arrowY, 0, 600)
+            .Number("arrowSize", h.arrowSize, 48, 300)
+            .Point("pageNumberSize", h.pageNumberSize, kMinText, 1080)
+            .Number("pageNumberTextSize", h.pageNumberTextSize, kMinText, kMaxText);
+        SettingsPopupLayout& t = layout.settingsPopup;
+        ConfigReader(*read, "settingsPopup", problem)
+            .Number("rowGap", t.rowGap, 0, 200)
+            .Number("versionRoom", t.versionRoom, 0, 400)
+            .Number("versionY", t.versionY, 0, 400)
+            .Number("versionHeight", t.versionHeight, kMinText, 200)
+            .Number("versionTextSize", t.versionTextSize, kMinText, kMaxText);
+        DailyPopupLayout& d = layout.dailyPopup;
+        ConfigReader(*read, "dailyPopup", problem)
+            .Number("contentHeight", d.contentHeight, 100, 1400)
+            .Number("diamondX", d.diamondX, -540, 540)
+            .Number("diamondSize", d.diamondSize, 16, 600)
+            .Number("amountX", d.amountX, -540, 540)
+            .Point("amountSize", d.amountSize, kMinText, 1080)
+            .Number("amountTextSize", d.amountTextSize, kMinText, kMaxText);
         if (!problem.empty()) throw std::invalid_argument(problem);
     } catch (const std::exception& e) {
         error = file.filename().string() + ": " + e.what();

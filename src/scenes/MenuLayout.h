@@ -63,6 +63,39 @@ struct ModeRowLayout {
     float bestTextSize = 28;
 };
 
+// The menu's popups: what lies in their content areas, in reference pixels from the content's edges.
+struct HelpPopupLayout {
+    float contentHeight = 600;
+    float pagesY = 210;                  // the pictures' middle under the content's top
+    float pagesHeight = 420;
+    float textY = 140;                   // the page's text: its middle above the content's bottom
+    float textHeight = 90;
+    float textSize = 34;
+    float lineSpacing = 1.1f;
+    float arrowX = 220;                  // the page arrows' middles from the middle, and above the bottom
+    float arrowY = 44;
+    float arrowSize = 88;
+    Platform::Vector2 pageNumberSize{200, 60};  // "3/7" between the arrows
+    float pageNumberTextSize = 36;
+};
+
+struct SettingsPopupLayout {
+    float rowGap = 16;                   // between the rows of buttons
+    float versionRoom = 50;              // under the rows: the version line
+    float versionY = 16;                 // its bottom edge's height above the content's bottom
+    float versionHeight = 36;
+    float versionTextSize = 28;
+};
+
+struct DailyPopupLayout {
+    float contentHeight = 200;
+    float diamondX = -130;               // the diamond's middle from the content's middle
+    float diamondSize = 130;
+    float amountX = 110;                 // the amount's middle from the content's middle
+    Platform::Vector2 amountSize{320, 120};
+    float amountTextSize = 80;
+};
+
 struct MenuLayout {
     float columnWidth = 1000;            // the menu's column, centred
     float listTop = 640;                 // the level list's window, from the top edge
@@ -81,6 +114,9 @@ struct MenuLayout {
     ProgressionRowLayout progressionRow;
     PlayButtonLayout playButton;
     ButtonRowLayout buttonRow;
+    HelpPopupLayout helpPopup;
+    SettingsPopupLayout settingsPopup;
+    DailyPopupLayout dailyPopup;
     std::vector<std::string> languages{"en"};  // the settings' language button goes through these codes
 
     // Nothing, with the reason, for an unreadable file or a value out of range.

@@ -28,24 +28,23 @@ using namespace Tolvaris::GameComponents;
 
 namespace {
 
-constexpr float kRowGap = 16;
-
-// A full-width secondary button in a popup's content, top to bottom.
-Ui::ButtonParts ContentButton(SceneObject& content, const std::string& name, const std::string& key, int row, UiAssets& ui) {
+// A full-width secondary button in a popup's content, top to bottom, rows gap apart.
+Ui::ButtonParts ContentButton(SceneObject& content, const std::string& name, const std::string& key, int row, float gap,
+                              UiAssets& ui) {
     const float height = ui.Style().secondaryHeight;
     return Ui::MakeButton(content, {name, key, Ui::ButtonRole::Secondary,
-                                    {{0, 1}, {1, 1}, {0, -height / 2 - row * (height + kRowGap)}, {0, height}}},
+                                    {{0, 1}, {1, 1}, {0, -height / 2 - row * (height + gap)}, {0, height}}},
                           ui);
 }
 
-float ContentHeight(int rows, UiAssets& ui) { return rows * ui.Style().secondaryHeight + (rows - 1) * kRowGap; }
+float ContentHeight(int rows, float gap, UiAssets& ui) { return rows * ui.Style().secondaryHeight + (rows - 1) * gap; }
 
 // A switch row: a button that flips a saved on/off value, its caption saying the value in the
 // player's language; the saved-value view beside the button keeps the caption with the value.
 // A change is saved at once. Returns what brings the caption up to date after a change of language.
-std::function<void()> SwitchRow(SceneObject& content, const std::string& name, const std::string& key, int row,
+std::function<void()> SwitchRow(SceneObject& content, const std::string& name, const std::string& key, int row, float gap,
                                 Packs::DataManager::SavedDataBoolObject* value, UiAssets& ui) {
-    Ui::ButtonParts button = ContentButton(content, name, key, row, ui);
+    Ui::ButtonParts button = ContentButton(content, name, key, row, gap, ui);
     if (!value) {
         button.button->Owner().SetActive(false);
         return [] {};
@@ -65,9 +64,9 @@ std::function<void()> SwitchRow(SceneObject& content, const std::string& name, c
 }
 
 // Every language the texts are written in, from one to the next; the other rows' arguments follow.
-void LanguageRow(SceneObject& content, int row, const std::vector<std::string>& codes, Packs::Popup::Popup& popup, UiAssets& ui,
-                 std::vector<std::function<void()>> others) {
-    Ui::ButtonParts button = ContentButton(content, "Language", "settings.language", row, ui);
+void LanguageRow(SceneObject& content, int row, float gap, const std::vector<std::string>& codes, Packs::Popup::Popup& popup,
+                 UiAssets& ui, std::vector<std::function<void()>> others) {
+    Ui::ButtonParts button = ContentButton(content, "Language", "settings.language", row, gap, ui);
     auto refresh = [&ui, caption = button.captionText] { caption->SetArguments({ui.Texts().Text("settings.languageName")}); };
     refresh();
     popup.onOpen.Bind(refresh);
@@ -200,97 +199,131 @@ Popups::PopupRate::PopupRate& MakeRatePopup(SceneObject& managerObject, ScreenAs
     return rate;
 }
 
-MenuPopups BuildMenuPopups(MenuContext& menu) {
-    UiAssets& ui = menu.screens.Ui();
-    const UiPalette& palette = ui.Style().palette;
-    SceneObject& managerObject = menu.popupManagerObject;
-    GameAssets& game = menu.game;
-    MenuPopups made;
+namespace {
 
-    // Help: seven pages with pictures, turned with the arrows.
-    Ui::PopupParts helpParts;
-    auto& help = Ui::MakePopup<Popups::PopupHelps::PopupHelp>(managerObject, {"PopupHelp", "help.title", "", 600, {{"Close", "help.gotIt", Ui::ButtonRole::Primary, {}}}},
-                                                              ui, &helpParts);
-    SceneObject& pictures = SceneObject::Create("Pages", helpParts.content);
-    Ui::Place(pictures, {{0, 1}, {1, 1}, {0, -210}, {0, 420}});
+// Help: seven pages with pictures, turned with the arrows.
+Popups::PopupHelps::PopupHelp& BuildHelpPopup(SceneObject& managerObject, const HelpPopupLayout& l, UiAssets& ui) {
+    const UiPalette& palette = ui.Style().palette;
+    Ui::PopupParts parts;
+    auto& help = Ui::MakePopup<Popups::PopupHelps::PopupHelp>(
+        managerObject, {"PopupHelp", "help.title", "", l.contentHeight, {{"Close", "help.gotIt", Ui::ButtonRole::Primary, {}}}},
+        ui, &parts);
+    SceneObject& content = *parts.content;
+    SceneObject& pictures = SceneObject::Create("Pages", &content);
+    Ui::Place(pictures, {{0, 1}, {1, 1}, {0, -l.pagesY}, {0, l.pagesHeight}});
     PaintPages(help, pictures, palette);
-    Platform::Text& desc = Ui::MakeLabel(*helpParts.content, {"", 34, false, palette.text}, {{0, 0}, {1, 0}, {0, 140}, {0, 90}});
-    desc.SetLineSpacing(1.1f);
+    Platform::Text& desc = Ui::MakeLabel(content, {"", l.textSize, false, palette.text}, {{0, 0}, {1, 0}, {0, l.textY}, {0, l.textHeight}});
+    desc.SetLineSpacing(l.lineSpacing);
     help.currPageDescText = &desc;
     help.pageText = [&ui](int page) { return ui.Texts().Text("help.page" + std::to_string(page)); };
-    Ui::ButtonParts back = Ui::MakeIconButton(*helpParts.content, "Back", ShapeKind::Back, Ui::Box::At({0.5f, 0}, {-220, 44}, {88, 88}), ui);
-    Ui::ButtonParts next = Ui::MakeIconButton(*helpParts.content, "Next", ShapeKind::Play, Ui::Box::At({0.5f, 0}, {220, 44}, {88, 88}), ui);
+    const Vector2 arrow{l.arrowSize, l.arrowSize};
+    Ui::ButtonParts back = Ui::MakeIconButton(content, "Back", ShapeKind::Back, Ui::Box::At({0.5f, 0}, {-l.arrowX, l.arrowY}, arrow), ui);
+    Ui::ButtonParts next = Ui::MakeIconButton(content, "Next", ShapeKind::Play, Ui::Box::At({0.5f, 0}, {l.arrowX, l.arrowY}, arrow), ui);
     back.button->onClick.Bind([&help] { help.showBackPage(); });
     next.button->onClick.Bind([&help] { help.showNextPage(); });
     help.btnBackPage = back.button;
     help.btnNextPage = next.button;
-    help.currPageText = &Ui::MakeLabel(*helpParts.content, {"", 36, true, palette.muted}, Ui::Box::At({0.5f, 0}, {0, 44}, {200, 60}));
-    made.help = &help;
+    help.currPageText = &Ui::MakeLabel(content, {"", l.pageNumberTextSize, true, palette.muted},
+                                       Ui::Box::At({0.5f, 0}, {0, l.arrowY}, l.pageNumberSize));
+    return help;
+}
 
-    Ui::PopupParts rateParts;
-    auto& rate = MakeRatePopup(managerObject, menu.screens, &rateParts);
-    made.rate = &rate;
+// Reset: asked once more, since it cannot be undone.
+Packs::Popup::Popup& BuildResetPopup(SceneObject& managerObject, GameAssets& game, ScreenAssets& screens) {
+    auto& sceneLoader = screens.SceneLoader();
+    return Ui::MakePopup(managerObject, {"PopupResetProgress", "reset.title", "reset.message", 0,
+                                         {{"Reset", "reset.confirm", Ui::ButtonRole::Primary,
+                                           [&game, &sceneLoader](Packs::Popup::Popup& p) {
+                                               p.Close();
+                                               ResetProgress(game);
+                                               sceneLoader.LoadMenuScene();
+                                           }},
+                                          {"Keep", "reset.keep", Ui::ButtonRole::Secondary, {}, false, true}}},
+                         screens.Ui());
+}
 
-    // Reset: asked once more, since it cannot be undone.
-    auto& sceneLoader = menu.screens.SceneLoader();
-    auto& reset = Ui::MakePopup(managerObject, {"PopupResetProgress", "reset.title", "reset.message", 0,
-                                                {{"Reset", "reset.confirm", Ui::ButtonRole::Primary,
-                                                  [&game, &sceneLoader](Packs::Popup::Popup& p) {
-                                                      p.Close();
-                                                      ResetProgress(game);
-                                                      sceneLoader.LoadMenuScene();
-                                                  }},
-                                                 {"Keep", "reset.keep", Ui::ButtonRole::Secondary, {}, false, true}}},
-                                ui);
+// The popups the settings lead to.
+struct SettingsLinks {
+    Popups::PopupHelps::PopupHelp& help;
+    Popups::PopupRate::PopupRate& rate;
+    bool canRate;  // the rating popup has its link
+    Packs::Popup::Popup& reset;
+};
 
-    // Settings: switches, language, and the ways to the other popups. The rating row shows only
-    // while the rating popup has its link. With usage data off nothing is recorded.
-    const bool canRate = rateParts.buttons.front().button->Owner().ActiveSelf();
-    const int rows = canRate ? 7 : 6;
-    Ui::PopupParts settingsParts;
+// Settings: switches, language, and the ways to the other popups. The rating row shows only
+// while the rating popup has its link. With usage data off nothing is recorded.
+Popups::PopupSetting::PopupSetting& BuildSettingsPopup(MenuContext& menu, const SettingsLinks& links) {
+    UiAssets& ui = menu.screens.Ui();
+    const MenuLayout& layout = menu.screens.Menu().Layout();
+    const SettingsPopupLayout& l = layout.settingsPopup;
+    const int rows = links.canRate ? 7 : 6;
+    Ui::PopupParts parts;
     auto& settings = Ui::MakePopup<Popups::PopupSetting::PopupSetting>(
-        managerObject, {"PopupSetting", "settings.title", "", ContentHeight(rows, ui) + 50,
-                        {{"Close", "common.close", Ui::ButtonRole::Primary,
-                          [](Packs::Popup::Popup& p) { static_cast<Popups::PopupSetting::PopupSetting&>(p).TriggerClose(); }}}},
-        ui, &settingsParts);
-    SceneObject& content = *settingsParts.content;
-    auto& registry = game.Registry();
-    std::vector<std::function<void()>> switches{
-        SwitchRow(content, "Music", "settings.music", 0, registry.Find<Packs::DataManager::SavedDataBoolObject>("MusicOn"), ui),
-        SwitchRow(content, "Sound", "settings.sound", 1, registry.Find<Packs::DataManager::SavedDataBoolObject>("SoundOn"), ui),
-        SwitchRow(content, "Analytics", "settings.analytics", 2,
-                  registry.Find<Packs::DataManager::SavedDataBoolObject>("AnalyticsOn"), ui)};
-    LanguageRow(content, 3, menu.screens.Menu().Layout().languages, settings, ui, switches);
-    ContentButton(content, "Help", "settings.help", 4, ui).button->onClick.Bind([&settings] { settings.TriggerHelp(); });
-    settings.actionHelp.Bind([&help] { help.Open(); });
-    if (canRate) {
-        ContentButton(content, "Rate", "settings.rate", 5, ui).button->onClick.Bind([&settings] { settings.TriggerReview(); });
-        settings.actionReview.Bind([&rate] { rate.Open(); });
+        menu.popupManagerObject, {"PopupSetting", "settings.title", "", ContentHeight(rows, l.rowGap, ui) + l.versionRoom,
+                                  {{"Close", "common.close", Ui::ButtonRole::Primary,
+                                    [](Packs::Popup::Popup& p) { static_cast<Popups::PopupSetting::PopupSetting&>(p).TriggerClose(); }}}},
+        ui, &parts);
+    SceneObject& content = *parts.content;
+    auto& registry = menu.game.Registry();
+    const auto saved = [&registry](const char* name) { return registry.Find<Packs::DataManager::SavedDataBoolObject>(name); };
+    std::vector<std::function<void()>> switches{SwitchRow(content, "Music", "settings.music", 0, l.rowGap, saved("MusicOn"), ui),
+                                                SwitchRow(content, "Sound", "settings.sound", 1, l.rowGap, saved("SoundOn"), ui),
+                                                SwitchRow(content, "Analytics", "settings.analytics", 2, l.rowGap, saved("AnalyticsOn"), ui)};
+    LanguageRow(content, 3, l.rowGap, layout.languages, settings, ui, switches);
+    ContentButton(content, "Help", "settings.help", 4, l.rowGap, ui).button->onClick.Bind([&settings] { settings.TriggerHelp(); });
+    settings.actionHelp.Bind([&help = links.help] { help.Open(); });
+    if (links.canRate) {
+        ContentButton(content, "Rate", "settings.rate", 5, l.rowGap, ui).button->onClick.Bind([&settings] { settings.TriggerReview(); });
+        settings.actionReview.Bind([&rate = links.rate] { rate.Open(); });
     }
-    ContentButton(content, "Reset", "settings.reset", rows - 1, ui).button->onClick.Bind([&settings, &reset] {
+    ContentButton(content, "Reset", "settings.reset", rows - 1, l.rowGap, ui).button->onClick.Bind([&settings, &reset = links.reset] {
         settings.Close();
         reset.Open();
     });
-    settings.tvVersion = &Ui::MakeLabel(content, {"", 28, false, palette.muted}, {{0, 0}, {1, 0}, {0, 16}, {0, 36}});
-    made.settings = &settings;
+    settings.tvVersion = &Ui::MakeLabel(content, {"", l.versionTextSize, false, ui.Style().palette.muted},
+                                        {{0, 0}, {1, 0}, {0, l.versionY}, {0, l.versionHeight}});
+    return settings;
+}
 
-    // Quit, asked by Escape.
-    made.quit = &Ui::MakePopup<Popups::PopupQuitGame::PopupQuitGame>(
+// Quit, asked by Escape.
+Popups::PopupQuitGame::PopupQuitGame& BuildQuitPopup(SceneObject& managerObject, UiAssets& ui) {
+    return Ui::MakePopup<Popups::PopupQuitGame::PopupQuitGame>(
         managerObject, {"PopupQuitGame", "quit.title", "quit.message", 0,
                         {{"Quit", "quit.confirm", Ui::ButtonRole::Primary,
                           [](Packs::Popup::Popup& p) { static_cast<Popups::PopupQuitGame::PopupQuitGame&>(p).QuitGame(); }},
                          {"Stay", "quit.stay", Ui::ButtonRole::Secondary, {}, false, true}}},
         ui);
+}
 
-    // The day's bonus: already in the counter when this shows.
-    Ui::PopupParts dailyParts;
-    made.daily = &Ui::MakePopup(managerObject, {"PopupDailyBonus", "daily.title", "daily.message", 200,
+// The day's bonus: already in the counter when this shows.
+void BuildDailyPopup(SceneObject& managerObject, const DailyPopupLayout& l, UiAssets& ui, MenuPopups& made) {
+    const UiPalette& palette = ui.Style().palette;
+    Ui::PopupParts parts;
+    made.daily = &Ui::MakePopup(managerObject, {"PopupDailyBonus", "daily.title", "daily.message", l.contentHeight,
                                                 {{"Collect", "daily.collect", Ui::ButtonRole::Primary, {}}}},
-                                ui, &dailyParts);
-    made.dailyGem = &Ui::MakeIcon(*dailyParts.content, "Diamond", ShapeKind::Diamond, Ui::Box::At({0.5f, 0.5f}, {-130, 0}, {130, 130}),
-                                  palette.primary).Owner();
-    made.dailyAmount = &Ui::MakeLabel(*dailyParts.content, {"", 80, true, palette.accent, Platform::TextAlign::Left},
-                                      Ui::Box::At({0.5f, 0.5f}, {110, 0}, {320, 120}));
+                                ui, &parts);
+    made.dailyGem = &Ui::MakeIcon(*parts.content, "Diamond", ShapeKind::Diamond,
+                                  Ui::Box::At({0.5f, 0.5f}, {l.diamondX, 0}, {l.diamondSize, l.diamondSize}), palette.primary)
+                         .Owner();
+    made.dailyAmount = &Ui::MakeLabel(*parts.content, {"", l.amountTextSize, true, palette.accent, Platform::TextAlign::Left},
+                                      Ui::Box::At({0.5f, 0.5f}, {l.amountX, 0}, l.amountSize));
+}
+
+}  // namespace
+
+MenuPopups BuildMenuPopups(MenuContext& menu) {
+    UiAssets& ui = menu.screens.Ui();
+    const MenuLayout& layout = menu.screens.Menu().Layout();
+    SceneObject& managerObject = menu.popupManagerObject;
+    MenuPopups made;
+    made.help = &BuildHelpPopup(managerObject, layout.helpPopup, ui);
+    Ui::PopupParts rateParts;
+    made.rate = &MakeRatePopup(managerObject, menu.screens, &rateParts);
+    Packs::Popup::Popup& reset = BuildResetPopup(managerObject, menu.game, menu.screens);
+    const bool canRate = rateParts.buttons.front().button->Owner().ActiveSelf();
+    made.settings = &BuildSettingsPopup(menu, {*made.help, *made.rate, canRate, reset});
+    made.quit = &BuildQuitPopup(managerObject, ui);
+    BuildDailyPopup(managerObject, layout.dailyPopup, ui, made);
     return made;
 }
 

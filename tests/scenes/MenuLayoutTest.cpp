@@ -21,6 +21,9 @@ TEST(MenuLayout, TheShippedFileLoadsWithTheLookOfTheDesign) {
     EXPECT_EQ(layout->buttonRow.slotWidth, 188);
     EXPECT_EQ(layout->rewardBar.size, (Platform::Vector2{900, 120}));
     EXPECT_GE(layout->modeRow.bestTextSize, 28);
+    EXPECT_EQ(layout->helpPopup.contentHeight, 600);
+    EXPECT_EQ(layout->settingsPopup.rowGap, 16);
+    EXPECT_EQ(layout->dailyPopup.amountTextSize, 80);
 }
 
 TEST(MenuLayout, BadValuesAreRefusedWithWhatIsWrong) {
@@ -33,6 +36,10 @@ TEST(MenuLayout, BadValuesAreRefusedWithWhatIsWrong) {
         {R"({"playButton": {"width": 50}})", "menu.json: playButton.width is 50, outside 200 to 1080"},
         {R"({"buttonRow": {"buttonSize": 200}})", "menu.json: buttonRow.buttonSize must fit in its slot (slotWidth and height)"},
         {R"({"levelList": {"cornerRadius": -4}})", "menu.json: levelList.cornerRadius is -4, outside 0 to 200"},
+        {R"({"helpPopup": {"textSize": 12}})", "menu.json: helpPopup.textSize is 12, outside 28 to 200"},
+        {R"({"helpPopup": {"pageNumberSize": [200, 10]}})", "menu.json: helpPopup.pageNumberSize is [200,10], outside 28 to 1080"},
+        {R"({"settingsPopup": {"rowGap": -1}})", "menu.json: settingsPopup.rowGap is -1, outside 0 to 200"},
+        {R"({"dailyPopup": {"amountTextSize": "big"}})", "menu.json: dailyPopup.amountTextSize is not a number"},
     };
     TestSupport::TempFolder folder;
     const auto file = folder.Path() / "menu.json";
