@@ -188,6 +188,30 @@ Packs::Mission::MissionManager& AddMissionManager(Platform::Scene& scene, GameAs
     return manager;
 }
 
+namespace {
+// The daily and main pages under the tabs, a row per mission; returns every row.
+std::shared_ptr<std::vector<MissionGroupItem*>> BuildMissionPages(PopupMission& popup, SceneObject& content, GameAssets& assets,
+                                                                  UiAssets& ui, float width, const ProgressionScreenHooks& hooks) {
+    const MissionsLayout& l = Missions();
+    const float top = l.tabHeight + ui.Style().popupSpacing;
+    const Ui::Box pageBox{{0, 0}, {1, 1}, {0, -top / 2}, {0, -top}};
+    SceneObject& dailyPage = SceneObject::Create("DailyQuestPage", &content);
+    Ui::Place(dailyPage, pageBox);
+    SceneObject& mainPage = SceneObject::Create("MainQuestPage", &content);
+    Ui::Place(mainPage, pageBox);
+    auto rows = std::make_shared<std::vector<MissionGroupItem*>>();
+    int index = 0;
+    for (const MissionItem& mission : assets.Progression().DailyMissions())
+        rows->push_back(&BuildMissionRow(dailyPage, index++, mission.type, assets, ui, width, hooks));
+    index = 0;
+    for (const MissionItem& mission : assets.Progression().MainMissions())
+        rows->push_back(&BuildMissionRow(mainPage, index++, mission.type, assets, ui, width, hooks));
+    popup.dailyQuestPage = &dailyPage;
+    popup.mainQuestPage = &mainPage;
+    return rows;
+}
+}  // namespace
+
 PopupMission& BuildMissionPopup(SceneObject& managerObject, GameAssets& assets, UiAssets& ui, const ProgressionScreenHooks& hooks) {
     const UiStyle& style = ui.Style();
     const ProgressionAssets& progression = assets.Progression();
@@ -207,22 +231,8 @@ PopupMission& BuildMissionPopup(SceneObject& managerObject, GameAssets& assets, 
     const Tab main = BuildTab(content, "missions.main", tabWidth + l.tabGap, tabWidth, style.palette, ui);
     daily.button->OnClick.Subscribe([&popup] { popup.showDailyQuestPage(); });
     main.button->OnClick.Subscribe([&popup] { popup.showMainQuestPage(); });
+    auto missionRows = BuildMissionPages(popup, content, assets, ui, width, hooks);
 
-    const Ui::Box pageBox{{0, 0}, {1, 1}, {0, -(l.tabHeight + style.popupSpacing) / 2}, {0, -(l.tabHeight + style.popupSpacing)}};
-    SceneObject& dailyPage = SceneObject::Create("DailyQuestPage", &content);
-    Ui::Place(dailyPage, pageBox);
-    SceneObject& mainPage = SceneObject::Create("MainQuestPage", &content);
-    Ui::Place(mainPage, pageBox);
-    auto missionRows = std::make_shared<std::vector<MissionGroupItem*>>();
-    int index = 0;
-    for (const MissionItem& mission : progression.DailyMissions())
-        missionRows->push_back(&BuildMissionRow(dailyPage, index++, mission.type, assets, ui, width, hooks));
-    index = 0;
-    for (const MissionItem& mission : progression.MainMissions())
-        missionRows->push_back(&BuildMissionRow(mainPage, index++, mission.type, assets, ui, width, hooks));
-
-    popup.dailyQuestPage = &dailyPage;
-    popup.mainQuestPage = &mainPage;
     popup.dailyQuestTabSelect = daily.select;
     popup.dailyQuestTabUnSelect = daily.unSelect;
     popup.mainQuestTabSelect = main.select;
@@ -321,37 +331,26 @@ PopupConfirmPurchase& BuildPurchaseQuestion(SceneObject& managerObject, UiAssets
 }
 }  // namespace
 
-PopupShopping& BuildShopPopup(SceneObject& managerObject, GameAssets& assets, UiAssets& ui, const ProgressionScreenHooks& hooks) {
-    const UiStyle& style = ui.Style();
-    ProgressionAssets& progression = assets.Progression();
-    if (!progression.ThemeRow()) progression.SetThemeRow(MakeThemeRow(ui));
-    progression.UseTexts(ui.Texts());
-    const ShopLayout& l = Shop();
-    const int themes = static_cast<int>(progression.Themes().GetListBallThemes().size());
-    const int gridRows = (themes + l.columns - 1) / l.columns;
-    const float gridHeight = gridRows * l.cellSize.y + std::max(0, gridRows - 1) * l.cellSpacing;
-    Ui::PopupParts parts;
-    auto& shop = Ui::MakePopup<PopupShopping>(
-        managerObject,
-        {"PopupShopping", "shop.title", "", l.balanceHeight + style.popupSpacing + gridHeight,
-         {{"Close", "common.close", Ui::ButtonRole::Secondary, {}}}},
-        ui, &parts);
-    SceneObject& content = *parts.content;
-    auto* diamonds = assets.Registry().Find<Packs::DataManager::SavedDataIntObject>("Diamonds");
-
-    // The balance, following every payment.
+namespace {
+// The balance, following every payment.
+void AddBalance(SceneObject& content, Packs::DataManager::SavedDataIntObject* diamonds, const UiPalette& palette, const ShopLayout& l) {
     Icon(content, "Diamond", ShapeKind::Diamond,
-         Pinned({0.5f, 1}, {l.balanceDiamondX, l.balanceDiamondY}, {l.balanceDiamondSize, l.balanceDiamondSize}), style.palette.primary);
-    Platform::Text& balance = Label(content, {"", l.balanceTextSize, true, style.palette.text, Platform::TextAlign::Left},
+         Pinned({0.5f, 1}, {l.balanceDiamondX, l.balanceDiamondY}, {l.balanceDiamondSize, l.balanceDiamondSize}), palette.primary);
+    Platform::Text& balance = Label(content, {"", l.balanceTextSize, true, palette.text, Platform::TextAlign::Left},
                                     {{0.5f, 1}, {0.5f, 1}, {l.balanceX, 0}, {l.balanceWidth, l.balanceHeight}, {0, 1}});
-    if (diamonds) {
-        auto& view = balance.Owner().AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
-        view.targets = {diamonds};
-        view.updateFirstIntCallBack.Bind([&balance](int32_t n) { balance.SetContent(Packs::FormatGrouped(n)); });
-    }
+    if (!diamonds) return;
+    auto& view = balance.Owner().AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
+    view.targets = {diamonds};
+    view.updateFirstIntCallBack.Bind([&balance](int32_t n) { balance.SetContent(Packs::FormatGrouped(n)); });
+}
 
+// The grid of themes under the balance. A tap is reported as a ball-pack click, then buys or
+// chooses the theme; a tap that would spend diamonds asks first.
+SceneObject& BuildThemePage(SceneObject& content, SceneObject& managerObject, PopupShopping& shop, ProgressionAssets& progression,
+                            UiAssets& ui, float top) {
+    const ShopLayout& l = Shop();
     SceneObject& page = SceneObject::Create("BallPage", &content);
-    Ui::Place(page, {{0, 0}, {1, 1}, {0, -(l.balanceHeight + style.popupSpacing) / 2}, {0, -(l.balanceHeight + style.popupSpacing)}});
+    Ui::Place(page, {{0, 0}, {1, 1}, {0, -top / 2}, {0, -top}});
     page.SetActive(false);
     SceneObject& grid = SceneObject::Create("Grid", &page);
     Ui::Place(grid, Ui::Box::Fill());
@@ -363,8 +362,6 @@ PopupShopping& BuildShopPopup(SceneObject& managerObject, GameAssets& assets, Ui
     list.ballThemeManager = &progression.Themes();
     list.gridRoot = &grid;
     list._ballPackItemUi = progression.ThemeRow();
-    // A tap is reported as a ball-pack click, then buys or chooses the theme; a tap that would
-    // spend diamonds asks first.
     PopupConfirmPurchase& question = BuildPurchaseQuestion(managerObject, ui);
     list.clickUseBallPackItem.Subscribe([&shop, &question](BallTheme& theme) {
         shop.UseBallPackItem(BallUseItem{BallPackType::circle, theme.NormalSprite(), theme.label, theme.OldPrice(), theme.CurrentPrice()});
@@ -375,6 +372,32 @@ PopupShopping& BuildShopPopup(SceneObject& managerObject, GameAssets& assets, Ui
         question.Ask(theme, [&shop, &theme] { shop.UseBallPackItem(theme); });
     });
     page.SetActive(true);
+    // The names in the language chosen meanwhile.
+    shop.onOpen.Bind([&list, &progression] {
+        if (list.HasStarted() && progression.Themes().CurrentBallTheme()) list.UpdateUI(*progression.Themes().CurrentBallTheme());
+    });
+    return page;
+}
+}  // namespace
+
+PopupShopping& BuildShopPopup(SceneObject& managerObject, GameAssets& assets, UiAssets& ui, const ProgressionScreenHooks& hooks) {
+    const UiStyle& style = ui.Style();
+    const ShopLayout& l = Shop();
+    ProgressionAssets& progression = assets.Progression();
+    if (!progression.ThemeRow()) progression.SetThemeRow(MakeThemeRow(ui));
+    progression.UseTexts(ui.Texts());
+    const int themes = static_cast<int>(progression.Themes().GetListBallThemes().size());
+    const int gridRows = (themes + l.columns - 1) / l.columns;
+    const float gridHeight = gridRows * l.cellSize.y + std::max(0, gridRows - 1) * l.cellSpacing;
+    Ui::PopupParts parts;
+    auto& shop = Ui::MakePopup<PopupShopping>(
+        managerObject,
+        {"PopupShopping", "shop.title", "", l.balanceHeight + style.popupSpacing + gridHeight,
+         {{"Close", "common.close", Ui::ButtonRole::Secondary, {}}}},
+        ui, &parts);
+    auto* diamonds = assets.Registry().Find<Packs::DataManager::SavedDataIntObject>("Diamonds");
+    AddBalance(*parts.content, diamonds, style.palette, l);
+    SceneObject& page = BuildThemePage(*parts.content, managerObject, shop, progression, ui, l.balanceHeight + style.popupSpacing);
 
     shop.analyticController = &progression.Analytics();
     shop.toastEvent = &ui.Toasts();
@@ -383,10 +406,6 @@ PopupShopping& BuildShopPopup(SceneObject& managerObject, GameAssets& assets, Ui
     shop.BallPage = &page;
     shop.notEnoughDiamondsText = ui.Texts().Find("shop.notEnoughDiamonds");
     shop.ballAppliedText = ui.Texts().Find("shop.ballApplied");
-    // The names in the language chosen meanwhile.
-    shop.onOpen.Bind([&list, &progression] {
-        if (list.HasStarted() && progression.Themes().CurrentBallTheme()) list.UpdateUI(*progression.Themes().CurrentBallTheme());
-    });
     shop.onPurchased.Bind([hooks] {
         if (hooks.checkpoint) hooks.checkpoint();
     });
