@@ -12,6 +12,7 @@
 #include "play/GameStageData.h"
 #include "progression/MapResultSavedObject.h"
 #include "scenes/GameAssets.h"
+#include "scenes/HelpPages.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/MenuBuilders.h"
 #include "scenes/ScreenAssets.h"
@@ -103,80 +104,50 @@ void ResetProgress(GameAssets& game) {
 struct PagePainter {
     SceneObject& page;
     const UiPalette& palette;
+    const HelpPieceSizes& sizes;
 
-    void Block(Vector2 at, int health, Color color, float size = 96) {
-        Platform::Image& block = Ui::MakePanel(page, "Block", Ui::Box::At({0.5f, 0.5f}, at, {size, size}), color, 18);
-        block.SetRaycastTarget(false);
-        Ui::MakeLabel(block.Owner(), {std::to_string(health), 40, true, palette.board});
-    }
     void Icon(ShapeKind shape, Vector2 at, float size, Color color) {
         Ui::MakeIcon(page, "Icon", shape, Ui::Box::At({0.5f, 0.5f}, at, {size, size}), color);
     }
-    void Dots(Vector2 from, Vector2 to, int count, Color color) {
-        for (int i = 1; i <= count; ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(count + 1);
-            Icon(ShapeKind::Dot, from + (to - from) * t, 14, color);
+    void Block(const HelpPiece& piece) {
+        const float size = piece.size > 0 ? piece.size : sizes.blockSize;
+        Platform::Image& block = Ui::MakePanel(page, "Block", Ui::Box::At({0.5f, 0.5f}, piece.at, {size, size}),
+                                               piece.colour.Of(palette), sizes.blockCornerRadius);
+        block.SetRaycastTarget(false);
+        Ui::MakeLabel(block.Owner(), {std::to_string(piece.health), sizes.blockTextSize, true, palette.board});
+    }
+    void Dots(const HelpPiece& piece) {
+        for (int i = 1; i <= piece.count; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(piece.count + 1);
+            Icon(ShapeKind::Dot, piece.at + (piece.to - piece.at) * t, sizes.dotSize, piece.colour.Of(palette));
         }
     }
-    void Cannon(Vector2 at) { Icon(ShapeKind::Cannon, at, 90, palette.primary); }
-    void Line(float y) {
-        Ui::MakePanel(page, "Line", {{0.1f, 0.5f}, {0.9f, 0.5f}, {0, y}, {0, 6}}, palette.line, 3).SetRaycastTarget(false);
+    void Strip(const std::string& name, Vector2 span, float y, float height, Color color, float cornerRadius) {
+        Ui::MakePanel(page, name, {{span.x, 0.5f}, {span.y, 0.5f}, {0, y}, {0, height}}, color, cornerRadius).SetRaycastTarget(false);
+    }
+    void Draw(const HelpPiece& piece) {
+        using Kind = HelpPiece::Kind;
+        switch (piece.kind) {
+            case Kind::Block: Block(piece); break;
+            case Kind::Icon: Icon(piece.shape, piece.at, piece.size, piece.colour.Of(palette)); break;
+            case Kind::Dots: Dots(piece); break;
+            case Kind::Cannon: Icon(ShapeKind::Cannon, piece.at, sizes.cannonSize, palette.primary); break;
+            case Kind::Line: Strip("Line", sizes.lineSpan, piece.y, sizes.lineHeight, palette.line, sizes.lineCornerRadius); break;
+            case Kind::Label:
+                Ui::MakeLabel(page, {piece.text, piece.textSize, true, piece.colour.Of(palette)}, Ui::Box::At({0.5f, 0.5f}, piece.at, piece.box));
+                break;
+            case Kind::Band: Strip(piece.name, sizes.bandSpan, piece.y, piece.height, piece.colour.Of(palette), piece.cornerRadius); break;
+        }
     }
 };
 
 void PaintPages(Popups::PopupHelps::PopupHelp& help, SceneObject& area, const UiPalette& palette) {
-    const Color blue = palette.primary, violet = Color::FromHex("#7C6CFF"), pink = Color::FromHex("#FF5FA2"), gold = palette.accent;
-    for (int number = 1; number <= Popups::PopupHelps::PopupHelp::MAX_PAGE; ++number) {
+    const HelpPages& pictures = HelpPages::Shipped(Popups::PopupHelps::PopupHelp::MAX_PAGE);
+    for (size_t number = 1; number <= pictures.pages.size(); ++number) {
         SceneObject& page = SceneObject::Create("Page" + std::to_string(number), &area);
         Ui::Place(page, Ui::Box::Fill());
-        PagePainter paint{page, palette};
-        switch (number) {
-            case 1:  // touch to shoot
-                paint.Block({0, 130}, 3, blue);
-                paint.Dots({0, -150}, {0, 80}, 8, palette.text);
-                paint.Icon(ShapeKind::Ball, {0, -40}, 30, palette.text);
-                paint.Line(-185);
-                paint.Cannon({0, -150});
-                break;
-            case 2:  // drag to aim
-                paint.Dots({0, -150}, {-260, 150}, 9, palette.muted);
-                paint.Dots({0, -150}, {230, 150}, 9, palette.text);
-                paint.Icon(ShapeKind::Dot, {230, 150}, 34, palette.text);
-                paint.Icon(ShapeKind::Back, {-70, 60}, 60, palette.muted);
-                paint.Line(-185);
-                paint.Cannon({0, -150});
-                break;
-            case 3:  // +1 item
-                paint.Icon(ShapeKind::Ring, {-170, 40}, 130, blue);
-                Ui::MakeLabel(page, {"+1", 48, true, blue}, Ui::Box::At({0.5f, 0.5f}, {-170, 40}, {130, 70}));
-                paint.Icon(ShapeKind::Play, {0, 40}, 60, palette.muted);
-                for (int i = 0; i < 3; ++i) paint.Icon(ShapeKind::Ball, {120.0f + i * 60, 40}, 44, palette.text);
-                break;
-            case 4:  // screwed blocks stay
-                for (int i = 0; i < 4; ++i) paint.Block({-180.0f + i * 120, 60}, 4 + i, i == 1 ? violet : blue);
-                for (const Vector2 corner : {Vector2{-96, 96}, Vector2{-24, 96}, Vector2{-96, 24}, Vector2{-24, 24}})
-                    paint.Icon(ShapeKind::Dot, corner, 16, palette.board);
-                paint.Icon(ShapeKind::Lock, {-60, -80}, 70, violet);
-                paint.Line(-150);
-                break;
-            case 5:  // three rows go on continue
-                for (int row = 0; row < 3; ++row) {
-                    for (int i = 0; i < 5; ++i) paint.Block({-240.0f + i * 120, -120.0f + row * 100}, 9 + row * 3 + i, row == 0 ? pink : gold, 88);
-                }
-                Ui::MakePanel(page, "Removed", {{0.05f, 0.5f}, {0.95f, 0.5f}, {0, -20}, {0, 300}}, Color{1, 0.3f, 0.43f, 0.18f}, 24)
-                    .SetRaycastTarget(false);
-                paint.Line(-185);
-                break;
-            case 6:  // lasers
-                for (int i = 0; i < 5; ++i) paint.Block({-240.0f + i * 120, 40}, 2 + i, i % 2 ? violet : blue, 88);
-                Ui::MakePanel(page, "Beam", {{0.05f, 0.5f}, {0.95f, 0.5f}, {0, 40}, {0, 10}}, gold, 5).SetRaycastTarget(false);
-                paint.Icon(ShapeKind::LaserHorizontal, {0, -110}, 100, gold);
-                break;
-            default:  // stars
-                for (int i = 0; i < 3; ++i) paint.Icon(ShapeKind::Star, {(i - 1) * 170.0f, i == 1 ? 80.0f : 50.0f}, i == 1 ? 150.0f : 120.0f, gold);
-                paint.Icon(ShapeKind::Trophy, {0, -120}, 110, palette.text);
-                break;
-        }
+        PagePainter paint{page, palette, pictures.sizes};
+        for (const HelpPiece& piece : pictures.pages[number - 1]) paint.Draw(piece);
         help.pages.emplace_back(&page);
     }
 }
