@@ -18,14 +18,14 @@ enum class GameMode {
 class StartBallCountConfig : public Platform::Asset {
 public:
     // The mode's rule: the level's entry of the table (the index clamped into it) or its fixed
-    // count; a mode without a rule starts with 52.
-    int GetStartBallCount(GameMode gameMode, int currentLevelIndex) const;
+    // count. Nothing, with the reason logged, for a mode without a rule or an empty table: such a
+    // game does not start.
+    std::optional<int> GetStartBallCount(GameMode gameMode, int currentLevelIndex) const;
     int GetBallCountInNormalMode(int currentLevelIndex) const;
 
     std::vector<int> ballCountByLevel{1};  // level 0, 1, 2...; at least one entry
-    // Per mode: a fixed count, or nothing for the table. The mode records replace these.
-    std::map<GameMode, std::optional<int>> countByMode{
-        {GameMode::Normal, std::nullopt}, {GameMode::Ball100, 100}, {GameMode::Classic, 1}};
+    // Per mode: a fixed count, or nothing for the table; filled from the mode records.
+    std::map<GameMode, std::optional<int>> countByMode;
 };
 
 }  // namespace Tolvaris::GameComponents::MapGenerator

@@ -17,7 +17,8 @@ struct GameModeRecord {
     GameMode mode = GameMode::Normal;
     std::string name;           // on the command line: "normal"
     std::string scene;          // the play scene's name: "NormalGamePlay"
-    std::string titleKey;       // the mode's title (text key)
+    std::string titleKey;       // the mode's title (text key), on its menu button too
+    std::string menuButton;     // the name of the mode's button on the menu; empty: played from the level list
     std::string levelTitleKey;  // when set, the title names the level: its number fills {0}
     std::string winTitleKey;    // the win popup's title
     std::string winNextKey;     // the win popup's first button

@@ -69,10 +69,12 @@ void GameView::Start() { Platform::KeepScreenAwake(true); }
 
 void GameView::StartGame(const MapData* mapData, int currentLevelIndex) {
     if (!Wired()) return;
+    // One rule for every mode: the start ball table's.
+    const std::optional<int> count = startBallCountConfig->GetStartBallCount(gameMode, currentLevelIndex);
+    if (!count) return;  // the config said why: a mode without a start ball rule does not start
     mapGenerator->Generate(mapData);
     mapMover->SetCurrentSpaceWithBottom(defaultBottomSpace);
-    // One rule for every mode: the start ball table's.
-    canonView->Setup(startBallCountConfig->GetStartBallCount(gameMode, currentLevelIndex));
+    canonView->Setup(*count);
     Write(score, 0);
     Write(maxScore, mapData ? mapData->MaxScore() : 1);
     _previousShootGameStageData.reset();

@@ -99,6 +99,7 @@ std::optional<Record> ReadRecord(const json& node, const std::string& place, std
         .Text("name", r.name)
         .Text("scene", r.scene)
         .Text("titleKey", r.titleKey)
+        .Text("menuButton", r.menuButton, true)
         .Text("levelTitleKey", r.levelTitleKey, true)
         .Text("winTitleKey", r.winTitleKey)
         .Text("winNextKey", r.winNextKey)

@@ -89,7 +89,7 @@ void BuildLevelItem(SceneObject& root, GameAssets& game, ScreenAssets& screens, 
     item.giftBoxView = &box;
 
     auto& sceneLoader = screens.SceneLoader();
-    item.actionPlay.Bind([&sceneLoader] { sceneLoader.LoadNormalGamePlayScene(); });
+    item.actionPlay.Bind([&sceneLoader] { sceneLoader.LoadGamePlayScene(MapGenerator::GameMode::Normal); });
     auto* results = game.Game().levelResults;
     item.actionRefused.Bind([&ui, results] {
         const int next = results ? results->BiggestLevelIndexPassed() + 2 : 1;

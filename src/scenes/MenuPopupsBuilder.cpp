@@ -12,6 +12,7 @@
 #include "play/GameStageData.h"
 #include "progression/MapResultSavedObject.h"
 #include "scenes/GameAssets.h"
+#include "scenes/HelpPages.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/MenuBuilders.h"
 #include "scenes/ScreenAssets.h"
@@ -28,24 +29,23 @@ using namespace Tolvaris::GameComponents;
 
 namespace {
 
-constexpr float kRowGap = 16;
-
-// A full-width secondary button in a popup's content, top to bottom.
-Ui::ButtonParts ContentButton(SceneObject& content, const std::string& name, const std::string& key, int row, UiAssets& ui) {
+// A full-width secondary button in a popup's content, top to bottom, rows gap apart.
+Ui::ButtonParts ContentButton(SceneObject& content, const std::string& name, const std::string& key, int row, float gap,
+                              UiAssets& ui) {
     const float height = ui.Style().secondaryHeight;
     return Ui::MakeButton(content, {name, key, Ui::ButtonRole::Secondary,
-                                    {{0, 1}, {1, 1}, {0, -height / 2 - row * (height + kRowGap)}, {0, height}}},
+                                    {{0, 1}, {1, 1}, {0, -height / 2 - row * (height + gap)}, {0, height}}},
                           ui);
 }
 
-float ContentHeight(int rows, UiAssets& ui) { return rows * ui.Style().secondaryHeight + (rows - 1) * kRowGap; }
+float ContentHeight(int rows, float gap, UiAssets& ui) { return rows * ui.Style().secondaryHeight + (rows - 1) * gap; }
 
 // A switch row: a button that flips a saved on/off value, its caption saying the value in the
 // player's language; the saved-value view beside the button keeps the caption with the value.
 // A change is saved at once. Returns what brings the caption up to date after a change of language.
-std::function<void()> SwitchRow(SceneObject& content, const std::string& name, const std::string& key, int row,
+std::function<void()> SwitchRow(SceneObject& content, const std::string& name, const std::string& key, int row, float gap,
                                 Packs::DataManager::SavedDataBoolObject* value, UiAssets& ui) {
-    Ui::ButtonParts button = ContentButton(content, name, key, row, ui);
+    Ui::ButtonParts button = ContentButton(content, name, key, row, gap, ui);
     if (!value) {
         button.button->Owner().SetActive(false);
         return [] {};
@@ -65,9 +65,9 @@ std::function<void()> SwitchRow(SceneObject& content, const std::string& name, c
 }
 
 // Every language the texts are written in, from one to the next; the other rows' arguments follow.
-void LanguageRow(SceneObject& content, int row, const std::vector<std::string>& codes, Packs::Popup::Popup& popup, UiAssets& ui,
-                 std::vector<std::function<void()>> others) {
-    Ui::ButtonParts button = ContentButton(content, "Language", "settings.language", row, ui);
+void LanguageRow(SceneObject& content, int row, float gap, const std::vector<std::string>& codes, Packs::Popup::Popup& popup,
+                 UiAssets& ui, std::vector<std::function<void()>> others) {
+    Ui::ButtonParts button = ContentButton(content, "Language", "settings.language", row, gap, ui);
     auto refresh = [&ui, caption = button.captionText] { caption->SetArguments({ui.Texts().Text("settings.languageName")}); };
     refresh();
     popup.onOpen.Bind(refresh);
@@ -104,80 +104,50 @@ void ResetProgress(GameAssets& game) {
 struct PagePainter {
     SceneObject& page;
     const UiPalette& palette;
+    const HelpPieceSizes& sizes;
 
-    void Block(Vector2 at, int health, Color color, float size = 96) {
-        Platform::Image& block = Ui::MakePanel(page, "Block", Ui::Box::At({0.5f, 0.5f}, at, {size, size}), color, 18);
-        block.SetRaycastTarget(false);
-        Ui::MakeLabel(block.Owner(), {std::to_string(health), 40, true, palette.board});
-    }
     void Icon(ShapeKind shape, Vector2 at, float size, Color color) {
         Ui::MakeIcon(page, "Icon", shape, Ui::Box::At({0.5f, 0.5f}, at, {size, size}), color);
     }
-    void Dots(Vector2 from, Vector2 to, int count, Color color) {
-        for (int i = 1; i <= count; ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(count + 1);
-            Icon(ShapeKind::Dot, from + (to - from) * t, 14, color);
+    void Block(const HelpPiece& piece) {
+        const float size = piece.size > 0 ? piece.size : sizes.blockSize;
+        Platform::Image& block = Ui::MakePanel(page, "Block", Ui::Box::At({0.5f, 0.5f}, piece.at, {size, size}),
+                                               piece.colour.Of(palette), sizes.blockCornerRadius);
+        block.SetRaycastTarget(false);
+        Ui::MakeLabel(block.Owner(), {std::to_string(piece.health), sizes.blockTextSize, true, palette.board});
+    }
+    void Dots(const HelpPiece& piece) {
+        for (int i = 1; i <= piece.count; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(piece.count + 1);
+            Icon(ShapeKind::Dot, piece.at + (piece.to - piece.at) * t, sizes.dotSize, piece.colour.Of(palette));
         }
     }
-    void Cannon(Vector2 at) { Icon(ShapeKind::Cannon, at, 90, palette.primary); }
-    void Line(float y) {
-        Ui::MakePanel(page, "Line", {{0.1f, 0.5f}, {0.9f, 0.5f}, {0, y}, {0, 6}}, palette.line, 3).SetRaycastTarget(false);
+    void Strip(const std::string& name, Vector2 span, float y, float height, Color color, float cornerRadius) {
+        Ui::MakePanel(page, name, {{span.x, 0.5f}, {span.y, 0.5f}, {0, y}, {0, height}}, color, cornerRadius).SetRaycastTarget(false);
+    }
+    void Draw(const HelpPiece& piece) {
+        using Kind = HelpPiece::Kind;
+        switch (piece.kind) {
+            case Kind::Block: Block(piece); break;
+            case Kind::Icon: Icon(piece.shape, piece.at, piece.size, piece.colour.Of(palette)); break;
+            case Kind::Dots: Dots(piece); break;
+            case Kind::Cannon: Icon(ShapeKind::Cannon, piece.at, sizes.cannonSize, palette.primary); break;
+            case Kind::Line: Strip("Line", sizes.lineSpan, piece.y, sizes.lineHeight, palette.line, sizes.lineCornerRadius); break;
+            case Kind::Label:
+                Ui::MakeLabel(page, {piece.text, piece.textSize, true, piece.colour.Of(palette)}, Ui::Box::At({0.5f, 0.5f}, piece.at, piece.box));
+                break;
+            case Kind::Band: Strip(piece.name, sizes.bandSpan, piece.y, piece.height, piece.colour.Of(palette), piece.cornerRadius); break;
+        }
     }
 };
 
 void PaintPages(Popups::PopupHelps::PopupHelp& help, SceneObject& area, const UiPalette& palette) {
-    const Color blue = palette.primary, violet = Color::FromHex("#7C6CFF"), pink = Color::FromHex("#FF5FA2"), gold = palette.accent;
-    for (int number = 1; number <= Popups::PopupHelps::PopupHelp::MAX_PAGE; ++number) {
+    const HelpPages& pictures = HelpPages::Shipped(Popups::PopupHelps::PopupHelp::MAX_PAGE);
+    for (size_t number = 1; number <= pictures.pages.size(); ++number) {
         SceneObject& page = SceneObject::Create("Page" + std::to_string(number), &area);
         Ui::Place(page, Ui::Box::Fill());
-        PagePainter paint{page, palette};
-        switch (number) {
-            case 1:  // touch to shoot
-                paint.Block({0, 130}, 3, blue);
-                paint.Dots({0, -150}, {0, 80}, 8, palette.text);
-                paint.Icon(ShapeKind::Ball, {0, -40}, 30, palette.text);
-                paint.Line(-185);
-                paint.Cannon({0, -150});
-                break;
-            case 2:  // drag to aim
-                paint.Dots({0, -150}, {-260, 150}, 9, palette.muted);
-                paint.Dots({0, -150}, {230, 150}, 9, palette.text);
-                paint.Icon(ShapeKind::Dot, {230, 150}, 34, palette.text);
-                paint.Icon(ShapeKind::Back, {-70, 60}, 60, palette.muted);
-                paint.Line(-185);
-                paint.Cannon({0, -150});
-                break;
-            case 3:  // +1 item
-                paint.Icon(ShapeKind::Ring, {-170, 40}, 130, blue);
-                Ui::MakeLabel(page, {"+1", 48, true, blue}, Ui::Box::At({0.5f, 0.5f}, {-170, 40}, {130, 70}));
-                paint.Icon(ShapeKind::Play, {0, 40}, 60, palette.muted);
-                for (int i = 0; i < 3; ++i) paint.Icon(ShapeKind::Ball, {120.0f + i * 60, 40}, 44, palette.text);
-                break;
-            case 4:  // screwed blocks stay
-                for (int i = 0; i < 4; ++i) paint.Block({-180.0f + i * 120, 60}, 4 + i, i == 1 ? violet : blue);
-                for (const Vector2 corner : {Vector2{-96, 96}, Vector2{-24, 96}, Vector2{-96, 24}, Vector2{-24, 24}})
-                    paint.Icon(ShapeKind::Dot, corner, 16, palette.board);
-                paint.Icon(ShapeKind::Lock, {-60, -80}, 70, violet);
-                paint.Line(-150);
-                break;
-            case 5:  // three rows go on continue
-                for (int row = 0; row < 3; ++row) {
-                    for (int i = 0; i < 5; ++i) paint.Block({-240.0f + i * 120, -120.0f + row * 100}, 9 + row * 3 + i, row == 0 ? pink : gold, 88);
-                }
-                Ui::MakePanel(page, "Removed", {{0.05f, 0.5f}, {0.95f, 0.5f}, {0, -20}, {0, 300}}, Color{1, 0.3f, 0.43f, 0.18f}, 24)
-                    .SetRaycastTarget(false);
-                paint.Line(-185);
-                break;
-            case 6:  // lasers
-                for (int i = 0; i < 5; ++i) paint.Block({-240.0f + i * 120, 40}, 2 + i, i % 2 ? violet : blue, 88);
-                Ui::MakePanel(page, "Beam", {{0.05f, 0.5f}, {0.95f, 0.5f}, {0, 40}, {0, 10}}, gold, 5).SetRaycastTarget(false);
-                paint.Icon(ShapeKind::LaserHorizontal, {0, -110}, 100, gold);
-                break;
-            default:  // stars
-                for (int i = 0; i < 3; ++i) paint.Icon(ShapeKind::Star, {(i - 1) * 170.0f, i == 1 ? 80.0f : 50.0f}, i == 1 ? 150.0f : 120.0f, gold);
-                paint.Icon(ShapeKind::Trophy, {0, -120}, 110, palette.text);
-                break;
-        }
+        PagePainter paint{page, palette, pictures.sizes};
+        for (const HelpPiece& piece : pictures.pages[number - 1]) paint.Draw(piece);
         help.pages.emplace_back(&page);
     }
 }
@@ -200,97 +170,131 @@ Popups::PopupRate::PopupRate& MakeRatePopup(SceneObject& managerObject, ScreenAs
     return rate;
 }
 
-MenuPopups BuildMenuPopups(MenuContext& menu) {
-    UiAssets& ui = menu.screens.Ui();
-    const UiPalette& palette = ui.Style().palette;
-    SceneObject& managerObject = menu.popupManagerObject;
-    GameAssets& game = menu.game;
-    MenuPopups made;
+namespace {
 
-    // Help: seven pages with pictures, turned with the arrows.
-    Ui::PopupParts helpParts;
-    auto& help = Ui::MakePopup<Popups::PopupHelps::PopupHelp>(managerObject, {"PopupHelp", "help.title", "", 600, {{"Close", "help.gotIt", Ui::ButtonRole::Primary, {}}}},
-                                                              ui, &helpParts);
-    SceneObject& pictures = SceneObject::Create("Pages", helpParts.content);
-    Ui::Place(pictures, {{0, 1}, {1, 1}, {0, -210}, {0, 420}});
+// Help: seven pages with pictures, turned with the arrows.
+Popups::PopupHelps::PopupHelp& BuildHelpPopup(SceneObject& managerObject, const HelpPopupLayout& l, UiAssets& ui) {
+    const UiPalette& palette = ui.Style().palette;
+    Ui::PopupParts parts;
+    auto& help = Ui::MakePopup<Popups::PopupHelps::PopupHelp>(
+        managerObject, {"PopupHelp", "help.title", "", l.contentHeight, {{"Close", "help.gotIt", Ui::ButtonRole::Primary, {}}}},
+        ui, &parts);
+    SceneObject& content = *parts.content;
+    SceneObject& pictures = SceneObject::Create("Pages", &content);
+    Ui::Place(pictures, {{0, 1}, {1, 1}, {0, -l.pagesY}, {0, l.pagesHeight}});
     PaintPages(help, pictures, palette);
-    Platform::Text& desc = Ui::MakeLabel(*helpParts.content, {"", 34, false, palette.text}, {{0, 0}, {1, 0}, {0, 140}, {0, 90}});
-    desc.SetLineSpacing(1.1f);
+    Platform::Text& desc = Ui::MakeLabel(content, {"", l.textSize, false, palette.text}, {{0, 0}, {1, 0}, {0, l.textY}, {0, l.textHeight}});
+    desc.SetLineSpacing(l.lineSpacing);
     help.currPageDescText = &desc;
     help.pageText = [&ui](int page) { return ui.Texts().Text("help.page" + std::to_string(page)); };
-    Ui::ButtonParts back = Ui::MakeIconButton(*helpParts.content, "Back", ShapeKind::Back, Ui::Box::At({0.5f, 0}, {-220, 44}, {88, 88}), ui);
-    Ui::ButtonParts next = Ui::MakeIconButton(*helpParts.content, "Next", ShapeKind::Play, Ui::Box::At({0.5f, 0}, {220, 44}, {88, 88}), ui);
+    const Vector2 arrow{l.arrowSize, l.arrowSize};
+    Ui::ButtonParts back = Ui::MakeIconButton(content, "Back", ShapeKind::Back, Ui::Box::At({0.5f, 0}, {-l.arrowX, l.arrowY}, arrow), ui);
+    Ui::ButtonParts next = Ui::MakeIconButton(content, "Next", ShapeKind::Play, Ui::Box::At({0.5f, 0}, {l.arrowX, l.arrowY}, arrow), ui);
     back.button->onClick.Bind([&help] { help.showBackPage(); });
     next.button->onClick.Bind([&help] { help.showNextPage(); });
     help.btnBackPage = back.button;
     help.btnNextPage = next.button;
-    help.currPageText = &Ui::MakeLabel(*helpParts.content, {"", 36, true, palette.muted}, Ui::Box::At({0.5f, 0}, {0, 44}, {200, 60}));
-    made.help = &help;
+    help.currPageText = &Ui::MakeLabel(content, {"", l.pageNumberTextSize, true, palette.muted},
+                                       Ui::Box::At({0.5f, 0}, {0, l.arrowY}, l.pageNumberSize));
+    return help;
+}
 
-    Ui::PopupParts rateParts;
-    auto& rate = MakeRatePopup(managerObject, menu.screens, &rateParts);
-    made.rate = &rate;
+// Reset: asked once more, since it cannot be undone.
+Packs::Popup::Popup& BuildResetPopup(SceneObject& managerObject, GameAssets& game, ScreenAssets& screens) {
+    auto& sceneLoader = screens.SceneLoader();
+    return Ui::MakePopup(managerObject, {"PopupResetProgress", "reset.title", "reset.message", 0,
+                                         {{"Reset", "reset.confirm", Ui::ButtonRole::Primary,
+                                           [&game, &sceneLoader](Packs::Popup::Popup& p) {
+                                               p.Close();
+                                               ResetProgress(game);
+                                               sceneLoader.LoadMenuScene();
+                                           }},
+                                          {"Keep", "reset.keep", Ui::ButtonRole::Secondary, {}, false, true}}},
+                         screens.Ui());
+}
 
-    // Reset: asked once more, since it cannot be undone.
-    auto& sceneLoader = menu.screens.SceneLoader();
-    auto& reset = Ui::MakePopup(managerObject, {"PopupResetProgress", "reset.title", "reset.message", 0,
-                                                {{"Reset", "reset.confirm", Ui::ButtonRole::Primary,
-                                                  [&game, &sceneLoader](Packs::Popup::Popup& p) {
-                                                      p.Close();
-                                                      ResetProgress(game);
-                                                      sceneLoader.LoadMenuScene();
-                                                  }},
-                                                 {"Keep", "reset.keep", Ui::ButtonRole::Secondary, {}, false, true}}},
-                                ui);
+// The popups the settings lead to.
+struct SettingsLinks {
+    Popups::PopupHelps::PopupHelp& help;
+    Popups::PopupRate::PopupRate& rate;
+    bool canRate;  // the rating popup has its link
+    Packs::Popup::Popup& reset;
+};
 
-    // Settings: switches, language, and the ways to the other popups. The rating row shows only
-    // while the rating popup has its link. With usage data off nothing is recorded.
-    const bool canRate = rateParts.buttons.front().button->Owner().ActiveSelf();
-    const int rows = canRate ? 7 : 6;
-    Ui::PopupParts settingsParts;
+// Settings: switches, language, and the ways to the other popups. The rating row shows only
+// while the rating popup has its link. With usage data off nothing is recorded.
+Popups::PopupSetting::PopupSetting& BuildSettingsPopup(MenuContext& menu, const SettingsLinks& links) {
+    UiAssets& ui = menu.screens.Ui();
+    const MenuLayout& layout = menu.screens.Menu().Layout();
+    const SettingsPopupLayout& l = layout.settingsPopup;
+    const int rows = links.canRate ? 7 : 6;
+    Ui::PopupParts parts;
     auto& settings = Ui::MakePopup<Popups::PopupSetting::PopupSetting>(
-        managerObject, {"PopupSetting", "settings.title", "", ContentHeight(rows, ui) + 50,
-                        {{"Close", "common.close", Ui::ButtonRole::Primary,
-                          [](Packs::Popup::Popup& p) { static_cast<Popups::PopupSetting::PopupSetting&>(p).TriggerClose(); }}}},
-        ui, &settingsParts);
-    SceneObject& content = *settingsParts.content;
-    auto& registry = game.Registry();
-    std::vector<std::function<void()>> switches{
-        SwitchRow(content, "Music", "settings.music", 0, registry.Find<Packs::DataManager::SavedDataBoolObject>("MusicOn"), ui),
-        SwitchRow(content, "Sound", "settings.sound", 1, registry.Find<Packs::DataManager::SavedDataBoolObject>("SoundOn"), ui),
-        SwitchRow(content, "Analytics", "settings.analytics", 2,
-                  registry.Find<Packs::DataManager::SavedDataBoolObject>("AnalyticsOn"), ui)};
-    LanguageRow(content, 3, menu.screens.Menu().Layout().languages, settings, ui, switches);
-    ContentButton(content, "Help", "settings.help", 4, ui).button->onClick.Bind([&settings] { settings.TriggerHelp(); });
-    settings.actionHelp.Bind([&help] { help.Open(); });
-    if (canRate) {
-        ContentButton(content, "Rate", "settings.rate", 5, ui).button->onClick.Bind([&settings] { settings.TriggerReview(); });
-        settings.actionReview.Bind([&rate] { rate.Open(); });
+        menu.popupManagerObject, {"PopupSetting", "settings.title", "", ContentHeight(rows, l.rowGap, ui) + l.versionRoom,
+                                  {{"Close", "common.close", Ui::ButtonRole::Primary,
+                                    [](Packs::Popup::Popup& p) { static_cast<Popups::PopupSetting::PopupSetting&>(p).TriggerClose(); }}}},
+        ui, &parts);
+    SceneObject& content = *parts.content;
+    auto& registry = menu.game.Registry();
+    const auto saved = [&registry](const char* name) { return registry.Find<Packs::DataManager::SavedDataBoolObject>(name); };
+    std::vector<std::function<void()>> switches{SwitchRow(content, "Music", "settings.music", 0, l.rowGap, saved("MusicOn"), ui),
+                                                SwitchRow(content, "Sound", "settings.sound", 1, l.rowGap, saved("SoundOn"), ui),
+                                                SwitchRow(content, "Analytics", "settings.analytics", 2, l.rowGap, saved("AnalyticsOn"), ui)};
+    LanguageRow(content, 3, l.rowGap, layout.languages, settings, ui, switches);
+    ContentButton(content, "Help", "settings.help", 4, l.rowGap, ui).button->onClick.Bind([&settings] { settings.TriggerHelp(); });
+    settings.actionHelp.Bind([&help = links.help] { help.Open(); });
+    if (links.canRate) {
+        ContentButton(content, "Rate", "settings.rate", 5, l.rowGap, ui).button->onClick.Bind([&settings] { settings.TriggerReview(); });
+        settings.actionReview.Bind([&rate = links.rate] { rate.Open(); });
     }
-    ContentButton(content, "Reset", "settings.reset", rows - 1, ui).button->onClick.Bind([&settings, &reset] {
+    ContentButton(content, "Reset", "settings.reset", rows - 1, l.rowGap, ui).button->onClick.Bind([&settings, &reset = links.reset] {
         settings.Close();
         reset.Open();
     });
-    settings.tvVersion = &Ui::MakeLabel(content, {"", 28, false, palette.muted}, {{0, 0}, {1, 0}, {0, 16}, {0, 36}});
-    made.settings = &settings;
+    settings.tvVersion = &Ui::MakeLabel(content, {"", l.versionTextSize, false, ui.Style().palette.muted},
+                                        {{0, 0}, {1, 0}, {0, l.versionY}, {0, l.versionHeight}});
+    return settings;
+}
 
-    // Quit, asked by Escape.
-    made.quit = &Ui::MakePopup<Popups::PopupQuitGame::PopupQuitGame>(
+// Quit, asked by Escape.
+Popups::PopupQuitGame::PopupQuitGame& BuildQuitPopup(SceneObject& managerObject, UiAssets& ui) {
+    return Ui::MakePopup<Popups::PopupQuitGame::PopupQuitGame>(
         managerObject, {"PopupQuitGame", "quit.title", "quit.message", 0,
                         {{"Quit", "quit.confirm", Ui::ButtonRole::Primary,
                           [](Packs::Popup::Popup& p) { static_cast<Popups::PopupQuitGame::PopupQuitGame&>(p).QuitGame(); }},
                          {"Stay", "quit.stay", Ui::ButtonRole::Secondary, {}, false, true}}},
         ui);
+}
 
-    // The day's bonus: already in the counter when this shows.
-    Ui::PopupParts dailyParts;
-    made.daily = &Ui::MakePopup(managerObject, {"PopupDailyBonus", "daily.title", "daily.message", 200,
+// The day's bonus: already in the counter when this shows.
+void BuildDailyPopup(SceneObject& managerObject, const DailyPopupLayout& l, UiAssets& ui, MenuPopups& made) {
+    const UiPalette& palette = ui.Style().palette;
+    Ui::PopupParts parts;
+    made.daily = &Ui::MakePopup(managerObject, {"PopupDailyBonus", "daily.title", "daily.message", l.contentHeight,
                                                 {{"Collect", "daily.collect", Ui::ButtonRole::Primary, {}}}},
-                                ui, &dailyParts);
-    made.dailyGem = &Ui::MakeIcon(*dailyParts.content, "Diamond", ShapeKind::Diamond, Ui::Box::At({0.5f, 0.5f}, {-130, 0}, {130, 130}),
-                                  palette.primary).Owner();
-    made.dailyAmount = &Ui::MakeLabel(*dailyParts.content, {"", 80, true, palette.accent, Platform::TextAlign::Left},
-                                      Ui::Box::At({0.5f, 0.5f}, {110, 0}, {320, 120}));
+                                ui, &parts);
+    made.dailyGem = &Ui::MakeIcon(*parts.content, "Diamond", ShapeKind::Diamond,
+                                  Ui::Box::At({0.5f, 0.5f}, {l.diamondX, 0}, {l.diamondSize, l.diamondSize}), palette.primary)
+                         .Owner();
+    made.dailyAmount = &Ui::MakeLabel(*parts.content, {"", l.amountTextSize, true, palette.accent, Platform::TextAlign::Left},
+                                      Ui::Box::At({0.5f, 0.5f}, {l.amountX, 0}, l.amountSize));
+}
+
+}  // namespace
+
+MenuPopups BuildMenuPopups(MenuContext& menu) {
+    UiAssets& ui = menu.screens.Ui();
+    const MenuLayout& layout = menu.screens.Menu().Layout();
+    SceneObject& managerObject = menu.popupManagerObject;
+    MenuPopups made;
+    made.help = &BuildHelpPopup(managerObject, layout.helpPopup, ui);
+    Ui::PopupParts rateParts;
+    made.rate = &MakeRatePopup(managerObject, menu.screens, &rateParts);
+    Packs::Popup::Popup& reset = BuildResetPopup(managerObject, menu.game, menu.screens);
+    const bool canRate = rateParts.buttons.front().button->Owner().ActiveSelf();
+    made.settings = &BuildSettingsPopup(menu, {*made.help, *made.rate, canRate, reset});
+    made.quit = &BuildQuitPopup(managerObject, ui);
+    BuildDailyPopup(managerObject, layout.dailyPopup, ui, made);
     return made;
 }
 

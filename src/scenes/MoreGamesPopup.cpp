@@ -31,22 +31,20 @@ namespace Ui = UiBuild;
 using Platform::SceneObject;
 
 namespace {
-constexpr float kGap = 20;
-constexpr float kStatusHeight = 84;  // two lines of the longest language
-constexpr float kPadding = 12;
 
 // A banner row: the board colour and the list's icon until the banner comes, then the banner.
 const Platform::Prefab& RowPrefab(float width, OnlineAssets& online, UiAssets& ui) {
     std::unique_ptr<Platform::Prefab>& made = online.moreGamesRow;
     if (!made) {
         const float height = width / online.MoreGames().bannerAspect;
-        made = std::make_unique<Platform::Prefab>("ItemView", [width, height, &online, &ui](SceneObject& root) {
+        const float corner = online.MoreGames().rowCornerRadius;
+        made = std::make_unique<Platform::Prefab>("ItemView", [width, height, corner, &online, &ui](SceneObject& root) {
             const UiPalette& colors = ui.Style().palette;
             Ui::Place(root, Ui::Box::At({0.5f, 1}, {0, 0}, {width, height}));
             root.AddComponent<Platform::LayoutElement>().SetPreferredHeight(height);
             Platform::Image& back = root.AddComponent<Platform::Image>();
             back.SetColor(colors.board);
-            back.SetCornerRadius(18);
+            back.SetCornerRadius(corner);
             Platform::Image& icon = Ui::MakeIcon(root, "Icon", ShapeKind::MoreGames, Ui::Box::At({0.5f, 0.5f}, {0, 0}, {height / 2, height / 2}),
                                                  colors.line);
             SceneObject& bannerObject = SceneObject::Create("Banner", &root);
@@ -90,29 +88,29 @@ Store::PopupMoreApp& MakeMoreGamesPopup(SceneObject& managerObject, OnlineAssets
     Ui::PopupParts parts;
     Ui::PopupButton close{"Close", "common.close", Ui::ButtonRole::Primary, {}};
     close.back = true;
-    Ui::PopupOptions options{"PopupMoreApp", "moreGames.title", "", layout.listHeight + kGap + kStatusHeight, {close}};
+    Ui::PopupOptions options{"PopupMoreApp", "moreGames.title", "", layout.listHeight + layout.gap + layout.statusHeight, {close}};
     auto& popup = Ui::MakePopup<Store::PopupMoreApp>(managerObject, options, ui, &parts);
     SceneObject& content = *parts.content;
 
     auto& list = Ui::MakePanel(content, "List", Ui::Box::At({0.5f, 1}, {0, -layout.listHeight / 2}, {width, layout.listHeight}),
-                               colors.background, 24);
+                               colors.background, layout.listCornerRadius);
     list.Owner().AddComponent<Platform::RectMask2D>();
     SceneObject& rows = SceneObject::Create("Rows", &list.Owner());
     auto& rowsRect = Ui::Place(rows, {{0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1}});
     auto& column = rows.AddComponent<Platform::VerticalLayoutGroup>();
-    column.SetPadding({kPadding, kPadding, kPadding, kPadding});
-    column.SetSpacing(16);
+    column.SetPadding({layout.padding, layout.padding, layout.padding, layout.padding});
+    column.SetSpacing(layout.spacing);
     rows.AddComponent<Platform::ContentSizeFitter>().SetVerticalFit(Platform::FitMode::PreferredSize);
     list.Owner().AddComponent<Platform::ScrollRect>().SetContent(&rowsRect);
-    SceneObject& rowTemplate = RowPrefab(width - 2 * kPadding, online, ui).Instantiate(&rows);
+    SceneObject& rowTemplate = RowPrefab(width - 2 * layout.padding, online, ui).Instantiate(&rows);
     rowTemplate.SetActive(false);
 
     auto& view = list.Owner().AddComponent<Store::BestGame::BestGameView>();
     view.storeGameManager = &online.Store();
     view.itemViewTemplate = rowTemplate.GetComponent<Store::BestGame::ItemView>();
 
-    Platform::Text& line = Ui::MakeTextLabel(content, "moreGames.loading", {"", 30, false, colors.muted}, ui,
-                                             Ui::Box::At({0.5f, 0}, {0, kStatusHeight / 2}, {width, kStatusHeight}));
+    Platform::Text& line = Ui::MakeTextLabel(content, "moreGames.loading", {"", layout.statusTextSize, false, colors.muted}, ui,
+                                             Ui::Box::At({0.5f, 0}, {0, layout.statusHeight / 2}, {width, layout.statusHeight}));
     auto& status = line.Owner().AddComponent<Store::BestGame::StoreGameStatusView>();
     status.storeGameManager = &online.Store();
     status.statusText = line.Owner().GetComponent<Packs::TextLocalize::TextLocalize>();

@@ -6,6 +6,7 @@
 #include "data/DataManager.h"
 #include "online/MoreGameDailyManger.h"
 #include "platform/io/JsonFile.h"
+#include "scenes/ConfigReader.h"
 
 namespace BrickVolley {
 
@@ -84,20 +85,67 @@ OnlineAssets::OnlineAssets(const std::filesystem::path& file, Platform::AssetReg
         errors.push_back(file.string() + ": storeGameManager.dataStore names no storage");
     }
 
-    const json& layout = Section(*root, "leaderboard");
-    _layout.rowHeight = Number(layout, "rowHeight", _layout.rowHeight);
-    _layout.listHeight = Number(layout, "listHeight", _layout.listHeight);
-    _layout.tabHeight = Number(layout, "tabHeight", _layout.tabHeight);
+    LoadLeaderboard(*root, file.filename().string(), errors);
+    LoadMoreGames(*root, file.filename().string(), errors);
+}
 
-    const json& moreGames = Section(*root, "moreGames");
-    if (const auto it = moreGames.find("isNeedShowMoreAppPopup"); it != moreGames.end() && it->is_boolean()) {
-        _moreGames.isNeedShowMoreAppPopup = it->get<bool>();
+void OnlineAssets::LoadLeaderboard(const nlohmann::json& root, const std::string& fileName, std::vector<std::string>& errors) {
+    constexpr float kMinText = 28, kMaxText = 200, kWide = 1080;
+    LeaderboardLayout& l = _layout;
+    std::string problem;
+    ConfigReader(root, "leaderboard", problem)
+        .Number("rowHeight", l.rowHeight, 48, 300)
+        .Number("listHeight", l.listHeight, 300, 1100)
+        .Number("tabHeight", l.tabHeight, 48, 300)
+        .Number("gap", l.gap, 0, 200)
+        .Number("tabGap", l.tabGap, 0, 100)
+        .Number("tabTextSize", l.tabTextSize, kMinText, kMaxText)
+        .Number("outlineWidth", l.outlineWidth, 0, 20)
+        .Number("listCornerRadius", l.listCornerRadius, 0, 100)
+        .Number("listPadding", l.listPadding, 0, 100)
+        .Number("rowSpacing", l.rowSpacing, 0, 100)
+        .Number("rowCornerRadius", l.rowCornerRadius, 0, 100)
+        .Number("statusTextSize", l.statusTextSize, kMinText, kMaxText)
+        .Number("noticeHeight", l.noticeHeight, kMinText, 400)
+        .Number("noticeTextInset", l.noticeTextInset, 0, kWide / 2)
+        .Number("noticeTextHeight", l.noticeTextHeight, kMinText, 400)
+        .Number("noticeTextSize", l.noticeTextSize, kMinText, kMaxText)
+        .Number("lineTextSize", l.lineTextSize, kMinText, kMaxText)
+        .Number("lineHeight", l.lineHeight, kMinText, 300)
+        .Number("rankX", l.rankX, 0, kWide / 2)
+        .Number("rankWidth", l.rankWidth, kMinText, kWide / 2)
+        .Number("nameX", l.nameX, 0, kWide / 2)
+        .Number("nameRoom", l.nameRoom, 0, kWide)
+        .Number("scoreX", l.scoreX, 0, kWide / 2)
+        .Number("scoreWidth", l.scoreWidth, kMinText, kWide / 2)
+        .Number("sendWidth", l.sendWidth, 100, kWide / 2)
+        .Number("fieldGap", l.fieldGap, 0, 100)
+        .Number("fieldTextInset", l.fieldTextInset, 0, kWide / 2)
+        .Number("fieldTextSize", l.fieldTextSize, kMinText, kMaxText);
+    if (problem.empty() && l.rowHeight < l.lineHeight) problem = "leaderboard.lineHeight is taller than rowHeight";
+    if (!problem.empty()) {
+        errors.push_back(fileName + ": " + problem);
+        l = {};
     }
-    _moreGames.listHeight = Number(moreGames, "listHeight", _moreGames.listHeight);
-    _moreGames.bannerAspect = Number(moreGames, "bannerAspect", _moreGames.bannerAspect);
-    if (_moreGames.listHeight < 300 || _moreGames.listHeight > 1100 || _moreGames.bannerAspect < 1 || _moreGames.bannerAspect > 8) {
-        errors.push_back(file.string() + ": moreGames.listHeight must be 300 to 1100 and bannerAspect 1 to 8");
-        _moreGames = {};
+}
+
+void OnlineAssets::LoadMoreGames(const nlohmann::json& root, const std::string& fileName, std::vector<std::string>& errors) {
+    MoreGamesLayout& m = _moreGames;
+    std::string problem;
+    ConfigReader(root, "moreGames", problem)
+        .Flag("isNeedShowMoreAppPopup", m.isNeedShowMoreAppPopup)
+        .Number("listHeight", m.listHeight, 300, 1100)
+        .Number("bannerAspect", m.bannerAspect, 1, 8)
+        .Number("listCornerRadius", m.listCornerRadius, 0, 100)
+        .Number("padding", m.padding, 0, 100)
+        .Number("spacing", m.spacing, 0, 200)
+        .Number("rowCornerRadius", m.rowCornerRadius, 0, 100)
+        .Number("gap", m.gap, 0, 200)
+        .Number("statusHeight", m.statusHeight, 28, 400)
+        .Number("statusTextSize", m.statusTextSize, 28, 200);
+    if (!problem.empty()) {
+        errors.push_back(fileName + ": " + problem);
+        m = {};
     }
 }
 

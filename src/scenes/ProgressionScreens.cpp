@@ -18,6 +18,7 @@
 #include "progression/MissionRewardBadge.h"
 #include "progression/PopupConfirmPurchase.h"
 #include "scenes/GameAssets.h"
+#include "scenes/ProgressionLayout.h"
 #include "scenes/UiAssets.h"
 #include "scenes/UiBuilders.h"
 #include "ui/TextFormat.h"
@@ -34,15 +35,8 @@ using Tolvaris::GameComponents::Popups::PopupShopping::PopupShopping;
 namespace Ui = UiBuild;
 
 namespace {
-// Reference pixels of the two screens.
-constexpr float kTabHeight = 96;
-constexpr float kRowHeight = 128;
-constexpr float kRowSpacing = 16;
-constexpr float kClaimWidth = 170;
-constexpr float kClaimHeight = 84;
-constexpr Platform::Vector2 kThemeCell{180, 250};
-constexpr float kThemeSpacing = 16;
-constexpr int kThemeColumns = 4;
+const MissionsLayout& Missions() { return ProgressionLayout::Shipped().missions; }
+const ShopLayout& Shop() { return ProgressionLayout::Shipped().shop; }
 
 Platform::Image& Icon(SceneObject& parent, const std::string& name, ShapeKind shape, const Ui::Box& box, Color color) {
     auto& object = SceneObject::Create(name, &parent);
@@ -75,59 +69,58 @@ struct RowLook {
 };
 
 RowLook BuildRowLook(SceneObject& row, const std::string& name, bool complete, const UiPalette& palette, float width) {
+    const MissionsLayout& l = Missions();
     RowLook look;
-    Platform::Image& panel = Ui::MakePanel(row, name, Ui::Box::Fill(), palette.board, 28);
+    Platform::Image& panel = Ui::MakePanel(row, name, Ui::Box::Fill(), palette.board, l.rowCornerRadius);
     panel.SetRaycastTarget(false);
     if (complete) {
-        panel.SetOutlineWidth(4);
+        panel.SetOutlineWidth(l.completeOutline);
         panel.SetOutlineColor(palette.accent);
     }
     look.group = &panel.Owner();
-    const float textWidth = width - kClaimWidth - 260;
-    const float rewardRight = complete ? kClaimWidth + 40 : 28;
-    constexpr float kRewardWidth = 90;
-    constexpr float kDiamondSize = 44;
+    const float textWidth = width - l.claimSize.x - l.textRoom;
+    const float rewardRight = complete ? l.claimSize.x + l.rewardClaimGap : l.padding;
     // The title keeps clear of the reward; a long one shrinks, never below the smallest text.
-    look.title = &Label(*look.group, {"", 32, true, palette.text, Platform::TextAlign::Left},
-                        Pinned({0, 1}, {28, -14}, {width - rewardRight - kRewardWidth - kDiamondSize - 52, 50}));
+    look.title = &Label(*look.group, {"", l.titleTextSize, true, palette.text, Platform::TextAlign::Left},
+                        Pinned({0, 1}, {l.padding, -l.titleY},
+                               {width - rewardRight - l.rewardWidth - l.diamondSize - l.titleGap, l.titleHeight}));
     look.title->SetWrap(false);
     look.title->SetBestFit(true);
     look.title->SetMinFontSize(28);
-    const float barWidth = textWidth - 40;
-    Ui::MakePanel(*look.group, "Track", Pinned({0, 0}, {28, 24}, {barWidth, 24}), palette.line, 12).SetRaycastTarget(false);
-    look.bar = &Ui::MakePanel(*look.group, "Bar", Pinned({0, 0}, {28, 24}, {barWidth, 24}),
-                              complete ? palette.accent : palette.primary, 12);
+    const float barWidth = textWidth - l.barInset;
+    const Ui::Box bar = Pinned({0, 0}, {l.padding, l.barY}, {barWidth, l.barHeight});
+    Ui::MakePanel(*look.group, "Track", bar, palette.line, l.barCornerRadius).SetRaycastTarget(false);
+    look.bar = &Ui::MakePanel(*look.group, "Bar", bar, complete ? palette.accent : palette.primary, l.barCornerRadius);
     look.bar->SetRaycastTarget(false);
     look.bar->SetType(Platform::ImageType::Filled);
-    look.count = &Label(*look.group, {"", 30, true, palette.muted, Platform::TextAlign::Left},
-                        Pinned({0, 0}, {44 + barWidth, 10}, {150, 50}));
-    look.reward = &Label(*look.group, {"", 34, true, palette.accent, Platform::TextAlign::Right},
-                         Pinned({1, 0.5f}, {-rewardRight, 0}, {kRewardWidth, 50}));
-    Icon(*look.group, "Diamond", ShapeKind::Diamond, Pinned({1, 0.5f}, {-rewardRight - kRewardWidth - 2, 0}, {kDiamondSize, kDiamondSize}),
-         palette.primary);
+    look.count = &Label(*look.group, {"", l.countTextSize, true, palette.muted, Platform::TextAlign::Left},
+                        Pinned({0, 0}, {l.padding + l.countGap + barWidth, l.countY}, l.countSize));
+    look.reward = &Label(*look.group, {"", l.rewardTextSize, true, palette.accent, Platform::TextAlign::Right},
+                         Pinned({1, 0.5f}, {-rewardRight, 0}, {l.rewardWidth, l.rewardHeight}));
+    Icon(*look.group, "Diamond", ShapeKind::Diamond,
+         Pinned({1, 0.5f}, {-rewardRight - l.rewardWidth - l.diamondGap, 0}, {l.diamondSize, l.diamondSize}), palette.primary);
     return look;
 }
 
 MissionGroupItem& BuildMissionRow(SceneObject& page, int index, Packs::Mission::MissionType type, GameAssets& assets, UiAssets& ui,
                      float width, const ProgressionScreenHooks& hooks) {
     const UiPalette& palette = ui.Style().palette;
+    const MissionsLayout& l = Missions();
     SceneObject& row = SceneObject::Create("Mission" + std::to_string(index), &page);
-    Ui::Place(row, {{0, 1}, {1, 1}, {0, -index * (kRowHeight + kRowSpacing)}, {0, kRowHeight}, {0.5f, 1}});
+    Ui::Place(row, {{0, 1}, {1, 1}, {0, -index * (l.rowHeight + l.rowSpacing)}, {0, l.rowHeight}, {0.5f, 1}});
     RowLook progress = BuildRowLook(row, "InProgress", false, palette, width);
     RowLook complete = BuildRowLook(row, "Complete", true, palette, width);
-    Ui::ButtonParts claim = Ui::MakeButton(*complete.group,
-                                           {"Claim", "missions.claim", Ui::ButtonRole::Primary,
-                                            Pinned({1, 0.5f}, {-24, 0}, {kClaimWidth, kClaimHeight})},
-                                           ui);
-    claim.caption->SetFontSize(34);
+    const Ui::Box claimBox = Pinned({1, 0.5f}, {-l.claimInset, 0}, l.claimSize);
+    Ui::ButtonParts claim =
+        Ui::MakeButton(*complete.group, {"Claim", "missions.claim", Ui::ButtonRole::Primary, claimBox}, ui);
+    claim.caption->SetFontSize(l.claimTextSize);
     // Over the claim button once the reward is taken: it takes the touches the button would.
-    Platform::Image& done = Ui::MakePanel(row, "Claimed", Pinned({1, 0.5f}, {-24, 0}, {kClaimWidth, kClaimHeight}),
-                                          palette.board, kClaimHeight / 2);
-    done.SetOutlineWidth(3);
+    Platform::Image& done = Ui::MakePanel(row, "Claimed", claimBox, palette.board, l.claimSize.y / 2);
+    done.SetOutlineWidth(l.outlineWidth);
     done.SetOutlineColor(palette.line);
-    Icon(done.Owner(), "Check", ShapeKind::Check, Pinned({0, 0.5f}, {16, 0}, {36, 36}), palette.muted);
-    Ui::MakeTextLabel(done.Owner(), "missions.claimed", {"", 32, true, palette.muted}, ui,
-          Pinned({1, 0.5f}, {-12, 0}, {kClaimWidth - 64, 50}))
+    Icon(done.Owner(), "Check", ShapeKind::Check, Pinned({0, 0.5f}, {l.checkX, 0}, {l.checkSize, l.checkSize}), palette.muted);
+    Ui::MakeTextLabel(done.Owner(), "missions.claimed", {"", l.claimedTextSize, true, palette.muted}, ui,
+                      Pinned({1, 0.5f}, {-l.claimedX, 0}, {l.claimSize.x - l.claimedTextInset, l.claimedTextHeight}))
         .SetRaycastTarget(false);
 
     auto& item = row.AddComponent<MissionGroupItem>();
@@ -161,22 +154,23 @@ struct Tab {
 };
 
 Tab BuildTab(SceneObject& parent, const std::string& captionKey, float x, float width, const UiPalette& palette, UiAssets& ui) {
+    const MissionsLayout& l = Missions();
     Tab tab;
     SceneObject& object = SceneObject::Create(captionKey, &parent);
-    Ui::Place(object, Pinned({0, 1}, {x, 0}, {width, kTabHeight}));
+    Ui::Place(object, Pinned({0, 1}, {x, 0}, {width, l.tabHeight}));
     auto& hit = object.AddComponent<Platform::Image>();
     hit.SetColor({0, 0, 0, 0});
     tab.button = &object.AddComponent<Platform::Button>();
     auto& helper = object.AddComponent<Packs::Popup::ButtonTemplateHelper::ButtonTemplateHelper>();
     helper.elements = {&ui.PressSound(), &ui.PressZoom()};
-    Platform::Image& on = Ui::MakePanel(object, "Select", Ui::Box::Fill(), palette.primary, kTabHeight / 2);
+    Platform::Image& on = Ui::MakePanel(object, "Select", Ui::Box::Fill(), palette.primary, l.tabHeight / 2);
     on.SetRaycastTarget(false);
-    Ui::MakeTextLabel(on.Owner(), captionKey, {"", 38, true, palette.board}, ui).SetRaycastTarget(false);
-    Platform::Image& off = Ui::MakePanel(object, "UnSelect", Ui::Box::Fill(), palette.board, kTabHeight / 2);
+    Ui::MakeTextLabel(on.Owner(), captionKey, {"", l.tabTextSize, true, palette.board}, ui).SetRaycastTarget(false);
+    Platform::Image& off = Ui::MakePanel(object, "UnSelect", Ui::Box::Fill(), palette.board, l.tabHeight / 2);
     off.SetRaycastTarget(false);
-    off.SetOutlineWidth(3);
+    off.SetOutlineWidth(l.outlineWidth);
     off.SetOutlineColor(palette.line);
-    Ui::MakeTextLabel(off.Owner(), captionKey, {"", 38, true, palette.muted}, ui).SetRaycastTarget(false);
+    Ui::MakeTextLabel(off.Owner(), captionKey, {"", l.tabTextSize, true, palette.muted}, ui).SetRaycastTarget(false);
     tab.select = &on.Owner();
     tab.unSelect = &off.Owner();
     return tab;
@@ -194,40 +188,51 @@ Packs::Mission::MissionManager& AddMissionManager(Platform::Scene& scene, GameAs
     return manager;
 }
 
-PopupMission& BuildMissionPopup(SceneObject& managerObject, GameAssets& assets, UiAssets& ui, const ProgressionScreenHooks& hooks) {
-    const UiStyle& style = ui.Style();
-    const ProgressionAssets& progression = assets.Progression();
-    const size_t rows = std::max(progression.DailyMissions().size(), progression.MainMissions().size());
-    const float listHeight = rows * kRowHeight + (rows > 0 ? rows - 1 : 0) * kRowSpacing;
-    Ui::PopupParts parts;
-    auto& popup = Ui::MakePopup<PopupMission>(
-        managerObject,
-        {"PopupMission", "missions.title", "", kTabHeight + style.popupSpacing + listHeight,
-         {{"Close", "common.close", Ui::ButtonRole::Secondary, {}}}},
-        ui, &parts);
-    const float width = style.popupWidth - 2 * style.popupPadding;
-    SceneObject& content = *parts.content;
-    const float tabWidth = (width - kRowSpacing) / 2;
-    const Tab daily = BuildTab(content, "missions.daily", 0, tabWidth, style.palette, ui);
-    const Tab main = BuildTab(content, "missions.main", tabWidth + kRowSpacing, tabWidth, style.palette, ui);
-    daily.button->OnClick.Subscribe([&popup] { popup.showDailyQuestPage(); });
-    main.button->OnClick.Subscribe([&popup] { popup.showMainQuestPage(); });
-
-    const Ui::Box pageBox{{0, 0}, {1, 1}, {0, -(kTabHeight + style.popupSpacing) / 2}, {0, -(kTabHeight + style.popupSpacing)}};
+namespace {
+// The daily and main pages under the tabs, a row per mission; returns every row.
+std::shared_ptr<std::vector<MissionGroupItem*>> BuildMissionPages(PopupMission& popup, SceneObject& content, GameAssets& assets,
+                                                                  UiAssets& ui, float width, const ProgressionScreenHooks& hooks) {
+    const MissionsLayout& l = Missions();
+    const float top = l.tabHeight + ui.Style().popupSpacing;
+    const Ui::Box pageBox{{0, 0}, {1, 1}, {0, -top / 2}, {0, -top}};
     SceneObject& dailyPage = SceneObject::Create("DailyQuestPage", &content);
     Ui::Place(dailyPage, pageBox);
     SceneObject& mainPage = SceneObject::Create("MainQuestPage", &content);
     Ui::Place(mainPage, pageBox);
-    auto missionRows = std::make_shared<std::vector<MissionGroupItem*>>();
+    auto rows = std::make_shared<std::vector<MissionGroupItem*>>();
     int index = 0;
-    for (const MissionItem& mission : progression.DailyMissions())
-        missionRows->push_back(&BuildMissionRow(dailyPage, index++, mission.type, assets, ui, width, hooks));
+    for (const MissionItem& mission : assets.Progression().DailyMissions())
+        rows->push_back(&BuildMissionRow(dailyPage, index++, mission.type, assets, ui, width, hooks));
     index = 0;
-    for (const MissionItem& mission : progression.MainMissions())
-        missionRows->push_back(&BuildMissionRow(mainPage, index++, mission.type, assets, ui, width, hooks));
-
+    for (const MissionItem& mission : assets.Progression().MainMissions())
+        rows->push_back(&BuildMissionRow(mainPage, index++, mission.type, assets, ui, width, hooks));
     popup.dailyQuestPage = &dailyPage;
     popup.mainQuestPage = &mainPage;
+    return rows;
+}
+}  // namespace
+
+PopupMission& BuildMissionPopup(SceneObject& managerObject, GameAssets& assets, UiAssets& ui, const ProgressionScreenHooks& hooks) {
+    const UiStyle& style = ui.Style();
+    const ProgressionAssets& progression = assets.Progression();
+    const MissionsLayout& l = Missions();
+    const size_t rows = std::max(progression.DailyMissions().size(), progression.MainMissions().size());
+    const float listHeight = rows * l.rowHeight + (rows > 0 ? rows - 1 : 0) * l.rowSpacing;
+    Ui::PopupParts parts;
+    auto& popup = Ui::MakePopup<PopupMission>(
+        managerObject,
+        {"PopupMission", "missions.title", "", l.tabHeight + style.popupSpacing + listHeight,
+         {{"Close", "common.close", Ui::ButtonRole::Secondary, {}}}},
+        ui, &parts);
+    const float width = style.popupWidth - 2 * style.popupPadding;
+    SceneObject& content = *parts.content;
+    const float tabWidth = (width - l.tabGap) / 2;
+    const Tab daily = BuildTab(content, "missions.daily", 0, tabWidth, style.palette, ui);
+    const Tab main = BuildTab(content, "missions.main", tabWidth + l.tabGap, tabWidth, style.palette, ui);
+    daily.button->OnClick.Subscribe([&popup] { popup.showDailyQuestPage(); });
+    main.button->OnClick.Subscribe([&popup] { popup.showMainQuestPage(); });
+    auto missionRows = BuildMissionPages(popup, content, assets, ui, width, hooks);
+
     popup.dailyQuestTabSelect = daily.select;
     popup.dailyQuestTabUnSelect = daily.unSelect;
     popup.mainQuestTabSelect = main.select;
@@ -247,14 +252,16 @@ namespace {
 // One look of a theme cell: its panel with the ball, the name and what the bottom line says.
 SceneObject& BuildCellLook(SceneObject& root, const std::string& name, const UiPalette& palette, Platform::Image*& icon,
                            Platform::Text*& label, bool current) {
-    Platform::Image& panel = Ui::MakePanel(root, name, Ui::Box::Fill(), palette.board, 28);
+    const ShopLayout& l = Shop();
+    Platform::Image& panel = Ui::MakePanel(root, name, Ui::Box::Fill(), palette.board, l.cellCornerRadius);
     if (current) {
-        panel.SetOutlineWidth(5);
+        panel.SetOutlineWidth(l.currentOutline);
         panel.SetOutlineColor(palette.primary);
     }
-    icon = &Icon(panel.Owner(), "Ball", ShapeKind::Ball, Pinned({0.5f, 1}, {0, -16}, {88, 88}), Color{1, 1, 1, 1});
+    icon = &Icon(panel.Owner(), "Ball", ShapeKind::Ball, Pinned({0.5f, 1}, {0, l.ballY}, {l.ballSize, l.ballSize}), Color{1, 1, 1, 1});
     icon->SetPreserveAspect(true);
-    label = &Label(panel.Owner(), {"", 30, true, palette.text}, Pinned({0.5f, 1}, {0, -108}, {kThemeCell.x - 12, 44}));
+    label = &Label(panel.Owner(), {"", l.nameTextSize, true, palette.text},
+                   Pinned({0.5f, 1}, {0, l.nameY}, {l.cellSize.x - l.textInset, l.nameHeight}));
     // One line between the ball and the prices: a long name shrinks rather than wrapping over them.
     label->SetWrap(false);
     label->SetBestFit(true);
@@ -264,7 +271,9 @@ SceneObject& BuildCellLook(SceneObject& root, const std::string& name, const UiP
 std::unique_ptr<Platform::Prefab> MakeThemeRow(UiAssets& ui) {
     return std::make_unique<Platform::Prefab>("ThemeRow", [&ui](SceneObject& root) {
         const UiPalette& palette = ui.Style().palette;
-        Ui::Place(root, Pinned({0, 1}, {0, 0}, kThemeCell));
+        const ShopLayout& l = Shop();
+        const Ui::Box bottomLine = Pinned({0.5f, 0}, {0, l.lineY}, {l.cellSize.x - l.textInset, l.nameHeight});
+        Ui::Place(root, Pinned({0, 1}, {0, 0}, l.cellSize));
         auto& item = root.AddComponent<BallPackShopItem>();
         Platform::Image* icon = nullptr;
         Platform::Text* label = nullptr;
@@ -272,28 +281,28 @@ std::unique_ptr<Platform::Prefab> MakeThemeRow(UiAssets& ui) {
         SceneObject& current = BuildCellLook(root, "Selected", palette, icon, label, true);
         item.iconSelected = icon;
         item.labelSelected = label;
-        Ui::MakeTextLabel(current, "shop.inUse", {"", 28, true, palette.primary}, ui, Pinned({0.5f, 0}, {0, 16}, {kThemeCell.x - 12, 44}))
-            .SetRaycastTarget(false);
+        Ui::MakeTextLabel(current, "shop.inUse", {"", l.inUseTextSize, true, palette.primary}, ui, bottomLine).SetRaycastTarget(false);
 
         SceneObject& forSale = BuildCellLook(root, "UnSelect", palette, icon, label, false);
         item.iconUnSelect = icon;
         item.labelUnSelect = label;
         // Level with the price beside it, and below the struck-out price.
-        Icon(forSale, "Diamond", ShapeKind::Diamond, Pinned({0.5f, 0}, {-50, 18}, {36, 36}), palette.primary);
-        Platform::Text& price = Label(forSale, {"", 30, true, palette.accent, Platform::TextAlign::Left},
-                                      {{0.5f, 0}, {0.5f, 0}, {-26, 14}, {110, 44}, {0, 0}});
+        Icon(forSale, "Diamond", ShapeKind::Diamond,
+             Pinned({0.5f, 0}, {l.priceDiamondX, l.priceDiamondY}, {l.priceDiamondSize, l.priceDiamondSize}), palette.primary);
+        Platform::Text& price = Label(forSale, {"", l.priceTextSize, true, palette.accent, Platform::TextAlign::Left},
+                                      {{0.5f, 0}, {0.5f, 0}, {l.priceX, l.priceY}, l.priceSize, {0, 0}});
         item.currentPriceText = &price;
         // The former price, struck out.
-        Platform::Text& old = Label(forSale, {"", 28, false, palette.muted}, Pinned({0.5f, 0}, {0, 56}, {120, 34}));
-        Ui::MakePanel(old.Owner(), "Strike", Pinned({0.5f, 0.5f}, {0, 0}, {80, 3}), palette.muted, 0).SetRaycastTarget(false);
+        Platform::Text& old =
+            Label(forSale, {"", l.oldPriceTextSize, false, palette.muted}, Pinned({0.5f, 0}, {0, l.oldPriceY}, l.oldPriceSize));
+        Ui::MakePanel(old.Owner(), "Strike", Pinned({0.5f, 0.5f}, {0, 0}, l.strikeSize), palette.muted, 0).SetRaycastTarget(false);
         item.oldPriceTextSelect = &old;
         item.btnUseUnSelect = &forSale.AddComponent<Platform::Button>();
 
         SceneObject& bought = BuildCellLook(root, "Availble", palette, icon, label, false);
         item.iconAvailble = icon;
         item.labelAvaible = label;
-        Ui::MakeTextLabel(bought, "shop.use", {"", 30, true, palette.text}, ui, Pinned({0.5f, 0}, {0, 16}, {kThemeCell.x - 12, 44}))
-            .SetRaycastTarget(false);
+        Ui::MakeTextLabel(bought, "shop.use", {"", l.useTextSize, true, palette.text}, ui, bottomLine).SetRaycastTarget(false);
         item.btnAvaibleSelected = &bought.AddComponent<Platform::Button>();
         item.selectedGroup = &current;
         item.unSelectGroup = &forSale;
@@ -322,49 +331,37 @@ PopupConfirmPurchase& BuildPurchaseQuestion(SceneObject& managerObject, UiAssets
 }
 }  // namespace
 
-PopupShopping& BuildShopPopup(SceneObject& managerObject, GameAssets& assets, UiAssets& ui, const ProgressionScreenHooks& hooks) {
-    const UiStyle& style = ui.Style();
-    ProgressionAssets& progression = assets.Progression();
-    if (!progression.ThemeRow()) progression.SetThemeRow(MakeThemeRow(ui));
-    progression.UseTexts(ui.Texts());
-    const int themes = static_cast<int>(progression.Themes().GetListBallThemes().size());
-    const int gridRows = (themes + kThemeColumns - 1) / kThemeColumns;
-    const float gridHeight = gridRows * kThemeCell.y + std::max(0, gridRows - 1) * kThemeSpacing;
-    constexpr float kBalanceHeight = 60;
-    Ui::PopupParts parts;
-    auto& shop = Ui::MakePopup<PopupShopping>(
-        managerObject,
-        {"PopupShopping", "shop.title", "", kBalanceHeight + style.popupSpacing + gridHeight,
-         {{"Close", "common.close", Ui::ButtonRole::Secondary, {}}}},
-        ui, &parts);
-    SceneObject& content = *parts.content;
-    auto* diamonds = assets.Registry().Find<Packs::DataManager::SavedDataIntObject>("Diamonds");
+namespace {
+// The balance, following every payment.
+void AddBalance(SceneObject& content, Packs::DataManager::SavedDataIntObject* diamonds, const UiPalette& palette, const ShopLayout& l) {
+    Icon(content, "Diamond", ShapeKind::Diamond,
+         Pinned({0.5f, 1}, {l.balanceDiamondX, l.balanceDiamondY}, {l.balanceDiamondSize, l.balanceDiamondSize}), palette.primary);
+    Platform::Text& balance = Label(content, {"", l.balanceTextSize, true, palette.text, Platform::TextAlign::Left},
+                                    {{0.5f, 1}, {0.5f, 1}, {l.balanceX, 0}, {l.balanceWidth, l.balanceHeight}, {0, 1}});
+    if (!diamonds) return;
+    auto& view = balance.Owner().AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
+    view.targets = {diamonds};
+    view.updateFirstIntCallBack.Bind([&balance](int32_t n) { balance.SetContent(Packs::FormatGrouped(n)); });
+}
 
-    // The balance, following every payment.
-    Icon(content, "Diamond", ShapeKind::Diamond, Pinned({0.5f, 1}, {-70, -8}, {44, 44}), style.palette.primary);
-    Platform::Text& balance = Label(content, {"", 40, true, style.palette.text, Platform::TextAlign::Left},
-                                    {{0.5f, 1}, {0.5f, 1}, {-36, 0}, {300, kBalanceHeight}, {0, 1}});
-    if (diamonds) {
-        auto& view = balance.Owner().AddComponent<Packs::SavedIntObjectView::SavedIntObjectView>();
-        view.targets = {diamonds};
-        view.updateFirstIntCallBack.Bind([&balance](int32_t n) { balance.SetContent(Packs::FormatGrouped(n)); });
-    }
-
+// The grid of themes under the balance. A tap is reported as a ball-pack click, then buys or
+// chooses the theme; a tap that would spend diamonds asks first.
+SceneObject& BuildThemePage(SceneObject& content, SceneObject& managerObject, PopupShopping& shop, ProgressionAssets& progression,
+                            UiAssets& ui, float top) {
+    const ShopLayout& l = Shop();
     SceneObject& page = SceneObject::Create("BallPage", &content);
-    Ui::Place(page, {{0, 0}, {1, 1}, {0, -(kBalanceHeight + style.popupSpacing) / 2}, {0, -(kBalanceHeight + style.popupSpacing)}});
+    Ui::Place(page, {{0, 0}, {1, 1}, {0, -top / 2}, {0, -top}});
     page.SetActive(false);
     SceneObject& grid = SceneObject::Create("Grid", &page);
     Ui::Place(grid, Ui::Box::Fill());
     auto& layout = grid.AddComponent<Platform::GridLayoutGroup>();
-    layout.SetCellSize(kThemeCell);
-    layout.SetSpacing({kThemeSpacing, kThemeSpacing});
-    layout.SetConstraint(Platform::GridLayoutGroup::Constraint::FixedColumnCount, kThemeColumns);
+    layout.SetCellSize(l.cellSize);
+    layout.SetSpacing({l.cellSpacing, l.cellSpacing});
+    layout.SetConstraint(Platform::GridLayoutGroup::Constraint::FixedColumnCount, l.columns);
     auto& list = page.AddComponent<BallPackShopList>();
     list.ballThemeManager = &progression.Themes();
     list.gridRoot = &grid;
     list._ballPackItemUi = progression.ThemeRow();
-    // A tap is reported as a ball-pack click, then buys or chooses the theme; a tap that would
-    // spend diamonds asks first.
     PopupConfirmPurchase& question = BuildPurchaseQuestion(managerObject, ui);
     list.clickUseBallPackItem.Subscribe([&shop, &question](BallTheme& theme) {
         shop.UseBallPackItem(BallUseItem{BallPackType::circle, theme.NormalSprite(), theme.label, theme.OldPrice(), theme.CurrentPrice()});
@@ -375,6 +372,32 @@ PopupShopping& BuildShopPopup(SceneObject& managerObject, GameAssets& assets, Ui
         question.Ask(theme, [&shop, &theme] { shop.UseBallPackItem(theme); });
     });
     page.SetActive(true);
+    // The names in the language chosen meanwhile.
+    shop.onOpen.Bind([&list, &progression] {
+        if (list.HasStarted() && progression.Themes().CurrentBallTheme()) list.UpdateUI(*progression.Themes().CurrentBallTheme());
+    });
+    return page;
+}
+}  // namespace
+
+PopupShopping& BuildShopPopup(SceneObject& managerObject, GameAssets& assets, UiAssets& ui, const ProgressionScreenHooks& hooks) {
+    const UiStyle& style = ui.Style();
+    const ShopLayout& l = Shop();
+    ProgressionAssets& progression = assets.Progression();
+    if (!progression.ThemeRow()) progression.SetThemeRow(MakeThemeRow(ui));
+    progression.UseTexts(ui.Texts());
+    const int themes = static_cast<int>(progression.Themes().GetListBallThemes().size());
+    const int gridRows = (themes + l.columns - 1) / l.columns;
+    const float gridHeight = gridRows * l.cellSize.y + std::max(0, gridRows - 1) * l.cellSpacing;
+    Ui::PopupParts parts;
+    auto& shop = Ui::MakePopup<PopupShopping>(
+        managerObject,
+        {"PopupShopping", "shop.title", "", l.balanceHeight + style.popupSpacing + gridHeight,
+         {{"Close", "common.close", Ui::ButtonRole::Secondary, {}}}},
+        ui, &parts);
+    auto* diamonds = assets.Registry().Find<Packs::DataManager::SavedDataIntObject>("Diamonds");
+    AddBalance(*parts.content, diamonds, style.palette, l);
+    SceneObject& page = BuildThemePage(*parts.content, managerObject, shop, progression, ui, l.balanceHeight + style.popupSpacing);
 
     shop.analyticController = &progression.Analytics();
     shop.toastEvent = &ui.Toasts();
@@ -383,10 +406,6 @@ PopupShopping& BuildShopPopup(SceneObject& managerObject, GameAssets& assets, Ui
     shop.BallPage = &page;
     shop.notEnoughDiamondsText = ui.Texts().Find("shop.notEnoughDiamonds");
     shop.ballAppliedText = ui.Texts().Find("shop.ballApplied");
-    // The names in the language chosen meanwhile.
-    shop.onOpen.Bind([&list, &progression] {
-        if (list.HasStarted() && progression.Themes().CurrentBallTheme()) list.UpdateUI(*progression.Themes().CurrentBallTheme());
-    });
     shop.onPurchased.Bind([hooks] {
         if (hooks.checkpoint) hooks.checkpoint();
     });
@@ -398,10 +417,12 @@ void AddMissionsButton(SceneObject& parent, Platform::Vector2 position, PopupMis
     const UiPalette& palette = ui.Style().palette;
     Ui::ButtonParts button = Ui::MakeButton(parent,
                                             {"Missions", "missions.open", Ui::ButtonRole::Secondary,
-                                             Ui::Box::At({0.5f, 0.5f}, position, {330, 0})},
+                                             Ui::Box::At({0.5f, 0.5f}, position, {Missions().menuButtonWidth, 0})},
                                             ui);
     button.button->OnClick.Subscribe([&popup] { popup.Open(); });
-    Platform::Image& badge = Ui::MakePanel(button.button->Owner(), "Badge", Pinned({1, 1}, {6, 6}, {36, 36}), palette.danger, 18);
+    const MissionsLayout& l = Missions();
+    Platform::Image& badge = Ui::MakePanel(button.button->Owner(), "Badge", Pinned({1, 1}, {l.badgeOffset, l.badgeOffset}, {l.badgeSize, l.badgeSize}),
+                                           palette.danger, l.badgeSize / 2);
     badge.SetRaycastTarget(false);
     badge.Owner().SetActive(false);
     auto& watch = button.button->Owner().AddComponent<Packs::Mission::MissionRewardBadge>();
@@ -412,7 +433,7 @@ void AddMissionsButton(SceneObject& parent, Platform::Vector2 position, PopupMis
 void AddShopButton(SceneObject& parent, Platform::Vector2 position, PopupShopping& shop, UiAssets& ui) {
     Ui::ButtonParts button = Ui::MakeButton(parent,
                                             {"Shop", "shop.open", Ui::ButtonRole::Secondary,
-                                             Ui::Box::At({0.5f, 0.5f}, position, {330, 0})},
+                                             Ui::Box::At({0.5f, 0.5f}, position, {Missions().menuButtonWidth, 0})},
                                             ui);
     button.button->OnClick.Subscribe([&shop] { shop.ShowBallPage(); });
 }

@@ -74,6 +74,7 @@ void RegisterScenes(Platform::Engine& engine, GameAssets& assets, ScreenAssets& 
     });
     // A scene per mode record; the record outlives the engine with the assets.
     for (const auto& record : assets.Modes().All()) {
+        screens.SceneLoader().gamePlayScenes[record.mode] = record.scene;
         engine.RegisterScene(record.scene, [&assets, &screens, &mode = record](Platform::Scene& scene) {
             PlayScene play = BuildGameScene(scene, assets, mode);
             AddSceneSound(scene, assets, screens);

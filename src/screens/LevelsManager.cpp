@@ -32,7 +32,7 @@ void LevelsManager::TryAutoPlay() {
 }
 
 void LevelsManager::GotoGamePlayScene() {
-    if (sceneLoadManager) sceneLoadManager->LoadNormalGamePlayScene();
+    if (sceneLoadManager) sceneLoadManager->LoadGamePlayScene(Tolvaris::GameComponents::MapGenerator::GameMode::Normal);
 }
 
 void LevelsManager::GotoMenuScene() { Platform::Scenes::LoadScene("Main"); }

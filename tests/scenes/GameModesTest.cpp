@@ -1,17 +1,21 @@
 // The mode records: the shipped ones describe the three modes, and a bad record is refused with what is wrong.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "scenes/GameAssets.h"
 #include "scenes/GameModes.h"
+#include "scenes/HeadlessGame.h"
+#include "support/GameRun.h"
 #include "support/TestWorld.h"
 
 using namespace BrickVolley;
 using Tolvaris::GameComponents::MapGenerator::GameMode;
 using Record = GameModes::Record;
+using TestSupport::GameRun;
 
 namespace {
 
@@ -51,14 +55,14 @@ TEST(GameModes, TheShippedRecordsDescribeEachModeAndLeadToRealAssets) {
     EXPECT_EQ(balls.GetStartBallCount(GameMode::Normal, 0), balls.ballCountByLevel.at(0));
     EXPECT_EQ(balls.GetStartBallCount(GameMode::Classic, 7), 15);
     EXPECT_EQ(balls.GetStartBallCount(GameMode::Ball100, 7), 100);
-    EXPECT_EQ(balls.GetStartBallCount(static_cast<GameMode>(9), 0), 52);
+    EXPECT_EQ(balls.GetStartBallCount(static_cast<GameMode>(9), 0), std::nullopt) << "a mode without a record has no rule";
     EXPECT_EQ(modes.Names(), "normal|classic|ball100");
 }
 
 // A good normal record with one field replaced by the JSON text value, or removed when it is "null".
 std::string NormalWith(const std::string& key, const std::string& value) {
     nlohmann::json record = nlohmann::json::parse(R"({"mode": 0, "name": "normal", "scene": "NormalGamePlay",
-        "titleKey": "mode.normal.title", "levelTitleKey": "", "winTitleKey": "win.title", "winNextKey": "win.next",
+        "titleKey": "mode.normal.title", "menuButton": "", "levelTitleKey": "", "winTitleKey": "win.title", "winNextKey": "win.next",
         "afterWin": "NextLevel", "winChecker": "NormalGameWinChecker", "looseChecker": "NormalGameLooseChecker",
         "board": "LevelMaps", "saveSlot": "", "levelIndexValue": "", "revives": 1, "startBalls": "byLevel",
         "scoreView": "StarBar", "bestScoreValue": "", "dealsBoards": false, "offersPaidActions": true,
@@ -96,6 +100,62 @@ TEST(GameModes, ABadRecordIsRefusedWithWhatIsWrong) {
               "modes.json: modes[1] has the mode 0 of an earlier record");
     EXPECT_EQ(Problem("[]"), "modes.json: modes is missing or not a list of records");
     EXPECT_EQ(Problem("[5]"), "modes.json: modes[0] is not an object");
+}
+
+// The game's assets copied, with one more mode record and nothing else: a short endless game of
+// 30 balls on the levels' maps, with its own scene and a button on the menu.
+struct FourthMode : TestSupport::GameRunTest {
+    void SetUp() override {
+        GameRunTest::SetUp();
+        std::filesystem::copy(GameAssets::DefaultFolder(), assets.Path(), std::filesystem::copy_options::recursive);
+        const auto file = assets.Path() / "config" / "modes.json";
+        nlohmann::json modes = nlohmann::json::parse(std::ifstream(file));
+        nlohmann::json rush = nlohmann::json::parse(NormalWith("startBalls", "30"));
+        rush.update({{"mode", 3}, {"name", "rush"}, {"scene", "RushGamePlay"}, {"menuButton", "Rush"},
+                     {"titleKey", "mode.classic.title"}, {"saveSlot", ""}, {"revives", 0}, {"recordsLevelResults", false}});
+        modes["modes"].push_back(rush);
+        std::ofstream(file) << modes.dump(2);
+    }
+    TestSupport::TempFolder assets;
+};
+
+TEST_F(FourthMode, IsPlayedFromItsRecordAlone) {
+    GameAssets game(assets.Path());
+    ASSERT_TRUE(game.Errors().empty()) << game.Errors().front();
+    ASSERT_EQ(game.Modes().All().size(), 4u);
+    EXPECT_EQ(game.StartBalls().GetStartBallCount(static_cast<GameMode>(3), 5), 30);
+
+    HeadlessGame::Options options;
+    options.mode = static_cast<GameMode>(3);
+    options.dataFolder = data.Path();
+    HeadlessGame play(game, options);
+    std::string error;
+    ASSERT_TRUE(play.Start(error)) << error;
+    EXPECT_EQ(play.Engine().ActiveScene().Name(), "RushGamePlay");
+    EXPECT_EQ(play.Balls(), 30);
+    const int64_t health = play.RemainingHealth();
+    for (int turn = 0; turn < 3 && play.Outcome() == GameOutcome::Running; ++turn) play.PlayTurn(0.3f + 0.2f * turn);
+    EXPECT_GT(play.Turns(), 0);
+    EXPECT_LT(play.RemainingHealth(), health) << "its shots broke blocks";
+}
+
+TEST_F(FourthMode, HasItsButtonOnTheMenuBesideTheOthers) {
+    run = std::make_unique<GameRun>(data.Path(), assets.Path());
+    run->Open();
+    run->CloseDailyBonus();
+    // Three buttons share the row now, in the records' order.
+    std::vector<float> xs;
+    for (const char* name : {"Endless", "Ball100", "Rush"}) {
+        const std::optional<Platform::Vector2> at = run->ScreenOf(std::string("Column/") + name);
+        ASSERT_TRUE(at) << name;
+        xs.push_back(at->x);
+    }
+    EXPECT_LT(xs[0], xs[1]);
+    EXPECT_LT(xs[1], xs[2]);
+    EXPECT_NEAR(xs[1], 270, 1) << "the middle one stands in the middle of the 540 wide window";
+    run->Click("Column/Rush");
+    EXPECT_EQ(run->Scene(), "RushGamePlay");
+    EXPECT_EQ(run->Canon().BallCountRemain(), 30);
 }
 
 TEST(GameModes, AGoodRecordReadsWhole) {

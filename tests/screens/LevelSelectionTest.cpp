@@ -129,7 +129,7 @@ TEST_F(LevelSelection, AGiftLevelThatIsTheNextOneStartsWithoutItsBox) {
 struct Resume : LevelSelection {
     Resume() {
         LevelsManager::RearmAutoPlay();
-        loader.normalGamePlayScene = "Play";
+        loader.gamePlayScenes[Tolvaris::GameComponents::MapGenerator::GameMode::Normal] = "Play";
         world.Engine().RegisterScene("Play", [this](Platform::Scene&) { ++playScenes; });
     }
     ~Resume() override { LevelsManager::RearmAutoPlay(); }

@@ -16,8 +16,8 @@
 
 namespace TestSupport {
 
-GameRun::GameRun(const std::filesystem::path& data)
-    : assets(BrickVolley::GameAssets::DefaultFolder()), screens(BrickVolley::UiStyle::Shipped()) {
+GameRun::GameRun(const std::filesystem::path& data, const std::filesystem::path& assetsFolder)
+    : assets(assetsFolder), screens(BrickVolley::UiStyle::Shipped()) {
     Platform::Screen::SetSize(540, 960);
     Platform::Time::SetFixedFrameTime(Platform::Time::kDefaultFixedFrameTime);
     Platform::Time::Reset();

@@ -32,7 +32,9 @@ namespace TestSupport {
 // engine, time, input and preferences it sets up are the program's own.
 class GameRun {
 public:
-    explicit GameRun(const std::filesystem::path& data);
+    // The game's shipped assets unless another copy is given (a test's own records).
+    explicit GameRun(const std::filesystem::path& data,
+                     const std::filesystem::path& assetsFolder = BrickVolley::GameAssets::DefaultFolder());
     // Quits as the game does, so that the data manager and the preferences save, unless quits is false.
     ~GameRun();
     GameRun(const GameRun&) = delete;
