@@ -1,6 +1,7 @@
 // Routes of the score server. A refusal is a 4xx with a short reason and changes nothing.
 #include "server/ScoreServer.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
 
 #include <ctime>
@@ -15,8 +16,8 @@ namespace P = ScoreProtocol;
 
 namespace {
 constexpr uint64_t kDropEndedEvery = 1000;  // submissions between clean-ups of ended periods
-constexpr int kReadTimeoutSeconds = 5;
 constexpr size_t kKeepAliveRequests = 1000;
+constexpr int kKeepAliveSeconds = 10;  // as long as the front keeps an idle connection
 
 void Refuse(httplib::Response& res, int status, const std::string& reason) {
     res.status = status;
@@ -41,6 +42,56 @@ std::string UtcStamp() {
     return text;
 }
 
+bool IsIpAddress(const std::string& text) {
+    in6_addr address{};
+    return inet_pton(AF_INET, text.c_str(), &address) == 1 || inet_pton(AF_INET6, text.c_str(), &address) == 1;
+}
+
+// One complete request in memory, its answer gathered in memory: the front owns the socket.
+class MemoryStream : public httplib::Stream {
+public:
+    MemoryStream(std::string_view request, const std::string& peer, int peerPort)
+        : _request(request), _peer(peer), _peerPort(peerPort) {}
+    bool is_readable() const override { return true; }
+    bool is_writable() const override { return true; }
+    ssize_t read(char* ptr, size_t size) override {
+        const size_t n = std::min(size, _request.size() - _position);
+        std::copy_n(_request.data() + _position, n, ptr);
+        _position += n;
+        return static_cast<ssize_t>(n);
+    }
+    ssize_t write(const char* ptr, size_t size) override {
+        _answer.append(ptr, size);
+        return static_cast<ssize_t>(size);
+    }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        ip = _peer;
+        port = _peerPort;
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        ip.clear();
+        port = 0;
+    }
+    socket_t socket() const override { return INVALID_SOCKET; }
+    std::string& Answer() { return _answer; }
+
+private:
+    std::string_view _request;
+    size_t _position = 0;
+    std::string _peer;
+    int _peerPort;
+    std::string _answer;
+};
+
+FrontLimits LimitsOf(const ServerConfig& config) {
+    FrontLimits limits;
+    limits.threads = std::max(1, config.threads);
+    limits.maxBodyBytes = config.maxBodyBytes;
+    limits.connectionsPerAddress = config.connectionsPerAddress;
+    limits.unlimited = config.trustedProxies;
+    return limits;
+}
+
 bool IsHostHeader(const std::string& host) {
     if (host.empty() || host.size() > 255) return false;
     for (char c : host) {
@@ -52,6 +103,18 @@ bool IsHostHeader(const std::string& host) {
 }
 }  // namespace
 
+// httplib's parsing, routing and answers, fed by the front one whole request at a time.
+class ScoreServer::Runner : public httplib::Server {
+public:
+    std::string Answer(std::string_view request, const std::string& peer, int peerPort, bool& close) {
+        MemoryStream stream(request, peer, peerPort);
+        bool closed = false;
+        process_request(stream, close, closed, nullptr);
+        close = close || closed;
+        return std::move(stream.Answer());
+    }
+};
+
 ScoreServer::ScoreServer(ServerConfig config, std::unique_ptr<IScoreStore> store, WallClock clock)
     : _config(std::move(config)),
       _store(std::move(store)),
@@ -59,7 +122,11 @@ ScoreServer::ScoreServer(ServerConfig config, std::unique_ptr<IScoreStore> store
       _moreGames(_config.moreGamesFolder),
       _deviceRate(_config.devicePerMinute, _config.deviceBurst),
       _addressRate(_config.addressPerMinute, _config.addressBurst),
-      _http(std::make_unique<httplib::Server>()),
+      _newDeviceRate(_config.newDevicesPerMinute, _config.newDeviceBurst),
+      _http(std::make_unique<Runner>()),
+      _front(LimitsOf(_config), [this](std::string_view request, const std::string& peer, int peerPort, bool& close) {
+          return _http->Answer(request, peer, peerPort, close);
+      }),
       _log([](const std::string& line) { std::cerr << line << std::endl; }) {
     _store->DropEnded(SystemClock::to_time_t(_clock()));
     Route();
@@ -69,40 +136,20 @@ ScoreServer::~ScoreServer() = default;
 
 bool ScoreServer::Bind(const std::string& host, int port, std::string& error) {
     _host = host;
-    if (port == 0) {
-        _port = _http->bind_to_any_port(host);
-        if (_port > 0) return true;
-    } else if (_http->bind_to_port(host, port)) {
-        _port = port;
-        return true;
-    }
-    error = "cannot listen on " + host + ":" + std::to_string(port);
-    return false;
+    if (!_front.Bind(host, port, error)) return false;
+    _port = _front.Port();
+    return true;
 }
 
-void ScoreServer::Run() {
-    if (_stopRequested) return;
-    _running = true;
-    _http->listen_after_bind();
-}
+void ScoreServer::Run() { _front.Run(); }
 
-void ScoreServer::Stop() {
-    _stopRequested = true;
-    if (!_running) return;
-    // Run may not have reached its accept loop yet; a stop before that would be lost.
-    for (int i = 0; i < 2000 && !_http->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    _http->stop();
-}
+void ScoreServer::Stop() { _front.Stop(); }
 
 void ScoreServer::Route() {
-    const int threads = std::max(1, _config.threads);
-    _http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    // Connections, time-outs and the thread pool are the front's; these shape the answers.
     _http->set_payload_max_length(_config.maxBodyBytes);
-    _http->set_read_timeout(kReadTimeoutSeconds, 0);
-    _http->set_write_timeout(kReadTimeoutSeconds, 0);
     _http->set_keep_alive_max_count(kKeepAliveRequests);
-    // Small answers go out at once instead of waiting for the client's delayed acknowledgement.
-    _http->set_tcp_nodelay(true);
+    _http->set_keep_alive_timeout(kKeepAliveSeconds);
     _http->set_logger([this](const httplib::Request& req, const httplib::Response& res) { LogRequest(req, res); });
     _http->set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;
@@ -121,7 +168,8 @@ void ScoreServer::Route() {
 bool ScoreServer::Admit(const httplib::Request& req, httplib::Response& res, const std::string& game,
                         const std::string& device) {
     const auto now = RateLimiter::Clock::now();
-    if (!_addressRate.Allow(req.remote_addr, now)) {
+    const std::string address = ClientAddress(req);
+    if (!_addressRate.Allow(address, now)) {
         Refuse(res, 429, "too many requests from this address");
         return false;
     }
@@ -131,6 +179,11 @@ bool ScoreServer::Admit(const httplib::Request& req, httplib::Response& res, con
     }
     if (!P::IsDeviceId(device)) {
         Refuse(res, 400, "device_id must be 32 lowercase hexadecimal digits");
+        return false;
+    }
+    // Made-up device ids would pass the per-device limit; their number per address is limited too.
+    if (!_deviceRate.Knows(device) && !_newDeviceRate.Allow(address, now)) {
+        Refuse(res, 429, "too many new devices from this address");
         return false;
     }
     if (!_deviceRate.Allow(device, now)) {
@@ -201,7 +254,7 @@ void ScoreServer::GetTop(const httplib::Request& req, httplib::Response& res) {
 void ScoreServer::GetMoreGames(const httplib::Request& req, httplib::Response& res) {
     const auto game = Field(req, P::kQueryGame);
     if (!game || !_config.games.contains(*game)) return Refuse(res, 400, "unknown game");
-    if (!_addressRate.Allow(req.remote_addr, RateLimiter::Clock::now())) {
+    if (!_addressRate.Allow(ClientAddress(req), RateLimiter::Clock::now())) {
         return Refuse(res, 429, "too many requests from this address");
     }
     if (_config.moreGamesFolder.empty()) return Refuse(res, 404, "no more-games list on this server");
@@ -215,7 +268,7 @@ void ScoreServer::GetMoreGames(const httplib::Request& req, httplib::Response& r
 }
 
 void ScoreServer::GetImage(const httplib::Request& req, httplib::Response& res) {
-    if (!_addressRate.Allow(req.remote_addr, RateLimiter::Clock::now())) {
+    if (!_addressRate.Allow(ClientAddress(req), RateLimiter::Clock::now())) {
         return Refuse(res, 429, "too many requests from this address");
     }
     const auto image = _config.moreGamesFolder.empty() ? std::nullopt : _moreGames.Image(req.matches[1]);
@@ -232,6 +285,29 @@ void ScoreServer::GetHealth(const httplib::Request&, httplib::Response& res) {
         return;
     }
     res.set_content(nlohmann::json{{"status", "ok"}, {"store", _store->Kind()}}.dump(), "application/json");
+}
+
+std::string ScoreServer::ClientAddress(const httplib::Request& req) const {
+    if (!_config.trustedProxies.contains(req.remote_addr)) return req.remote_addr;
+    // Each proxy appends the peer it saw; the last address that is not one of ours is the client.
+    std::vector<std::string> chain;
+    const size_t headers = req.get_header_value_count("X-Forwarded-For");
+    for (size_t h = 0; h < headers; ++h) {
+        std::string_view list = req.get_header_value("X-Forwarded-For", h);
+        while (!list.empty()) {
+            const size_t comma = list.find(',');
+            std::string_view item = list.substr(0, comma);
+            while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+            while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+            chain.emplace_back(item);
+            list.remove_prefix(comma == std::string_view::npos ? list.size() : comma + 1);
+        }
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!IsIpAddress(*it)) break;
+        if (!_config.trustedProxies.contains(*it)) return *it;
+    }
+    return req.remote_addr;
 }
 
 std::string ScoreServer::BaseUrl(const httplib::Request& req) const {
