@@ -31,6 +31,10 @@ constexpr uint64_t kWakeId = 1;
 constexpr int kBacklog = 4096;
 constexpr auto kSweepEvery = std::chrono::milliseconds(100);
 constexpr size_t kReadChunk = 16 * 1024;
+// After a refusal the rest of what the client sends is read and dropped for a moment, so that
+// closing with unread bytes does not reset the connection before the client reads the refusal.
+constexpr size_t kDrainBytes = 64 * 1024;
+constexpr auto kDrainFor = std::chrono::seconds(1);
 
 std::string Refusal(int status, const char* reason) {
     const std::string body = std::string(reason) + "\n";
@@ -126,7 +130,7 @@ std::string WithoutExpect(std::string_view request, size_t headBytes) {
 }  // namespace
 
 struct HttpFront::Loop {
-    enum class State { Reading, Working, Writing };
+    enum class State { Reading, Working, Writing, Draining };
     struct Connection {
         int fd = -1;
         std::string peer;
@@ -138,6 +142,7 @@ struct HttpFront::Loop {
         size_t sent = 0;
         bool closeAfterWrite = false;
         bool continueSent = false;
+        size_t drained = 0;
         Clock::time_point deadline;
     };
     struct Job {
@@ -180,13 +185,17 @@ struct HttpFront::Loop {
         epoll_ctl(epoll, op, fd, &event);
     }
 
+    void Release(Connection& c) {
+        if (!c.limited) return;
+        c.limited = false;
+        auto count = perAddress.find(c.peer);
+        if (count != perAddress.end() && --count->second <= 0) perAddress.erase(count);
+    }
+
     void Close(uint64_t id) {
         auto it = connections.find(id);
         if (it == connections.end()) return;
-        if (it->second.limited) {
-            auto count = perAddress.find(it->second.peer);
-            if (count != perAddress.end() && --count->second <= 0) perAddress.erase(count);
-        }
+        Release(it->second);
         ::close(it->second.fd);
         connections.erase(it);
     }
@@ -251,6 +260,14 @@ struct HttpFront::Loop {
         Parse(id);
     }
 
+    void Drain(uint64_t id) {
+        Connection& c = connections.at(id);
+        char buffer[kReadChunk];
+        const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+        if (n <= 0 || (c.drained += static_cast<size_t>(n)) > kDrainBytes) Close(id);
+    }
+
     void Parse(uint64_t id) {
         Connection& c = connections.at(id);
         if (c.in.empty()) return;
@@ -293,7 +310,16 @@ struct HttpFront::Loop {
             if (n <= 0) return Close(id);
             c.sent += static_cast<size_t>(n);
         }
-        if (c.closeAfterWrite || stopping) return Close(id);
+        if (c.closeAfterWrite) {
+            ::shutdown(c.fd, SHUT_WR);
+            Release(c);  // on its way out: its address may open another
+            c.state = State::Draining;
+            c.in.clear();
+            c.deadline = Clock::now() + kDrainFor;
+            Watch(id, c.fd, EPOLLIN, EPOLL_CTL_MOD);
+            return;
+        }
+        if (stopping) return Close(id);
         c.out.clear();
         c.sent = 0;
         c.state = State::Reading;
@@ -333,7 +359,7 @@ struct HttpFront::Loop {
         // Whoever is between requests, or still sending one, is let go now.
         std::vector<uint64_t> reading;
         for (const auto& [id, c] : connections)
-            if (c.state == State::Reading) reading.push_back(id);
+            if (c.state == State::Reading || c.state == State::Draining) reading.push_back(id);
         for (uint64_t id : reading) Close(id);
     }
 
@@ -392,6 +418,7 @@ struct HttpFront::Loop {
                     // A client gone while its answer is being made: nothing to wait for.
                     if (events[i].events & (EPOLLHUP | EPOLLERR)) Close(id);
                     else if (it->second.state == State::Reading) Read(id);
+                    else if (it->second.state == State::Draining) Drain(id);
                     else if (it->second.state == State::Writing) Write(id);
                 }
             }

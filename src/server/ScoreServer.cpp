@@ -293,7 +293,8 @@ std::string ScoreServer::ClientAddress(const httplib::Request& req) const {
     std::vector<std::string> chain;
     const size_t headers = req.get_header_value_count("X-Forwarded-For");
     for (size_t h = 0; h < headers; ++h) {
-        std::string_view list = req.get_header_value("X-Forwarded-For", h);
+        const std::string header = req.get_header_value("X-Forwarded-For", h);
+        std::string_view list = header;
         while (!list.empty()) {
             const size_t comma = list.find(',');
             std::string_view item = list.substr(0, comma);
