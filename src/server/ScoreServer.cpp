@@ -182,7 +182,8 @@ bool ScoreServer::Admit(const httplib::Request& req, httplib::Response& res, con
         return false;
     }
     // Made-up device ids would pass the per-device limit; their number per address is limited too.
-    if (!_deviceRate.Knows(device) && !_newDeviceRate.Allow(address, now)) {
+    // (Without a per-device limit nothing is remembered and there is nothing to pass.)
+    if (_config.devicePerMinute > 0 && !_deviceRate.Knows(device) && !_newDeviceRate.Allow(address, now)) {
         Refuse(res, 429, "too many new devices from this address");
         return false;
     }

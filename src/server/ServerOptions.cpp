@@ -81,7 +81,7 @@ std::optional<ServerOptions> ParseServerOptions(int argc, char** argv, int& exit
     app.add_option("--rate-address", config.addressPerMinute, "requests per minute per client address after a burst; 0: no limit")
         ->capture_default_str()->check(CLI::NonNegativeNumber);
     app.add_option("--rate-new-devices", config.newDevicesPerMinute,
-                   "device ids not seen lately per minute per client address after a burst; 0: no limit")
+                   "device ids not seen lately per minute per client address after a burst (with --rate-device); 0: no limit")
         ->capture_default_str()->check(CLI::NonNegativeNumber);
     app.add_option("--threads", config.threads, "request threads")->capture_default_str()->check(CLI::Range(1, 256));
     app.add_option("--connections-per-address", config.connectionsPerAddress, "open connections per client address; 0: no limit")
