@@ -133,46 +133,47 @@ struct HttpFront::Loop {
     enum class State { Reading, Working, Writing, Draining };
     struct Connection {
         int fd = -1;
-        std::string peer;
+        std::string peer;              // the client's address as text
         int peerPort = 0;
-        bool limited = true;  // counted against its address
+        bool limited = true;           // counted against its address
         State state = State::Reading;
-        std::string in;
-        std::string out;
-        size_t sent = 0;
-        bool closeAfterWrite = false;
-        bool continueSent = false;
-        size_t drained = 0;
-        Clock::time_point deadline;
+        std::string in;                // received, not yet handed on
+        std::string out;               // the answer being sent
+        size_t sent = 0;               // of out
+        bool closeAfterWrite = false;  // a refusal, or the client asked
+        bool continueSent = false;     // 100 Continue went out for this request
+        size_t drained = 0;            // bytes dropped after a refusal
+        Clock::time_point deadline;    // of the current state
     };
     struct Job {
-        uint64_t id;
-        std::string request;
+        uint64_t id;          // the connection
+        std::string request;  // its exact bytes
         std::string peer;
         int peerPort;
-        bool close;
+        bool close;           // the connection ends after the answer
     };
     struct Answer {
-        uint64_t id;
-        std::string response;
+        uint64_t id;           // the connection
+        std::string response;  // whole, ready to send
         bool close;
     };
 
     HttpFront& front;
     const FrontLimits& limits;
     int epoll = -1;
-    uint64_t nextId = 2;
-    std::unordered_map<uint64_t, Connection> connections;
-    std::unordered_map<std::string, int> perAddress;
-    bool stopping = false;
-    bool acceptPaused = false;
+    uint64_t nextId = 2;                                    // ids 0 and 1 are the listener and the wake-up
+    std::unordered_map<uint64_t, Connection> connections;  // by id, the epoll data
+    std::unordered_map<std::string, int> perAddress;        // open connections per limited address
+    bool stopping = false;                                  // no more accepting, draining
+    bool acceptPaused = false;                              // out of descriptors a moment ago
     Clock::time_point drainUntil;
-    Clock::time_point nextSweep;
+    Clock::time_point nextSweep;                            // of the time-outs
 
+    // Shared with the request threads, under mutex.
     std::mutex mutex;
     std::condition_variable work;
     std::deque<Job> jobs;
-    std::vector<Answer> answers;
+    std::vector<Answer> answers;  // taken by the loop when the wake-up fires
     bool workersDone = false;
     std::vector<std::thread> workers;
 

@@ -49,13 +49,13 @@ public:
     void Stop();
 
 private:
-    struct Loop;
+    struct Loop;  // the state of one Run
     FrontLimits _limits;
     Handler _handler;
-    int _listenFd = -1;
-    int _wakeFd = -1;
-    int _port = 0;
-    std::atomic<bool> _stopRequested{false};
+    int _listenFd = -1;                       // from Bind until Run stops accepting
+    int _wakeFd = -1;                         // an eventfd: answers ready, or Stop
+    int _port = 0;                            // the bound port
+    std::atomic<bool> _stopRequested{false};  // Stop has been called
 };
 
 }  // namespace BrickVolley::Server
