@@ -89,6 +89,7 @@ Head ReadHead(const std::string& in, const FrontLimits& limits) {
     if (head.headBytes > limits.maxHeadBytes) return {Head::Verdict::TooLarge};
     std::string_view rest(in.data(), end + 2);
     rest.remove_prefix(rest.find("\r\n") + 2);
+    bool sawLength = false;
     while (!rest.empty()) {
         const size_t eol = rest.find("\r\n");
         const std::string_view line = rest.substr(0, eol);
@@ -98,9 +99,12 @@ Head ReadHead(const std::string& in, const FrontLimits& limits) {
         const std::string_view name = line.substr(0, colon);
         const std::string_view value = Trim(line.substr(colon + 1));
         if (SameLetters(name, "Content-Length")) {
-            if (value.empty() || value.size() > 12 || value.find_first_not_of("0123456789") != std::string_view::npos) {
+            // Two lengths could frame the request one way here and another way later: refused.
+            if (sawLength || value.empty() || value.size() > 12 ||
+                value.find_first_not_of("0123456789") != std::string_view::npos) {
                 return {Head::Verdict::BadLength};
             }
+            sawLength = true;
             head.bodyBytes = std::stoull(std::string(value));
         } else if (SameLetters(name, "Transfer-Encoding")) {
             return {Head::Verdict::NeedsLength};

@@ -64,6 +64,7 @@ TEST(HttpFront, RefusesOversizeOrUnframedRequestsAndCloses) {
         {"body too large", start + "Content-Length: 20000000\r\n\r\n", "HTTP/1.1 413 Payload Too Large"},
         {"chunked body", start + "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n", "HTTP/1.1 411 Length Required"},
         {"bad length", start + "Content-Length: -5\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+        {"two lengths", start + "Content-Length: 0\r\nContent-Length: 5\r\n\r\nhello", "HTTP/1.1 400 Bad Request"},
     };
     TestSupport::TestScoreServer server;
     for (const auto& c : cases) {
