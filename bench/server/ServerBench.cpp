@@ -30,6 +30,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "server/HttpFront.h"
+#include "server/HttplibRunner.h"
 #include "server/RedisScoreStore.h"
 #include "server/ScoreServer.h"
 #include "server/SqliteScoreStore.h"
@@ -117,6 +119,32 @@ Figures Ceiling(const Settings& s) {
         return res && res->status == 200;
     });
     http.stop();
+    serve.join();
+    return f;
+}
+
+// The same fixed body behind the server's own front: the ceiling its stores are measured under.
+Figures FrontCeiling(const Settings& s) {
+    HttplibRunner http;
+    http.set_keep_alive_max_count(1000);
+    const std::string body = R"({"DATA":{"NICKNAME":"x"}})";
+    http.Get("/fixed", [&body](const httplib::Request&, httplib::Response& res) { res.set_content(body, "application/json"); });
+    FrontLimits limits;
+    limits.threads = s.threads;
+    HttpFront front(limits, [&http](std::string_view request, const std::string& peer, int peerPort, bool& close) {
+        return http.Answer(request, peer, peerPort, close);
+    });
+    std::string error;
+    if (!front.Bind("127.0.0.1", 0, error)) {
+        std::cerr << error << "\n";
+        return {};
+    }
+    std::thread serve([&] { front.Run(); });
+    const Figures f = Load(front.Port(), s.fetches, s.clients, [](httplib::Client& c, int) {
+        auto res = c.Get("/fixed");
+        return res && res->status == 200;
+    });
+    front.Stop();
     serve.join();
     return f;
 }
@@ -332,6 +360,7 @@ int main(int argc, char** argv) {
     std::printf("devices: %d\nclients: %d\nserver_threads: %d\n", s.devices, s.clients, s.threads);
     const Figures ceiling = Ceiling(s);
     Print("server.fixed_body", ceiling);
+    Print("server.front_fixed_body", FrontCeiling(s));
 
     const auto folder = std::filesystem::temp_directory_path() / ("brickvolley-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);

@@ -151,6 +151,7 @@ struct HttpFront::Loop {
     };
     struct Job {
         uint64_t id;          // the connection
+        int fd;               // its socket, the request thread's alone until the answer is handed back
         std::string request;  // its exact bytes
         std::string peer;
         int peerPort;
@@ -158,7 +159,7 @@ struct HttpFront::Loop {
     };
     struct Answer {
         uint64_t id;           // the connection
-        std::string response;  // whole, ready to send
+        std::string response;  // what the request thread could not send at once
         bool close;
     };
 
@@ -292,13 +293,14 @@ struct HttpFront::Loop {
             case Head::Verdict::Ready: break;
         }
         const size_t total = head.headBytes + head.bodyBytes;
-        Job job{id, head.expectsContinue ? WithoutExpect(std::string_view(c.in).substr(0, total), head.headBytes)
+        Job job{id, c.fd, head.expectsContinue ? WithoutExpect(std::string_view(c.in).substr(0, total), head.headBytes)
                                          : c.in.substr(0, total),
                 c.peer, c.peerPort, stopping};
         c.in.erase(0, total);
         c.continueSent = false;
         c.state = State::Working;
-        Watch(id, c.fd, 0, EPOLL_CTL_MOD);
+        // Out of the epoll set meanwhile: the loop neither reads nor closes it under the request thread.
+        epoll_ctl(epoll, EPOLL_CTL_DEL, c.fd, nullptr);
         {
             std::lock_guard lock(mutex);
             jobs.push_back(std::move(job));
@@ -350,7 +352,7 @@ struct HttpFront::Loop {
             c.closeAfterWrite = answer.close;
             c.state = State::Writing;
             c.deadline = Clock::now() + limits.writeTimeout;
-            Watch(answer.id, c.fd, EPOLLOUT, EPOLL_CTL_MOD);
+            Watch(answer.id, c.fd, EPOLLOUT, EPOLL_CTL_ADD);
             Write(answer.id);
         }
     }
@@ -393,6 +395,15 @@ struct HttpFront::Loop {
             }
             bool close = job.close;
             std::string response = front._handler(job.request, job.peer, job.peerPort, close);
+            // Sent from here at once, a turn of the loop sooner; what does not fit, the loop sends.
+            size_t sent = 0;
+            while (sent < response.size()) {
+                const ssize_t n = ::send(job.fd, response.data() + sent, response.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (n <= 0 && errno == EINTR) continue;
+                if (n <= 0) break;
+                sent += static_cast<size_t>(n);
+            }
+            response.erase(0, sent);
             {
                 std::lock_guard lock(mutex);
                 answers.push_back({job.id, std::move(response), close});
@@ -420,7 +431,6 @@ struct HttpFront::Loop {
                 } else if (id == kWakeId) {
                     TakeAnswers();
                 } else if (auto it = connections.find(id); it != connections.end()) {
-                    // A client gone while its answer is being made: nothing to wait for.
                     if (events[i].events & (EPOLLHUP | EPOLLERR)) Close(id);
                     else if (it->second.state == State::Reading) Read(id);
                     else if (it->second.state == State::Draining) Drain(id);

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "online/protocol/ScoreProtocol.h"
+#include "server/HttplibRunner.h"
 
 namespace BrickVolley::Server {
 
@@ -47,42 +48,6 @@ bool IsIpAddress(const std::string& text) {
     return inet_pton(AF_INET, text.c_str(), &address) == 1 || inet_pton(AF_INET6, text.c_str(), &address) == 1;
 }
 
-// One complete request in memory, its answer gathered in memory: the front owns the socket.
-class MemoryStream : public httplib::Stream {
-public:
-    MemoryStream(std::string_view request, const std::string& peer, int peerPort)
-        : _request(request), _peer(peer), _peerPort(peerPort) {}
-    bool is_readable() const override { return true; }
-    bool is_writable() const override { return true; }
-    ssize_t read(char* ptr, size_t size) override {
-        const size_t n = std::min(size, _request.size() - _position);
-        std::copy_n(_request.data() + _position, n, ptr);
-        _position += n;
-        return static_cast<ssize_t>(n);
-    }
-    ssize_t write(const char* ptr, size_t size) override {
-        _answer.append(ptr, size);
-        return static_cast<ssize_t>(size);
-    }
-    void get_remote_ip_and_port(std::string& ip, int& port) const override {
-        ip = _peer;
-        port = _peerPort;
-    }
-    void get_local_ip_and_port(std::string& ip, int& port) const override {
-        ip.clear();
-        port = 0;
-    }
-    socket_t socket() const override { return INVALID_SOCKET; }
-    std::string& Answer() { return _answer; }
-
-private:
-    std::string_view _request;
-    size_t _position = 0;
-    std::string _peer;
-    int _peerPort;
-    std::string _answer;
-};
-
 FrontLimits LimitsOf(const ServerConfig& config) {
     FrontLimits limits;
     limits.threads = std::max(1, config.threads);
@@ -103,18 +68,6 @@ bool IsHostHeader(const std::string& host) {
 }
 }  // namespace
 
-// httplib's parsing, routing and answers, fed by the front one whole request at a time.
-class ScoreServer::Runner : public httplib::Server {
-public:
-    std::string Answer(std::string_view request, const std::string& peer, int peerPort, bool& close) {
-        MemoryStream stream(request, peer, peerPort);
-        bool closed = false;
-        process_request(stream, close, closed, nullptr);
-        close = close || closed;
-        return std::move(stream.Answer());
-    }
-};
-
 ScoreServer::ScoreServer(ServerConfig config, std::unique_ptr<IScoreStore> store, WallClock clock)
     : _config(std::move(config)),
       _store(std::move(store)),
@@ -123,7 +76,7 @@ ScoreServer::ScoreServer(ServerConfig config, std::unique_ptr<IScoreStore> store
       _deviceRate(_config.devicePerMinute, _config.deviceBurst),
       _addressRate(_config.addressPerMinute, _config.addressBurst),
       _newDeviceRate(_config.newDevicesPerMinute, _config.newDeviceBurst),
-      _http(std::make_unique<Runner>()),
+      _http(std::make_unique<HttplibRunner>()),
       _front(LimitsOf(_config), [this](std::string_view request, const std::string& peer, int peerPort, bool& close) {
           return _http->Answer(request, peer, peerPort, close);
       }),

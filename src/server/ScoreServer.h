@@ -21,6 +21,8 @@ struct Response;
 
 namespace BrickVolley::Server {
 
+class HttplibRunner;
+
 class ScoreServer {
 public:
     using WallClock = std::function<SystemClock::time_point()>;
@@ -42,7 +44,6 @@ public:
     void SetLogSink(LogSink sink) { _log = std::move(sink); }
 
 private:
-    class Runner;
     void Route();
     void PostScore(const httplib::Request& req, httplib::Response& res);
     void PostNickname(const httplib::Request& req, httplib::Response& res);
@@ -65,7 +66,7 @@ private:
     RateLimiter _deviceRate;
     RateLimiter _addressRate;
     RateLimiter _newDeviceRate;
-    std::unique_ptr<Runner> _http;
+    std::unique_ptr<HttplibRunner> _http;
     HttpFront _front;
     std::string _host;
     int _port = 0;
