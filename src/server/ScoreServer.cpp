@@ -4,9 +4,9 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <ctime>
 #include <iostream>
-#include <thread>
 
 #include "online/protocol/ScoreProtocol.h"
 #include "server/HttplibRunner.h"
