@@ -26,6 +26,11 @@ bool RateLimiter::Allow(const std::string& key, Clock::time_point now) {
     return true;
 }
 
+bool RateLimiter::Knows(const std::string& key) {
+    std::lock_guard lock(_mutex);
+    return _buckets.contains(key);
+}
+
 void RateLimiter::DropFull(Clock::time_point now) {
     std::erase_if(_buckets, [&](const auto& entry) {
         const double elapsed = std::chrono::duration<double>(now - entry.second.updated).count();

@@ -17,6 +17,8 @@ public:
 
     // True, and one token taken, when the key may make a request now.
     bool Allow(const std::string& key, Clock::time_point now);
+    // The key has a bucket (it was seen lately); always false when there is no limit.
+    bool Knows(const std::string& key);
 
 private:
     struct Bucket {

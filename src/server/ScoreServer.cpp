@@ -1,13 +1,15 @@
 // Routes of the score server. A refusal is a 4xx with a short reason and changes nothing.
 #include "server/ScoreServer.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <ctime>
 #include <iostream>
-#include <thread>
 
 #include "online/protocol/ScoreProtocol.h"
+#include "server/HttplibRunner.h"
 
 namespace BrickVolley::Server {
 
@@ -15,8 +17,8 @@ namespace P = ScoreProtocol;
 
 namespace {
 constexpr uint64_t kDropEndedEvery = 1000;  // submissions between clean-ups of ended periods
-constexpr int kReadTimeoutSeconds = 5;
 constexpr size_t kKeepAliveRequests = 1000;
+constexpr int kKeepAliveSeconds = 10;  // as long as the front keeps an idle connection
 
 void Refuse(httplib::Response& res, int status, const std::string& reason) {
     res.status = status;
@@ -41,6 +43,20 @@ std::string UtcStamp() {
     return text;
 }
 
+bool IsIpAddress(const std::string& text) {
+    in6_addr address{};
+    return inet_pton(AF_INET, text.c_str(), &address) == 1 || inet_pton(AF_INET6, text.c_str(), &address) == 1;
+}
+
+FrontLimits LimitsOf(const ServerConfig& config) {
+    FrontLimits limits;
+    limits.threads = std::max(1, config.threads);
+    limits.maxBodyBytes = config.maxBodyBytes;
+    limits.connectionsPerAddress = config.connectionsPerAddress;
+    limits.unlimited = config.trustedProxies;
+    return limits;
+}
+
 bool IsHostHeader(const std::string& host) {
     if (host.empty() || host.size() > 255) return false;
     for (char c : host) {
@@ -59,7 +75,11 @@ ScoreServer::ScoreServer(ServerConfig config, std::unique_ptr<IScoreStore> store
       _moreGames(_config.moreGamesFolder),
       _deviceRate(_config.devicePerMinute, _config.deviceBurst),
       _addressRate(_config.addressPerMinute, _config.addressBurst),
-      _http(std::make_unique<httplib::Server>()),
+      _newDeviceRate(_config.newDevicesPerMinute, _config.newDeviceBurst),
+      _http(std::make_unique<HttplibRunner>()),
+      _front(LimitsOf(_config), [this](std::string_view request, const std::string& peer, int peerPort, bool& close) {
+          return _http->Answer(request, peer, peerPort, close);
+      }),
       _log([](const std::string& line) { std::cerr << line << std::endl; }) {
     _store->DropEnded(SystemClock::to_time_t(_clock()));
     Route();
@@ -69,40 +89,20 @@ ScoreServer::~ScoreServer() = default;
 
 bool ScoreServer::Bind(const std::string& host, int port, std::string& error) {
     _host = host;
-    if (port == 0) {
-        _port = _http->bind_to_any_port(host);
-        if (_port > 0) return true;
-    } else if (_http->bind_to_port(host, port)) {
-        _port = port;
-        return true;
-    }
-    error = "cannot listen on " + host + ":" + std::to_string(port);
-    return false;
+    if (!_front.Bind(host, port, error)) return false;
+    _port = _front.Port();
+    return true;
 }
 
-void ScoreServer::Run() {
-    if (_stopRequested) return;
-    _running = true;
-    _http->listen_after_bind();
-}
+void ScoreServer::Run() { _front.Run(); }
 
-void ScoreServer::Stop() {
-    _stopRequested = true;
-    if (!_running) return;
-    // Run may not have reached its accept loop yet; a stop before that would be lost.
-    for (int i = 0; i < 2000 && !_http->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    _http->stop();
-}
+void ScoreServer::Stop() { _front.Stop(); }
 
 void ScoreServer::Route() {
-    const int threads = std::max(1, _config.threads);
-    _http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    // Connections, time-outs and the thread pool are the front's; these shape the answers.
     _http->set_payload_max_length(_config.maxBodyBytes);
-    _http->set_read_timeout(kReadTimeoutSeconds, 0);
-    _http->set_write_timeout(kReadTimeoutSeconds, 0);
     _http->set_keep_alive_max_count(kKeepAliveRequests);
-    // Small answers go out at once instead of waiting for the client's delayed acknowledgement.
-    _http->set_tcp_nodelay(true);
+    _http->set_keep_alive_timeout(kKeepAliveSeconds);
     _http->set_logger([this](const httplib::Request& req, const httplib::Response& res) { LogRequest(req, res); });
     _http->set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;
@@ -121,7 +121,8 @@ void ScoreServer::Route() {
 bool ScoreServer::Admit(const httplib::Request& req, httplib::Response& res, const std::string& game,
                         const std::string& device) {
     const auto now = RateLimiter::Clock::now();
-    if (!_addressRate.Allow(req.remote_addr, now)) {
+    const std::string address = ClientAddress(req);
+    if (!_addressRate.Allow(address, now)) {
         Refuse(res, 429, "too many requests from this address");
         return false;
     }
@@ -131,6 +132,12 @@ bool ScoreServer::Admit(const httplib::Request& req, httplib::Response& res, con
     }
     if (!P::IsDeviceId(device)) {
         Refuse(res, 400, "device_id must be 32 lowercase hexadecimal digits");
+        return false;
+    }
+    // Made-up device ids would pass the per-device limit; their number per address is limited too.
+    // (Without a per-device limit nothing is remembered and there is nothing to pass.)
+    if (_config.devicePerMinute > 0 && !_deviceRate.Knows(device) && !_newDeviceRate.Allow(address, now)) {
+        Refuse(res, 429, "too many new devices from this address");
         return false;
     }
     if (!_deviceRate.Allow(device, now)) {
@@ -201,7 +208,7 @@ void ScoreServer::GetTop(const httplib::Request& req, httplib::Response& res) {
 void ScoreServer::GetMoreGames(const httplib::Request& req, httplib::Response& res) {
     const auto game = Field(req, P::kQueryGame);
     if (!game || !_config.games.contains(*game)) return Refuse(res, 400, "unknown game");
-    if (!_addressRate.Allow(req.remote_addr, RateLimiter::Clock::now())) {
+    if (!_addressRate.Allow(ClientAddress(req), RateLimiter::Clock::now())) {
         return Refuse(res, 429, "too many requests from this address");
     }
     if (_config.moreGamesFolder.empty()) return Refuse(res, 404, "no more-games list on this server");
@@ -215,7 +222,7 @@ void ScoreServer::GetMoreGames(const httplib::Request& req, httplib::Response& r
 }
 
 void ScoreServer::GetImage(const httplib::Request& req, httplib::Response& res) {
-    if (!_addressRate.Allow(req.remote_addr, RateLimiter::Clock::now())) {
+    if (!_addressRate.Allow(ClientAddress(req), RateLimiter::Clock::now())) {
         return Refuse(res, 429, "too many requests from this address");
     }
     const auto image = _config.moreGamesFolder.empty() ? std::nullopt : _moreGames.Image(req.matches[1]);
@@ -232,6 +239,30 @@ void ScoreServer::GetHealth(const httplib::Request&, httplib::Response& res) {
         return;
     }
     res.set_content(nlohmann::json{{"status", "ok"}, {"store", _store->Kind()}}.dump(), "application/json");
+}
+
+std::string ScoreServer::ClientAddress(const httplib::Request& req) const {
+    if (!_config.trustedProxies.contains(req.remote_addr)) return req.remote_addr;
+    // Each proxy appends the peer it saw; the last address that is not one of ours is the client.
+    std::vector<std::string> chain;
+    const size_t headers = req.get_header_value_count("X-Forwarded-For");
+    for (size_t h = 0; h < headers; ++h) {
+        const std::string header = req.get_header_value("X-Forwarded-For", h);
+        std::string_view list = header;
+        while (!list.empty()) {
+            const size_t comma = list.find(',');
+            std::string_view item = list.substr(0, comma);
+            while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+            while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+            chain.emplace_back(item);
+            list.remove_prefix(comma == std::string_view::npos ? list.size() : comma + 1);
+        }
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!IsIpAddress(*it)) break;
+        if (!_config.trustedProxies.contains(*it)) return *it;
+    }
+    return req.remote_addr;
 }
 
 std::string ScoreServer::BaseUrl(const httplib::Request& req) const {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "server/HttpFront.h"
 #include "server/IScoreStore.h"
 #include "server/MoreGamesFolder.h"
 #include "server/RateLimiter.h"
@@ -19,6 +20,8 @@ struct Response;
 }  // namespace httplib
 
 namespace BrickVolley::Server {
+
+class HttplibRunner;
 
 class ScoreServer {
 public:
@@ -51,6 +54,8 @@ private:
     // False, with the refusal written into res, when the game or device is not acceptable or
     // the caller is over its rate.
     bool Admit(const httplib::Request& req, httplib::Response& res, const std::string& game, const std::string& device);
+    // The address rate limits count: the peer, or the client a trusted proxy names.
+    std::string ClientAddress(const httplib::Request& req) const;
     std::string BaseUrl(const httplib::Request& req) const;
     void LogRequest(const httplib::Request& req, const httplib::Response& res);
 
@@ -60,11 +65,11 @@ private:
     MoreGamesFolder _moreGames;
     RateLimiter _deviceRate;
     RateLimiter _addressRate;
-    std::unique_ptr<httplib::Server> _http;
+    RateLimiter _newDeviceRate;
+    std::unique_ptr<HttplibRunner> _http;
+    HttpFront _front;
     std::string _host;
     int _port = 0;
-    std::atomic<bool> _running{false};        // Run has been called
-    std::atomic<bool> _stopRequested{false};  // Stop has been called
     std::atomic<uint64_t> _submissions{0};  // ended periods are dropped every so many
     LogSink _log;
 };

@@ -17,6 +17,10 @@ struct ServerConfig {
     int deviceBurst = 30;
     int addressPerMinute = 3000;                 // requests per client address, after its burst
     int addressBurst = 1000;
+    int newDevicesPerMinute = 30;                // device ids not seen lately, per client address
+    int newDeviceBurst = 60;
+    int connectionsPerAddress = 64;              // open connections per client address; 0 = no limit
+    std::set<std::string> trustedProxies;        // peers whose X-Forwarded-For names the client
     size_t maxBodyBytes = 16 * 1024;             // larger requests are refused before they are read
     std::filesystem::path moreGamesFolder;       // empty: no more-games list
     bool localTime = false;                      // periods in the TZ time zone instead of UTC

@@ -2,6 +2,7 @@
 #include "server/ServerOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <arpa/inet.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -82,7 +83,20 @@ std::optional<ServerOptions> ParseServerOptions(int argc, char** argv, int& exit
         ->capture_default_str()->check(CLI::NonNegativeNumber);
     app.add_option("--rate-address", config.addressPerMinute, "requests per minute per client address after a burst; 0: no limit")
         ->capture_default_str()->check(CLI::NonNegativeNumber);
+    app.add_option("--rate-new-devices", config.newDevicesPerMinute,
+                   "device ids not seen lately per minute per client address after a burst (with --rate-device); 0: no limit")
+        ->capture_default_str()->check(CLI::NonNegativeNumber);
     app.add_option("--threads", config.threads, "request threads")->capture_default_str()->check(CLI::Range(1, 256));
+    app.add_option("--connections-per-address", config.connectionsPerAddress, "open connections per client address; 0: no limit")
+        ->capture_default_str()->check(CLI::NonNegativeNumber);
+    std::vector<std::string> proxies;
+    app.add_option("--trusted-proxy", proxies,
+                   "a proxy's address (repeatable): its X-Forwarded-For names the client for the rate limits")
+        ->check([](const std::string& text) {
+            in6_addr address{};
+            const bool ip = inet_pton(AF_INET, text.c_str(), &address) == 1 || inet_pton(AF_INET6, text.c_str(), &address) == 1;
+            return ip ? std::string() : "an IP address is expected, got " + text;
+        });
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -113,6 +127,7 @@ std::optional<ServerOptions> ParseServerOptions(int argc, char** argv, int& exit
             return std::nullopt;
         }
     }
+    config.trustedProxies = {proxies.begin(), proxies.end()};
     config.moreGamesFolder = moreGames;
     config.localTime = !options.timezone.empty();
     return options;

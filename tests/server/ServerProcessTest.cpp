@@ -1,13 +1,17 @@
-// brickvolley-server as a process: its flags, its default address form, a clean stop on SIGTERM.
+// brickvolley-server as a process: its flags, its default address form, a clean and quick stop on
+// SIGTERM, a refused busy port, and memory under a header flood.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
+#include "server/RawClient.h"
 #include "support/TestScoreServer.h"
 #include "support/TestWorld.h"
 
@@ -28,14 +32,55 @@ int WaitExit(pid_t pid, double seconds) {
     return -1;
 }
 
-pid_t Spawn(std::vector<std::string> args) {
+// The server with these flags; its standard error goes to errorFile when one is given.
+pid_t Spawn(std::vector<std::string> args, const std::filesystem::path& errorFile = {}) {
     args.insert(args.begin(), BV_SERVER_BINARY);
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errorFile.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     pid_t pid = -1;
-    posix_spawn(&pid, BV_SERVER_BINARY, nullptr, nullptr, argv.data(), environ);
+    posix_spawn(&pid, BV_SERVER_BINARY, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     return pid;
+}
+
+// A server on a free port with its boards in folder; it answered /health.
+struct RunningServer {
+    pid_t pid = -1;
+    int port = 0;
+};
+RunningServer StartServer(const TestSupport::TempFolder& folder) {
+    RunningServer server;
+    server.port = TestSupport::FreePort();
+    server.pid = Spawn({"--listen", "127.0.0.1:" + std::to_string(server.port), "--store",
+                        "sqlite:" + (folder.Path() / "scores.sqlite").string()});
+    httplib::Client http("127.0.0.1", server.port);
+    for (int i = 0; i < 500; ++i) {
+        auto res = http.Get("/health");
+        if (res && res->status == 200) return server;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ADD_FAILURE() << "the server did not answer";
+    return server;
+}
+
+// A figure of /proc/PID/status in kB (VmRSS, VmHWM).
+long MemoryKb(pid_t pid, const std::string& field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+    return -1;
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 TEST(ServerProcess, ServesUntilSigtermThenStopsCleanly) {
@@ -57,9 +102,68 @@ TEST(ServerProcess, ServesUntilSigtermThenStopsCleanly) {
     EXPECT_EQ(WaitExit(pid, 10), 0);
 }
 
+TEST(ServerProcess, ASecondServerOnABusyPortExitsWithTheReason) {
+    TestSupport::TempFolder folder;
+    const RunningServer first = StartServer(folder);
+    TestSupport::TempFolder other;
+    const auto errors = other.Path() / "errors.txt";
+    const pid_t second = Spawn({"--listen", "127.0.0.1:" + std::to_string(first.port), "--store",
+                                "sqlite:" + (other.Path() / "scores.sqlite").string()},
+                               errors);
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(WaitExit(second, 10), 1);
+    EXPECT_NE(ReadAll(errors).find("127.0.0.1:" + std::to_string(first.port) + ": the address is already in use"),
+              std::string::npos)
+        << ReadAll(errors);
+    // The first one still has the port to itself.
+    httplib::Client http("127.0.0.1", first.port);
+    const auto res = http.Get("/health");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    ::kill(first.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(first.pid, 10), 0);
+}
+
+TEST(ServerProcess, SigtermDoesNotWaitForSlowClients) {
+    TestSupport::TempFolder folder;
+    const RunningServer server = StartServer(folder);
+    std::vector<std::unique_ptr<TestSupport::RawClient>> slow;
+    for (int i = 0; i < 16; ++i) {
+        slow.push_back(std::make_unique<TestSupport::RawClient>(server.port));
+        slow.back()->Send(i % 2 ? "GET /health HTTP/1.1\r\n" : "GET /health HTTP/1.1\r\nHost: x\r\n\r\n");
+    }
+    for (int i = 0; i < 16; i += 2) slow[i]->Read();  // kept alive, idle
+    ::kill(server.pid, SIGTERM);
+    // Gone well within its drain bound of 3 s, although none of these clients went away.
+    EXPECT_EQ(WaitExit(server.pid, 4), 0);
+}
+
+TEST(ServerProcess, AHeaderFloodDoesNotGrowTheServer) {
+    TestSupport::TempFolder folder;
+    const RunningServer server = StartServer(folder);
+    const long before = MemoryKb(server.pid, "VmRSS");
+    ASSERT_GT(before, 0);
+    std::string block;
+    for (int i = 0; i < 1000; ++i) block += "X-Flood: " + std::to_string(i) + "\r\n";
+    std::vector<std::thread> floods;
+    for (int f = 0; f < 4; ++f) {
+        floods.emplace_back([&] {
+            TestSupport::RawClient client(server.port);
+            client.Send("GET /health HTTP/1.1\r\nHost: x\r\n");
+            for (int i = 0; i < 1000 && client.Send(block); ++i) {
+            }
+        });
+    }
+    for (std::thread& flood : floods) flood.join();
+    // Four million headers (about 60 MB) were offered; the server kept a few kilobytes of each.
+    EXPECT_LT(MemoryKb(server.pid, "VmHWM") - before, 32 * 1024);
+    ::kill(server.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(server.pid, 10), 0);
+}
+
 TEST(ServerProcess, RefusesBadUsage) {
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--listen", "nowhere"}, {"--store", "mysql://x"}, {"--game", "a{b}"}, {"--unknown"}}) {
+         {std::vector<std::string>{"--listen", "nowhere"}, {"--store", "mysql://x"}, {"--game", "a{b}"}, {"--trusted-proxy", "nginx"}, {"--unknown"}}) {
         SCOPED_TRACE(args[0]);
         const pid_t pid = Spawn(args);
         ASSERT_GT(pid, 0);
