@@ -150,92 +150,79 @@ bool RedisScoreStore::SetNickname(const std::string& game, const std::string& de
     return static_cast<bool>(Next(c, error));
 }
 
-std::optional<ScoreProtocol::Leaderboard> RedisScoreStore::Fetch(const std::string& game, const std::string& device,
-                                                                 const SpanPeriods& periods, int boardLength,
-                                                                 std::string& error) {
+std::optional<std::vector<BoardLine>> RedisScoreStore::Top(const std::string& game, const std::string& periodId,
+                                                           int length, std::string& error) {
     Lease lease(*this, error);
     redisContext* c = lease.Get();
     if (!c) return std::nullopt;
-
-    const std::string names = NamesKey(game);
-    Append(c, {"HGET", names, device});
-    for (const SpanPeriod& period : periods) {
-        const std::string key = ScoresKey(game, period.id);
-        Append(c, {"ZRANGE", key, "0", std::to_string(boardLength - 1), "REV", "WITHSCORES"});
-        Append(c, {"ZSCORE", key, device});
+    Append(c, {"ZRANGE", ScoresKey(game, periodId), "0", std::to_string(length - 1), "REV", "WITHSCORES"});
+    const Reply top = Next(c, error);
+    if (!top) return std::nullopt;
+    std::vector<BoardLine> lines;
+    for (size_t i = 0; top->type == REDIS_REPLY_ARRAY && i + 1 < top->elements; i += 2) {
+        lines.push_back({Text(top->element[i]), ScoreOf(top->element[i + 1]), {}});
     }
+    if (lines.empty()) return lines;
+    std::vector<std::string> argv{"HMGET", NamesKey(game)};
+    for (const BoardLine& line : lines) argv.push_back(line.device);
+    Append(c, argv);
+    const Reply names = Next(c, error);
+    if (!names) return std::nullopt;
+    for (size_t i = 0; names->type == REDIS_REPLY_ARRAY && i < names->elements && i < lines.size(); ++i) {
+        lines[i].nickname = Text(names->element[i]);
+    }
+    return lines;
+}
+
+std::optional<Standing> RedisScoreStore::StandingOf(const std::string& game, const std::string& device,
+                                                    const SpanPeriods& periods, std::string& error) {
+    Lease lease(*this, error);
+    redisContext* c = lease.Get();
+    if (!c) return std::nullopt;
+    Append(c, {"HGET", NamesKey(game), device});
+    for (const SpanPeriod& period : periods) Append(c, {"ZSCORE", ScoresKey(game, period.id), device});
     std::vector<Reply> replies;
     bool ok = true;
-    for (size_t i = 0; i < 1 + 2 * periods.size(); ++i) {
+    for (size_t i = 0; i < 1 + periods.size(); ++i) {
         replies.push_back(Next(c, error));
         if (!replies.back()) ok = false;
         if (c->err) return std::nullopt;
     }
     if (!ok) return std::nullopt;
 
-    ScoreProtocol::Leaderboard board;
-    board.nickname = Text(replies[0].get());
-    std::vector<std::string> devices;  // every listed device, in board order
+    Standing standing;
+    standing.nickname = Text(replies[0].get());
+    // ZCOUNT over the sorted set's skip list is O(log N); equal scores share the rank.
+    std::vector<size_t> ranked;
     for (size_t s = 0; s < periods.size(); ++s) {
-        const redisReply* top = replies[1 + 2 * s].get();
-        ScoreProtocol::SpanBoard& span = board.spans[s];
-        for (size_t i = 0; top->type == REDIS_REPLY_ARRAY && i + 1 < top->elements; i += 2) {
-            const int32_t score = ScoreOf(top->element[i + 1]);
-            const int32_t position = static_cast<int32_t>(i / 2 + 1);
-            const int32_t rank =
-                (!span.entries.empty() && span.entries.back().score == score) ? span.entries.back().rank : position;
-            span.entries.push_back({rank, score, {}});
-            devices.push_back(Text(top->element[i]));
-        }
-        if (const redisReply* own = replies[2 + 2 * s].get(); own->type == REDIS_REPLY_STRING) {
-            span.userScore = ScoreOf(own);
-        }
+        if (replies[1 + s]->type != REDIS_REPLY_STRING) continue;
+        standing.score[s] = ScoreOf(replies[1 + s].get());
+        Append(c, {"ZCOUNT", ScoresKey(game, periods[s].id), "(" + std::to_string(standing.score[s]), "+inf"});
+        ranked.push_back(s);
     }
-
-    int commands = 0;
-    for (size_t s = 0; s < periods.size(); ++s) {
-        if (board.spans[s].userScore == 0 && replies[2 + 2 * s]->type != REDIS_REPLY_STRING) continue;
-        Append(c, {"ZCOUNT", ScoresKey(game, periods[s].id), "(" + std::to_string(board.spans[s].userScore), "+inf"});
-        ++commands;
-    }
-    if (!devices.empty()) {
-        std::vector<std::string> argv{"HMGET", names};
-        argv.insert(argv.end(), devices.begin(), devices.end());
-        Append(c, argv);
-        ++commands;
-    }
-    std::vector<Reply> second;
-    for (int i = 0; i < commands; ++i) {
-        second.push_back(Next(c, error));
-        if (!second.back()) ok = false;
+    for (size_t s : ranked) {
+        const Reply above = Next(c, error);
+        if (!above) ok = false;
         if (c->err) return std::nullopt;
+        if (above) standing.rank[s] = RankAbove(above->integer);
     }
     if (!ok) return std::nullopt;
-
-    size_t next = 0;
-    for (size_t s = 0; s < periods.size(); ++s) {
-        if (board.spans[s].userScore == 0 && replies[2 + 2 * s]->type != REDIS_REPLY_STRING) continue;
-        board.spans[s].userRank = RankAbove(second[next++]->integer);
-    }
-    if (!devices.empty()) {
-        const redisReply* nicknames = second[next].get();
-        size_t d = 0;
-        for (ScoreProtocol::SpanBoard& span : board.spans) {
-            for (ScoreProtocol::BoardEntry& entry : span.entries) {
-                if (nicknames->type == REDIS_REPLY_ARRAY && d < nicknames->elements) entry.nickname = Text(nicknames->element[d]);
-                ++d;
-            }
-        }
-    }
-    return board;
+    return standing;
 }
+
+std::string RedisScoreStore::HealthKey() { return "bv:health"; }
 
 bool RedisScoreStore::IsHealthy(std::string& error) {
     Lease lease(*this, error);
     redisContext* c = lease.Get();
     if (!c) return false;
-    Append(c, {"PING"});
-    return static_cast<bool>(Next(c, error));
+    // A write (refused by a full or read-only Redis) and a read.
+    Append(c, {"SET", HealthKey(), "ok", "EX", "60"});
+    Append(c, {"GET", HealthKey()});
+    const Reply written = Next(c, error);
+    if (c->err) return false;
+    const Reply read = Next(c, error);
+    return written && read;
 }
 
 }  // namespace BrickVolley::Server

@@ -4,8 +4,11 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
+#include "server/BoardCache.h"
 #include "server/IScoreStore.h"
 #include "server/MoreGamesFolder.h"
 #include "server/RateLimiter.h"
@@ -37,7 +40,8 @@ public:
     // Serves until Stop is called from another thread (or a signal watcher).
     void Run();
     void Stop();
-    // One line per request; standard error by default.
+    // One whole line per request (time, address, method, path, status, bytes, latency, request
+    // id); standard error by default, written at once so that threads never interleave.
     void SetLogSink(LogSink sink) { _log = std::move(sink); }
 
 private:
@@ -52,10 +56,15 @@ private:
     // the caller is over its rate.
     bool Admit(const httplib::Request& req, httplib::Response& res, const std::string& game, const std::string& device);
     std::string BaseUrl(const httplib::Request& req) const;
+    // Before routing: the request's id (the proxy's X-Request-Id when it is sane) and its start.
+    void BeginRequest(const httplib::Request& req, httplib::Response& res);
     void LogRequest(const httplib::Request& req, const httplib::Response& res);
+    // Ended periods are deleted by a thread of their own, one at a time.
+    void DropEndedAside(int64_t nowSeconds);
 
     ServerConfig _config;
     std::unique_ptr<IScoreStore> _store;
+    BoardCache _boards;
     WallClock _clock;
     MoreGamesFolder _moreGames;
     RateLimiter _deviceRate;
@@ -66,6 +75,11 @@ private:
     std::atomic<bool> _running{false};        // Run has been called
     std::atomic<bool> _stopRequested{false};  // Stop has been called
     std::atomic<uint64_t> _submissions{0};  // ended periods are dropped every so many
+    std::atomic<uint64_t> _requests{0};     // numbers the request ids
+    uint32_t _idPrefix;                     // tells this process's request ids from others'
+    std::mutex _dropMutex;                  // guards _drop
+    std::thread _drop;
+    std::atomic<bool> _dropping{false};
     LogSink _log;
 };
 

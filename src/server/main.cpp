@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // A file size limit makes a write fail (and the store report it) instead of ending the server.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     std::string error;
     auto store = OpenStore(options->store, error);
