@@ -176,37 +176,62 @@ std::optional<std::vector<BoardLine>> RedisScoreStore::Top(const std::string& ga
 
 std::optional<Standing> RedisScoreStore::StandingOf(const std::string& game, const std::string& device,
                                                     const SpanPeriods& periods, std::string& error) {
+    // One round trip: the nickname, then per span the score and the count strictly above it
+    // (ZCOUNT over the sorted set's skip list is O(log N); equal scores share the rank). The
+    // keys share the game's hash tag, so a cluster runs it on one node.
+    static const std::string kScript = R"(
+local out = {redis.call('HGET', KEYS[1], ARGV[1])}
+for i = 2, #KEYS do
+  local score = redis.call('ZSCORE', KEYS[i], ARGV[1])
+  out[#out + 1] = score
+  out[#out + 1] = score and redis.call('ZCOUNT', KEYS[i], '(' .. score, '+inf')
+end
+return out)";
+    // Its SHA-1, as Redis names it: asked once, so that each call sends the name only.
+    static std::mutex shaMutex;
+    static std::string sha;
     Lease lease(*this, error);
     redisContext* c = lease.Get();
     if (!c) return std::nullopt;
-    Append(c, {"HGET", NamesKey(game), device});
-    for (const SpanPeriod& period : periods) Append(c, {"ZSCORE", ScoresKey(game, period.id), device});
-    std::vector<Reply> replies;
-    bool ok = true;
-    for (size_t i = 0; i < 1 + periods.size(); ++i) {
-        replies.push_back(Next(c, error));
-        if (!replies.back()) ok = false;
-        if (c->err) return std::nullopt;
+    std::string known;
+    {
+        std::lock_guard lock(shaMutex);
+        known = sha;
     }
-    if (!ok) return std::nullopt;
-
+    if (known.empty()) {
+        Append(c, {"SCRIPT", "LOAD", kScript});
+        const Reply loaded = Next(c, error);
+        if (!loaded) return std::nullopt;
+        known = Text(loaded.get());
+        std::lock_guard lock(shaMutex);
+        sha = known;
+    }
+    std::vector<std::string> argv{"EVALSHA", known, std::to_string(1 + periods.size()), NamesKey(game)};
+    for (const SpanPeriod& period : periods) argv.push_back(ScoresKey(game, period.id));
+    argv.push_back(device);
+    Append(c, argv);
+    Reply reply = Next(c, error);
+    // A Redis that does not know the script yet (started since, or another node) is sent it whole.
+    if (!reply && !c->err && error.find("NOSCRIPT") != std::string::npos) {
+        argv[0] = "EVAL";
+        argv[1] = kScript;
+        Append(c, argv);
+        reply = Next(c, error);
+    }
+    if (!reply) return std::nullopt;
+    if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 1 + 2 * periods.size()) {
+        error = "redis: unexpected answer to the standing script";
+        return std::nullopt;
+    }
     Standing standing;
-    standing.nickname = Text(replies[0].get());
-    // ZCOUNT over the sorted set's skip list is O(log N); equal scores share the rank.
-    std::vector<size_t> ranked;
+    standing.nickname = Text(reply->element[0]);
     for (size_t s = 0; s < periods.size(); ++s) {
-        if (replies[1 + s]->type != REDIS_REPLY_STRING) continue;
-        standing.score[s] = ScoreOf(replies[1 + s].get());
-        Append(c, {"ZCOUNT", ScoresKey(game, periods[s].id), "(" + std::to_string(standing.score[s]), "+inf"});
-        ranked.push_back(s);
+        const redisReply* score = reply->element[1 + 2 * s];
+        const redisReply* above = reply->element[2 + 2 * s];
+        if (score->type != REDIS_REPLY_STRING || above->type != REDIS_REPLY_INTEGER) continue;
+        standing.score[s] = ScoreOf(score);
+        standing.rank[s] = RankAbove(above->integer);
     }
-    for (size_t s : ranked) {
-        const Reply above = Next(c, error);
-        if (!above) ok = false;
-        if (c->err) return std::nullopt;
-        if (above) standing.rank[s] = RankAbove(above->integer);
-    }
-    if (!ok) return std::nullopt;
     return standing;
 }
 

@@ -135,7 +135,21 @@ std::unique_ptr<SqliteScoreStore> SqliteScoreStore::Open(const std::filesystem::
     return store;
 }
 
-SqliteScoreStore::~SqliteScoreStore() { sqlite3_close(_db); }
+SqliteScoreStore::~SqliteScoreStore() {
+    sqlite3_finalize(_dataVersionQuery);
+    sqlite3_finalize(_nicknameQuery);
+    sqlite3_close(_db);
+}
+
+sqlite3_stmt* SqliteScoreStore::Prepared(sqlite3_stmt*& slot, const char* sql) {
+    if (!slot) {
+        if (sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr) != SQLITE_OK) slot = nullptr;
+    } else {
+        sqlite3_reset(slot);
+        sqlite3_clear_bindings(slot);
+    }
+    return slot;
+}
 
 std::string SqliteScoreStore::Failure() {
     const int code = sqlite3_errcode(_db);
@@ -148,12 +162,13 @@ std::string SqliteScoreStore::Failure() {
 }
 
 bool SqliteScoreStore::LoadRanksIfChanged(std::string& error) {
-    Statement version(_db, "PRAGMA data_version");
-    if (version.Step() != SQLITE_ROW) {
+    sqlite3_stmt* version = Prepared(_dataVersionQuery, "PRAGMA data_version");
+    if (!version || sqlite3_step(version) != SQLITE_ROW) {
         error = Failure();
         return false;
     }
-    const int64_t now = version.Int(0);
+    const int64_t now = sqlite3_column_int64(version, 0);
+    sqlite3_reset(version);
     if (now == _dataVersion) return true;
     _ranks.Clear();
     Statement rows(_db, "SELECT game, period, device, score, ends_at FROM scores");
@@ -269,15 +284,23 @@ std::optional<Standing> SqliteScoreStore::StandingOf(const std::string& game, co
     {
         std::lock_guard lock(_mutex);
         if (!LoadRanksIfChanged(error)) return std::nullopt;
-        Statement nickname(_db, "SELECT nickname FROM players WHERE game = ?1 AND device = ?2");
-        nickname.Bind(1, game).Bind(2, device);
-        const int rc = nickname.Step();
-        if (rc == SQLITE_ROW) {
-            standing.nickname = nickname.Text(0);
-        } else if (rc != SQLITE_DONE) {
+        sqlite3_stmt* nickname = Prepared(_nicknameQuery, "SELECT nickname FROM players WHERE game = ?1 AND device = ?2");
+        if (!nickname) {
             error = Failure();
             return std::nullopt;
         }
+        sqlite3_bind_text(nickname, 1, game.data(), static_cast<int>(game.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(nickname, 2, device.data(), static_cast<int>(device.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(nickname);
+        if (rc == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(nickname, 0));
+            standing.nickname.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(nickname, 0)));
+        } else if (rc != SQLITE_DONE) {
+            error = Failure();
+            sqlite3_reset(nickname);
+            return std::nullopt;
+        }
+        sqlite3_reset(nickname);
     }
     for (size_t s = 0; s < periods.size(); ++s) {
         const auto score = _ranks.ScoreOf(game, periods[s].id, device);

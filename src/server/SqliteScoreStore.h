@@ -11,6 +11,7 @@
 #include "server/RankIndex.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace BrickVolley::Server {
 
@@ -37,6 +38,8 @@ public:
 
 private:
     explicit SqliteScoreStore(sqlite3* db) : _db(db) {}
+    // Under _mutex: a statement of the hot paths, prepared once and reset for each use.
+    sqlite3_stmt* Prepared(sqlite3_stmt*& slot, const char* sql);
     bool Migrate(std::string& error);
     // Under _mutex: the index from the table, when another connection committed since.
     bool LoadRanksIfChanged(std::string& error);
@@ -46,6 +49,8 @@ private:
 
     sqlite3* _db;       // owned; closed with the store
     std::mutex _mutex;  // one connection, one statement at a time
+    sqlite3_stmt* _dataVersionQuery = nullptr;
+    sqlite3_stmt* _nicknameQuery = nullptr;
     RankIndex _ranks;
     int64_t _dataVersion = -1;  // PRAGMA data_version when the index was loaded
     std::string _damage;        // why the file is damaged; empty while it is sound
