@@ -52,8 +52,9 @@ std::string UtcStamp() {
     return text;
 }
 
-// The line as one write, so that lines of other threads never land inside it.
-void WriteLine(const std::string& line) {
+}  // namespace
+
+void WriteLogLine(const std::string& line) {
     static std::mutex mutex;
     const std::string text = line + "\n";
     std::lock_guard lock(mutex);
@@ -64,6 +65,8 @@ void WriteLine(const std::string& line) {
         done += static_cast<size_t>(written);
     }
 }
+
+namespace {
 
 // A path as one word: spaces, control bytes and '%' written as %XX.
 std::string LoggedPath(const std::string& path) {
@@ -114,7 +117,7 @@ ScoreServer::ScoreServer(ServerConfig config, std::unique_ptr<IScoreStore> store
       _addressRate(_config.addressPerMinute, _config.addressBurst),
       _http(std::make_unique<httplib::Server>()),
       _idPrefix(std::random_device{}()),
-      _log(WriteLine) {
+      _log(WriteLogLine) {
     _store->DropEnded(SystemClock::to_time_t(_clock()));
     Route();
 }

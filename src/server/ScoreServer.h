@@ -23,6 +23,9 @@ struct Response;
 
 namespace BrickVolley::Server {
 
+// One line on standard error in a single write, so that no other thread's line lands inside it.
+void WriteLogLine(const std::string& line);
+
 class ScoreServer {
 public:
     using WallClock = std::function<SystemClock::time_point()>;

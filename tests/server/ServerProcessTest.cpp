@@ -139,8 +139,7 @@ TEST(ServerProcess, LogsOneWholeLinePerRequestFromManyThreads) {
     std::string ids;
     while (std::getline(in, line)) {
         if (line.rfind("brickvolley-server: ", 0) == 0) continue;
-        SCOPED_TRACE(line);
-        ASSERT_TRUE(std::regex_match(line, request));
+        ASSERT_TRUE(std::regex_match(line, request)) << "[" << line << "]";
         ++requests;
         tops += line.find(" GET /top 200 ") != std::string::npos;
         if (line.find("/nowhere") != std::string::npos) {
