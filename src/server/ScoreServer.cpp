@@ -225,7 +225,7 @@ void ScoreServer::PostScore(const httplib::Request& req, httplib::Response& res)
     const SpanPeriods periods = PeriodsAt(now, _config.localTime);
     std::string error;
     if (!_store->SubmitScore(*game, *device, *score, nickname, periods, error)) {
-        _log("store error: " + error);
+        _log("store error in request " + res.get_header_value(kRequestIdHeader) + ": " + error);
         return Refuse(res, 503, "store unavailable");
     }
     _boards.ScoreTaken(*game, periods, *score);
@@ -244,7 +244,7 @@ void ScoreServer::PostNickname(const httplib::Request& req, httplib::Response& r
     if (!nickname) return Refuse(res, 400, reason);
     std::string error;
     if (!_store->SetNickname(*game, *device, *nickname, error)) {
-        _log("store error: " + error);
+        _log("store error in request " + res.get_header_value(kRequestIdHeader) + ": " + error);
         return Refuse(res, 503, "store unavailable");
     }
     _boards.NicknameChanged(*game, *device);
@@ -263,14 +263,14 @@ void ScoreServer::GetTop(const httplib::Request& req, httplib::Response& res) {
     for (size_t s = 0; s < P::kSpanCount; ++s) {
         boards[s] = _boards.Get(*game, periods[s], static_cast<P::Span>(s), error);
         if (!boards[s]) {
-            _log("store error: " + error);
+            _log("store error in request " + res.get_header_value(kRequestIdHeader) + ": " + error);
             return Refuse(res, 503, "store unavailable");
         }
         entries[s] = boards[s]->json;
     }
     const auto standing = _store->StandingOf(*game, *device, periods, error);
     if (!standing) {
-        _log("store error: " + error);
+        _log("store error in request " + res.get_header_value(kRequestIdHeader) + ": " + error);
         return Refuse(res, 503, "store unavailable");
     }
     res.set_content(P::AnswerJson(standing->nickname, entries, standing->rank, standing->score), "application/json");
@@ -304,7 +304,7 @@ void ScoreServer::GetImage(const httplib::Request& req, httplib::Response& res) 
 void ScoreServer::GetHealth(const httplib::Request&, httplib::Response& res) {
     std::string error;
     if (!_store->IsHealthy(error)) {
-        _log("store error: " + error);
+        _log("store error in request " + res.get_header_value(kRequestIdHeader) + ": " + error);
         res.status = 503;
         const nlohmann::json answer{{"status", "store unavailable"}, {"store", _store->Kind()}, {"reason", error}};
         res.set_content(answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");

@@ -316,6 +316,16 @@ TEST_P(ScoreServerStores, BoardsComeFromMemoryUntilAScoreOrNameChangesThem) {
     ASSERT_EQ(mine.PostNickname(Device(1), "Anne"), 200);
     EXPECT_EQ(mine.Top(Device(3))["DATA"]["TOP_TODAY"][1]["NICKNAME"], "Anne");
     EXPECT_EQ(theirs.Top(Device(3))["DATA"]["TOP_TODAY"][1]["NICKNAME"], "Anne");
+
+    // Once its interval has passed a board is read again, whoever changed it.
+    ServerConfig eager = Unlimited();
+    eager.boardRefresh = std::chrono::milliseconds(0);
+    TestScoreServer reading(eager, store());
+    Client fresh(reading.Port());
+    EXPECT_EQ(fresh.Top(Device(3))["DATA"]["TOP_WEEK"].size(), 3u);
+    ASSERT_EQ(theirs.PostScore("10", Device(4), "Dan"), 200);
+    EXPECT_EQ(fresh.Top(Device(3))["DATA"]["TOP_WEEK"].size(), 4u);
+    EXPECT_EQ(mine.Top(Device(3))["DATA"]["TOP_WEEK"].size(), 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ScoreServerStores, ::testing::Values("sqlite", "redis"),
