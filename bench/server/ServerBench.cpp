@@ -1,9 +1,10 @@
 // brickvolley-server-bench: score submissions and board fetches per second, with p50 and p99
 // latency, for the SQLite and the Redis store with 100,000 devices, from a load generator on
 // loopback; printed beside the same generator against a handler answering a fixed body (the
-// HTTP layer's own ceiling on this machine). Then the deployment: nginx with the shipped site in
-// front of two brickvolley-server processes on one Redis, holding many idle connections while
-// /health is timed, and submissions per second through it.
+// HTTP layer's own ceiling on this machine) and beside redis-benchmark's raw commands on the
+// same Redis, with the fetch rates as shares of the ceiling. Then the deployment: nginx with the
+// shipped site in front of two brickvolley-server processes on one Redis, holding many idle
+// connections while /health is timed, and submissions per second through it.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <httplib.h>
@@ -23,6 +24,7 @@
 #include <fstream>
 #include <sstream>
 #include <functional>
+#include <optional>
 #include <iostream>
 #include <random>
 #include <thread>
@@ -46,8 +48,8 @@ namespace {
 struct Settings {
     int devices = 100000;  // distinct players submitting once each
     int fetches = 20000;   // board fetches of random players
-    int clients = 4;       // load generator threads, one keep-alive connection each
-    int threads = 4;       // server request threads
+    int clients = 8;       // load generator threads, one keep-alive connection each
+    int threads = 8;       // server request threads
     int idle = 10000;      // idle connections held open through nginx
 };
 
@@ -103,13 +105,26 @@ void Print(const std::string& name, const Figures& f) {
     if (f.failures) std::printf("%s.failures: %d requests\n", name.c_str(), f.failures);
 }
 
+// A board fetch's answer with four full boards of 50.
+std::string FullAnswer() {
+    namespace P = BrickVolley::ScoreProtocol;
+    std::vector<P::BoardEntry> entries;
+    for (int i = 0; i < 50; ++i) entries.push_back({i + 1, 999000 - i * 17, std::to_string(100000 + i)});
+    std::array<std::string, P::kSpanCount> texts;
+    std::array<std::string_view, P::kSpanCount> views;
+    for (size_t s = 0; s < P::kSpanCount; ++s) {
+        texts[s] = P::EntriesJson(static_cast<P::Span>(s), entries);
+        views[s] = texts[s];
+    }
+    return P::AnswerJson("P12345", views, {1234, 2345, 3456, 4567}, {500000, 500000, 500000, 500000});
+}
+
 // The fixed-body handler on the same HTTP library, thread count and keep-alive settings.
-Figures Ceiling(const Settings& s) {
+Figures Ceiling(const Settings& s, const std::string& body) {
     httplib::Server http;
     http.new_task_queue = [&s] { return new httplib::ThreadPool(static_cast<size_t>(s.threads)); };
     http.set_keep_alive_max_count(1000);
     http.set_tcp_nodelay(true);
-    const std::string body = R"({"DATA":{"NICKNAME":"x"}})";
     http.Get("/fixed", [&body](const httplib::Request&, httplib::Response& res) { res.set_content(body, "application/json"); });
     const int port = http.bind_to_any_port("127.0.0.1");
     std::thread serve([&] { http.listen_after_bind(); });
@@ -149,7 +164,8 @@ Figures FrontCeiling(const Settings& s) {
     return f;
 }
 
-void BenchStore(const std::string& name, std::unique_ptr<IScoreStore> store, const Settings& s) {
+// The board fetch rate of one store.
+Figures BenchStore(const std::string& name, std::unique_ptr<IScoreStore> store, const Settings& s) {
     ServerConfig config;
     config.devicePerMinute = 0;
     config.addressPerMinute = 0;
@@ -159,7 +175,7 @@ void BenchStore(const std::string& name, std::unique_ptr<IScoreStore> store, con
     std::string error;
     if (!server.Bind("127.0.0.1", 0, error)) {
         std::cerr << error << "\n";
-        return;
+        return {};
     }
     std::thread serve([&] { server.Run(); });
     const int port = server.Port();
@@ -182,6 +198,44 @@ void BenchStore(const std::string& name, std::unique_ptr<IScoreStore> store, con
     Print("server." + name + ".fetch", fetch);
     server.Stop();
     serve.join();
+    return fetch;
+}
+
+void PrintShare(const std::string& name, const Figures& fetch, const Figures& ceiling) {
+    if (ceiling.perSecond <= 0) return;
+    std::printf("%s.fetch.of_ceiling: %.0f %%\n", name.c_str(), 100 * fetch.perSecond / ceiling.perSecond);
+}
+
+// redis-benchmark's rate for one raw command (its CSV answer), or nothing when it did not run.
+std::optional<double> RawRate(const std::string& port, const std::string& command) {
+    const std::string line = "redis-benchmark -h 127.0.0.1 -p " + port + " -n 100000 -c 50 -r 100000 -q --csv " + command;
+    FILE* out = ::popen(line.c_str(), "r");
+    if (!out) return std::nullopt;
+    std::optional<double> rate;
+    char text[512];
+    while (std::fgets(text, sizeof text, out)) {
+        // "COMMAND","RPS",...; the first line names the columns.
+        const std::string row = text;
+        const size_t second = row.find("\",\"");
+        if (second == std::string::npos || row.rfind("\"test\"", 0) == 0) continue;
+        rate = std::atof(row.c_str() + second + 3);
+    }
+    ::pclose(out);
+    return rate;
+}
+
+// The commands a submission and a board read cost Redis, without the server around them.
+void BenchRawRedis(const std::string& port, int devices) {
+    const std::string all = RedisScoreStore::ScoresKey("brickvolley", "all");
+    const std::pair<const char*, std::string> commands[] = {
+        {"zadd_gt", "ZADD bv:bench:raw GT __rand_int__ __rand_int__"},
+        {"zrevrange_0_49", "ZREVRANGE " + all + " 0 49 WITHSCORES"},
+        {"zrevrank", "ZREVRANK " + all + " " + Device(devices / 2)},
+        {"zcount", "ZCOUNT " + all + " 500001 +inf"},
+    };
+    for (const auto& [name, command] : commands) {
+        if (const auto rate = RawRate(port, command)) std::printf("redis.raw.%s.rate: %.0f req/s\n", name, *rate);
+    }
 }
 
 int FreePort() {
@@ -361,15 +415,18 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
     std::printf("devices: %d\nclients: %d\nserver_threads: %d\n", s.devices, s.clients, s.threads);
-    const Figures ceiling = Ceiling(s);
+    const Figures ceiling = Ceiling(s, R"({"DATA":{"NICKNAME":"x"}})");
     Print("server.fixed_body", ceiling);
     Print("server.front_fixed_body", FrontCeiling(s));
+    // The same with a body as large as a full answer (four boards of 50), to tell the cost of the
+    // bytes from the cost of the store.
+    Print("server.fixed_board_body", Ceiling(s, FullAnswer()));
 
     const auto folder = std::filesystem::temp_directory_path() / ("brickvolley-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::string error;
     if (auto sqlite = SqliteScoreStore::Open(folder / "scores.sqlite", error)) {
-        BenchStore("sqlite", std::move(sqlite), s);
+        PrintShare("server.sqlite", BenchStore("sqlite", std::move(sqlite), s), ceiling);
     } else {
         std::cerr << error << "\n";
     }
@@ -389,8 +446,12 @@ int main(int argc, char** argv) {
             store = RedisScoreStore::Connect(address, error);
             if (!store) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        if (store) BenchStore("redis", std::move(store), s);
-        else std::cerr << error << "\n";
+        if (store) {
+            PrintShare("server.redis", BenchStore("redis", std::move(store), s), ceiling);
+            BenchRawRedis(port, s.devices);
+        } else {
+            std::cerr << error << "\n";
+        }
         ::kill(redis, SIGTERM);
         ::waitpid(redis, nullptr, 0);
     } else {

@@ -1,23 +1,35 @@
 // Reads the operator's list and images; names are checked so that no request leaves the folder.
 #include "server/MoreGamesFolder.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "online/protocol/ScoreProtocol.h"
 
 namespace BrickVolley::Server {
 
 namespace {
+// A regular file of the folder itself: a symbolic link is not followed (it could lead anywhere
+// on the machine), and the size is checked on the file that was opened.
 std::optional<std::string> ReadBounded(const std::filesystem::path& file, size_t maxBytes) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > maxBytes || !std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    std::optional<std::string> content;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) <= maxBytes) {
+        std::string bytes(static_cast<size_t>(info.st_size), '\0');
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (got <= 0) break;
+            done += static_cast<size_t>(got);
+        }
+        bytes.resize(done);
+        content = std::move(bytes);
+    }
+    ::close(fd);
+    return content;
 }
 
 bool EndsWith(const std::string& text, const std::string& tail) {

@@ -465,69 +465,87 @@ bool RedisScoreStore::SetNickname(const std::string& game, const std::string& de
     return Run(NamesKey(game), {{"HSET", NamesKey(game), device, nickname}}, true, error).has_value();
 }
 
-std::optional<ScoreProtocol::Leaderboard> RedisScoreStore::Fetch(const std::string& game, const std::string& device,
-                                                                 const SpanPeriods& periods, int boardLength,
-                                                                 std::string& error) {
+std::optional<std::vector<BoardLine>> RedisScoreStore::Top(const std::string& game, const std::string& periodId,
+                                                           int length, std::string& error) {
     const std::string names = NamesKey(game);
-    std::vector<Command> first{{"HGET", names, device}};
-    for (const SpanPeriod& period : periods) {
-        const std::string key = ScoresKey(game, period.id);
-        first.push_back({"ZRANGE", key, "0", std::to_string(boardLength - 1), "REV", "WITHSCORES"});
-        first.push_back({"ZSCORE", key, device});
+    const auto top = Run(names, {{"ZRANGE", ScoresKey(game, periodId), "0", std::to_string(length - 1), "REV", "WITHSCORES"}},
+                         false, error);
+    if (!top) return std::nullopt;
+    const redisReply* board = (*top)[0].get();
+    std::vector<BoardLine> lines;
+    for (size_t i = 0; board->type == REDIS_REPLY_ARRAY && i + 1 < board->elements; i += 2) {
+        lines.push_back({Text(board->element[i]), ScoreOf(board->element[i + 1]), {}});
     }
-    const auto replies = Run(names, first, false, error);
-    if (!replies) return std::nullopt;
-
-    ScoreProtocol::Leaderboard board;
-    board.nickname = Text((*replies)[0].get());
-    std::vector<std::string> devices;  // every listed device, in board order
-    std::vector<bool> ranked(periods.size(), false);
-    for (size_t s = 0; s < periods.size(); ++s) {
-        const redisReply* top = (*replies)[1 + 2 * s].get();
-        ScoreProtocol::SpanBoard& span = board.spans[s];
-        for (size_t i = 0; top->type == REDIS_REPLY_ARRAY && i + 1 < top->elements; i += 2) {
-            const int32_t score = ScoreOf(top->element[i + 1]);
-            const int32_t position = static_cast<int32_t>(i / 2 + 1);
-            const int32_t rank =
-                (!span.entries.empty() && span.entries.back().score == score) ? span.entries.back().rank : position;
-            span.entries.push_back({rank, score, {}});
-            devices.push_back(Text(top->element[i]));
-        }
-        if (const redisReply* own = (*replies)[2 + 2 * s].get(); own->type == REDIS_REPLY_STRING) {
-            span.userScore = ScoreOf(own);
-            ranked[s] = true;
-        }
+    if (lines.empty()) return lines;
+    Command argv{"HMGET", names};
+    for (const BoardLine& line : lines) argv.push_back(line.device);
+    const auto nicknames = Run(names, {argv}, false, error);
+    if (!nicknames) return std::nullopt;
+    const redisReply* found = (*nicknames)[0].get();
+    for (size_t i = 0; found->type == REDIS_REPLY_ARRAY && i < found->elements && i < lines.size(); ++i) {
+        lines[i].nickname = Text(found->element[i]);
     }
-
-    std::vector<Command> second;
-    for (size_t s = 0; s < periods.size(); ++s) {
-        if (ranked[s]) second.push_back({"ZCOUNT", ScoresKey(game, periods[s].id), "(" + std::to_string(board.spans[s].userScore), "+inf"});
-    }
-    if (!devices.empty()) {
-        Command argv{"HMGET", names};
-        argv.insert(argv.end(), devices.begin(), devices.end());
-        second.push_back(std::move(argv));
-    }
-    if (second.empty()) return board;
-    const auto more = Run(names, second, false, error);
-    if (!more) return std::nullopt;
-
-    size_t next = 0;
-    for (size_t s = 0; s < periods.size(); ++s) {
-        if (ranked[s]) board.spans[s].userRank = RankAbove((*more)[next++]->integer);
-    }
-    if (!devices.empty()) {
-        const redisReply* nicknames = (*more)[next].get();
-        size_t d = 0;
-        for (ScoreProtocol::SpanBoard& span : board.spans) {
-            for (ScoreProtocol::BoardEntry& entry : span.entries) {
-                if (nicknames->type == REDIS_REPLY_ARRAY && d < nicknames->elements) entry.nickname = Text(nicknames->element[d]);
-                ++d;
-            }
-        }
-    }
-    return board;
+    return lines;
 }
+
+std::optional<Standing> RedisScoreStore::StandingOf(const std::string& game, const std::string& device,
+                                                    const SpanPeriods& periods, std::string& error) {
+    // One round trip: the nickname, then per span the score and the count strictly above it
+    // (ZCOUNT over the sorted set's skip list is O(log N); equal scores share the rank). The
+    // keys share the game's hash tag, so a cluster runs it on one node.
+    static const std::string kScript = R"(
+local out = {redis.call('HGET', KEYS[1], ARGV[1])}
+for i = 2, #KEYS do
+  local score = redis.call('ZSCORE', KEYS[i], ARGV[1])
+  out[#out + 1] = score
+  out[#out + 1] = score and redis.call('ZCOUNT', KEYS[i], '(' .. score, '+inf')
+end
+return out)";
+    // Its SHA-1, as Redis names it: asked once, so that each call sends the name only.
+    static std::mutex shaMutex;
+    static std::string sha;
+    const std::string names = NamesKey(game);
+    std::string known;
+    {
+        std::lock_guard lock(shaMutex);
+        known = sha;
+    }
+    if (known.empty()) {
+        const auto loaded = Run(names, {{"SCRIPT", "LOAD", kScript}}, false, error);
+        if (!loaded) return std::nullopt;
+        known = Text((*loaded)[0].get());
+        std::lock_guard lock(shaMutex);
+        sha = known;
+    }
+    Command argv{"EVALSHA", known, std::to_string(1 + periods.size()), names};
+    for (const SpanPeriod& period : periods) argv.push_back(ScoresKey(game, period.id));
+    argv.push_back(device);
+    auto replies = Run(names, {argv}, false, error);
+    // A node that does not know the script yet (restarted since, or another master) is sent it whole.
+    if (!replies && error.find("NOSCRIPT") != std::string::npos) {
+        argv[0] = "EVAL";
+        argv[1] = kScript;
+        replies = Run(names, {argv}, false, error);
+    }
+    if (!replies) return std::nullopt;
+    const redisReply* reply = (*replies)[0].get();
+    if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 1 + 2 * periods.size()) {
+        error = "redis: unexpected answer to the standing script";
+        return std::nullopt;
+    }
+    Standing standing;
+    standing.nickname = Text(reply->element[0]);
+    for (size_t s = 0; s < periods.size(); ++s) {
+        const redisReply* score = reply->element[1 + 2 * s];
+        const redisReply* above = reply->element[2 + 2 * s];
+        if (score->type != REDIS_REPLY_STRING || above->type != REDIS_REPLY_INTEGER) continue;
+        standing.score[s] = ScoreOf(score);
+        standing.rank[s] = RankAbove(above->integer);
+    }
+    return standing;
+}
+
+std::string RedisScoreStore::HealthKey() { return "bv:health"; }
 
 bool RedisScoreStore::Ping(const std::vector<Node>& nodes, std::string& error) {
     for (const Node& node : nodes) {
@@ -556,16 +574,19 @@ bool RedisScoreStore::Ping(const std::vector<Node>& nodes, std::string& error) {
 }
 
 bool RedisScoreStore::IsHealthy(std::string& error) {
-    if (!_cluster) return Ping({_seed}, error);
-    // Every master must answer, or some games' boards are gone; a failed master may have been
-    // replaced since the map was read.
-    const auto masters = [this] {
-        std::shared_lock lock(_slotsMutex);
-        return _masters;
-    };
-    if (Ping(masters(), error)) return true;
-    std::string ignored;
-    return RefreshSlots(ignored) && Ping(masters(), error);
+    if (_cluster) {
+        // Every master must answer, or some games' boards are gone; a failed master may have
+        // been replaced since the map was read.
+        const auto masters = [this] {
+            std::shared_lock lock(_slotsMutex);
+            return _masters;
+        };
+        std::string ignored;
+        if (!Ping(masters(), error) && !(RefreshSlots(ignored) && Ping(masters(), error))) return false;
+    }
+    // A write (refused by a full or read-only Redis) and a read.
+    const auto answers = Run(HealthKey(), {{"SET", HealthKey(), "ok", "EX", "60"}, {"GET", HealthKey()}}, true, error);
+    return answers.has_value();
 }
 
 }  // namespace BrickVolley::Server

@@ -60,15 +60,18 @@ public:
                      const std::string& defaultNickname, const SpanPeriods& periods, std::string& error) override;
     bool SetNickname(const std::string& game, const std::string& device, const std::string& nickname,
                      std::string& error) override;
-    std::optional<ScoreProtocol::Leaderboard> Fetch(const std::string& game, const std::string& device,
-                                                    const SpanPeriods& periods, int boardLength,
-                                                    std::string& error) override;
+    std::optional<std::vector<BoardLine>> Top(const std::string& game, const std::string& periodId, int length,
+                                              std::string& error) override;
+    std::optional<Standing> StandingOf(const std::string& game, const std::string& device, const SpanPeriods& periods,
+                                       std::string& error) override;
     bool IsHealthy(std::string& error) override;
     std::string Kind() const override { return "redis"; }
     bool IsCluster() const { return _cluster; }
 
     static std::string ScoresKey(const std::string& game, const std::string& periodId);
     static std::string NamesKey(const std::string& game);
+    // Written and read back by the health check.
+    static std::string HealthKey();
 
     struct ReplyDeleter {
         void operator()(redisReply* reply) const;

@@ -4,9 +4,16 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <iostream>
+#include <random>
+#include <thread>
 
 #include "online/protocol/ScoreProtocol.h"
 #include "server/HttplibRunner.h"
@@ -34,12 +41,18 @@ std::optional<std::string> Field(const httplib::Request& req, const char* name) 
 
 std::string DefaultNickname(const std::string& device) { return "Player " + device.substr(0, 4); }
 
+constexpr const char* kRequestIdHeader = "X-Request-Id";
+constexpr size_t kRequestIdMaxLength = 64;
+
 std::string UtcStamp() {
-    const time_t now = std::time(nullptr);
+    const auto now = SystemClock::now();
+    const time_t seconds = SystemClock::to_time_t(now);
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    gmtime_r(&seconds, &parts);
+    char text[40];
+    const size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &parts);
+    std::snprintf(text + length, sizeof text - length, ".%03dZ", static_cast<int>(millis));
     return text;
 }
 
@@ -57,6 +70,50 @@ FrontLimits LimitsOf(const ServerConfig& config) {
     return limits;
 }
 
+}  // namespace
+
+void WriteLogLine(const std::string& line) {
+    static std::mutex mutex;
+    const std::string text = line + "\n";
+    std::lock_guard lock(mutex);
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t written = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        done += static_cast<size_t>(written);
+    }
+}
+
+namespace {
+
+// A path as one word: spaces, control bytes and '%' written as %XX.
+std::string LoggedPath(const std::string& path) {
+    std::string out;
+    for (unsigned char c : path) {
+        if (c <= ' ' || c == '%' || c >= 0x7F) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+bool IsRequestId(const std::string& id) {
+    if (id.empty() || id.size() > kRequestIdMaxLength) return false;
+    for (char c : id) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                        c == '_' || c == '.';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// When this thread's current request began (set before routing).
+thread_local std::chrono::steady_clock::time_point t_requestStart;
+
 bool IsHostHeader(const std::string& host) {
     if (host.empty() || host.size() > 255) return false;
     for (char c : host) {
@@ -71,6 +128,7 @@ bool IsHostHeader(const std::string& host) {
 ScoreServer::ScoreServer(ServerConfig config, std::unique_ptr<IScoreStore> store, WallClock clock)
     : _config(std::move(config)),
       _store(std::move(store)),
+      _boards(*_store, _config.boardLength, _config.boardRefresh),
       _clock(std::move(clock)),
       _moreGames(_config.moreGamesFolder),
       _deviceRate(_config.devicePerMinute, _config.deviceBurst),
@@ -80,12 +138,16 @@ ScoreServer::ScoreServer(ServerConfig config, std::unique_ptr<IScoreStore> store
       _front(LimitsOf(_config), [this](std::string_view request, const std::string& peer, int peerPort, bool& close) {
           return _http->Answer(request, peer, peerPort, close);
       }),
-      _log([](const std::string& line) { std::cerr << line << std::endl; }) {
+      _idPrefix(std::random_device{}()),
+      _log(WriteLogLine) {
     _store->DropEnded(SystemClock::to_time_t(_clock()));
     Route();
 }
 
-ScoreServer::~ScoreServer() = default;
+ScoreServer::~ScoreServer() {
+    std::lock_guard lock(_dropMutex);
+    if (_drop.joinable()) _drop.join();
+}
 
 bool ScoreServer::Bind(const std::string& host, int port, std::string& error) {
     _host = host;
@@ -103,6 +165,10 @@ void ScoreServer::Route() {
     _http->set_payload_max_length(_config.maxBodyBytes);
     _http->set_keep_alive_max_count(kKeepAliveRequests);
     _http->set_keep_alive_timeout(kKeepAliveSeconds);
+    _http->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        BeginRequest(req, res);
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     _http->set_logger([this](const httplib::Request& req, const httplib::Response& res) { LogRequest(req, res); });
     _http->set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;
@@ -165,12 +231,14 @@ void ScoreServer::PostScore(const httplib::Request& req, httplib::Response& res)
         nickname = *normalized;
     }
     const auto now = _clock();
+    const SpanPeriods periods = PeriodsAt(now, _config.localTime);
     std::string error;
-    if (!_store->SubmitScore(*game, *device, *score, nickname, PeriodsAt(now, _config.localTime), error)) {
-        _log("store error: " + error);
+    if (!_store->SubmitScore(*game, *device, *score, nickname, periods, error)) {
+        _log("store error in request " + res.get_header_value(kRequestIdHeader) + ": " + error);
         return Refuse(res, 503, "store unavailable");
     }
-    if (++_submissions % kDropEndedEvery == 0) _store->DropEnded(SystemClock::to_time_t(now));
+    _boards.ScoreTaken(*game, periods, *score);
+    if (++_submissions % kDropEndedEvery == 0) DropEndedAside(SystemClock::to_time_t(now));
     res.set_content("ok\n", "text/plain");
 }
 
@@ -185,9 +253,10 @@ void ScoreServer::PostNickname(const httplib::Request& req, httplib::Response& r
     if (!nickname) return Refuse(res, 400, reason);
     std::string error;
     if (!_store->SetNickname(*game, *device, *nickname, error)) {
-        _log("store error: " + error);
+        _log("store error in request " + res.get_header_value(kRequestIdHeader) + ": " + error);
         return Refuse(res, 503, "store unavailable");
     }
+    _boards.NicknameChanged(*game, *device);
     res.set_content("ok\n", "text/plain");
 }
 
@@ -196,13 +265,24 @@ void ScoreServer::GetTop(const httplib::Request& req, httplib::Response& res) {
     const auto device = Field(req, P::kQueryDevice);
     if (!game || !device) return Refuse(res, 400, "game and device are required");
     if (!Admit(req, res, *game, *device)) return;
+    const SpanPeriods periods = PeriodsAt(_clock(), _config.localTime);
     std::string error;
-    const auto board = _store->Fetch(*game, *device, PeriodsAt(_clock(), _config.localTime), _config.boardLength, error);
-    if (!board) {
-        _log("store error: " + error);
+    std::array<std::shared_ptr<const BoardCache::Board>, P::kSpanCount> boards;
+    std::array<std::string_view, P::kSpanCount> entries;
+    for (size_t s = 0; s < P::kSpanCount; ++s) {
+        boards[s] = _boards.Get(*game, periods[s], static_cast<P::Span>(s), error);
+        if (!boards[s]) {
+            _log("store error in request " + res.get_header_value(kRequestIdHeader) + ": " + error);
+            return Refuse(res, 503, "store unavailable");
+        }
+        entries[s] = boards[s]->json;
+    }
+    const auto standing = _store->StandingOf(*game, *device, periods, error);
+    if (!standing) {
+        _log("store error in request " + res.get_header_value(kRequestIdHeader) + ": " + error);
         return Refuse(res, 503, "store unavailable");
     }
-    res.set_content(P::ToJson(*board).dump(), "application/json");
+    res.set_content(P::AnswerJson(standing->nickname, entries, standing->rank, standing->score), "application/json");
 }
 
 void ScoreServer::GetMoreGames(const httplib::Request& req, httplib::Response& res) {
@@ -233,9 +313,10 @@ void ScoreServer::GetImage(const httplib::Request& req, httplib::Response& res) 
 void ScoreServer::GetHealth(const httplib::Request&, httplib::Response& res) {
     std::string error;
     if (!_store->IsHealthy(error)) {
-        _log("store error: " + error);
+        _log("store error in request " + res.get_header_value(kRequestIdHeader) + ": " + error);
         res.status = 503;
-        res.set_content(nlohmann::json{{"status", "store unavailable"}, {"store", _store->Kind()}}.dump(), "application/json");
+        const nlohmann::json answer{{"status", "store unavailable"}, {"store", _store->Kind()}, {"reason", error}};
+        res.set_content(answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
         return;
     }
     res.set_content(nlohmann::json{{"status", "ok"}, {"store", _store->Kind()}}.dump(), "application/json");
@@ -266,14 +347,48 @@ std::string ScoreServer::ClientAddress(const httplib::Request& req) const {
 }
 
 std::string ScoreServer::BaseUrl(const httplib::Request& req) const {
+    if (!_config.publicUrl.empty()) return _config.publicUrl;
     const std::string host = req.get_header_value("Host");
     if (IsHostHeader(host)) return "http://" + host;
     return "http://" + _host + ":" + std::to_string(_port);
 }
 
+void ScoreServer::BeginRequest(const httplib::Request& req, httplib::Response& res) {
+    t_requestStart = std::chrono::steady_clock::now();
+    std::string id = req.get_header_value(kRequestIdHeader);
+    if (!IsRequestId(id)) {
+        char text[24];
+        std::snprintf(text, sizeof text, "%08x%08llx", _idPrefix, static_cast<unsigned long long>(++_requests));
+        id = text;
+    }
+    res.set_header(kRequestIdHeader, id);
+}
+
 void ScoreServer::LogRequest(const httplib::Request& req, const httplib::Response& res) {
-    _log(UtcStamp() + " " + req.remote_addr + " " + req.method + " " + req.path + " " + std::to_string(res.status) + " " +
-         std::to_string(res.body.size()));
+    std::string latency = "-";
+    std::string id = res.get_header_value(kRequestIdHeader);
+    // Refused before routing (a malformed request): no id and no start were taken.
+    if (id.empty()) {
+        id = "-";
+    } else {
+        char text[32];
+        const auto elapsed = std::chrono::steady_clock::now() - t_requestStart;
+        std::snprintf(text, sizeof text, "%.3fms", std::chrono::duration<double, std::milli>(elapsed).count());
+        latency = text;
+    }
+    _log(UtcStamp() + " " + req.remote_addr + " " + req.method + " " + LoggedPath(req.path) + " " +
+         std::to_string(res.status) + " " + std::to_string(res.body.size()) + " " + latency + " " + id);
+}
+
+void ScoreServer::DropEndedAside(int64_t nowSeconds) {
+    std::lock_guard lock(_dropMutex);
+    if (_dropping) return;
+    if (_drop.joinable()) _drop.join();
+    _dropping = true;
+    _drop = std::thread([this, nowSeconds] {
+        _store->DropEnded(nowSeconds);
+        _dropping = false;
+    });
 }
 
 }  // namespace BrickVolley::Server

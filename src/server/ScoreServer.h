@@ -4,9 +4,12 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "server/HttpFront.h"
+#include "server/BoardCache.h"
 #include "server/IScoreStore.h"
 #include "server/MoreGamesFolder.h"
 #include "server/RateLimiter.h"
@@ -22,6 +25,8 @@ struct Response;
 namespace BrickVolley::Server {
 
 class HttplibRunner;
+// One line on standard error in a single write, so that no other thread's line lands inside it.
+void WriteLogLine(const std::string& line);
 
 class ScoreServer {
 public:
@@ -40,7 +45,8 @@ public:
     // Serves until Stop is called from another thread (or a signal watcher).
     void Run();
     void Stop();
-    // One line per request; standard error by default.
+    // One whole line per request (time, address, method, path, status, bytes, latency, request
+    // id); standard error by default, written at once so that threads never interleave.
     void SetLogSink(LogSink sink) { _log = std::move(sink); }
 
 private:
@@ -57,10 +63,15 @@ private:
     // The address rate limits count: the peer, or the client a trusted proxy names.
     std::string ClientAddress(const httplib::Request& req) const;
     std::string BaseUrl(const httplib::Request& req) const;
+    // Before routing: the request's id (the proxy's X-Request-Id when it is sane) and its start.
+    void BeginRequest(const httplib::Request& req, httplib::Response& res);
     void LogRequest(const httplib::Request& req, const httplib::Response& res);
+    // Ended periods are deleted by a thread of their own, one at a time.
+    void DropEndedAside(int64_t nowSeconds);
 
     ServerConfig _config;
     std::unique_ptr<IScoreStore> _store;
+    BoardCache _boards;
     WallClock _clock;
     MoreGamesFolder _moreGames;
     RateLimiter _deviceRate;
@@ -71,6 +82,11 @@ private:
     std::string _host;
     int _port = 0;
     std::atomic<uint64_t> _submissions{0};  // ended periods are dropped every so many
+    std::atomic<uint64_t> _requests{0};     // numbers the request ids
+    uint32_t _idPrefix;                     // tells this process's request ids from others'
+    std::mutex _dropMutex;                  // guards _drop
+    std::thread _drop;
+    std::atomic<bool> _dropping{false};
     LogSink _log;
 };
 

@@ -1,6 +1,7 @@
 // What one score server process serves and the limits it holds every request to.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +24,8 @@ struct ServerConfig {
     std::set<std::string> trustedProxies;        // peers whose X-Forwarded-For names the client
     size_t maxBodyBytes = 16 * 1024;             // larger requests are refused before they are read
     std::filesystem::path moreGamesFolder;       // empty: no more-games list
+    std::string publicUrl;                       // base of image links; empty: the Host header
+    std::chrono::milliseconds boardRefresh{1000}; // boards are read again at least this often
     bool localTime = false;                      // periods in the TZ time zone instead of UTC
     int threads = 8;                             // request threads
 };

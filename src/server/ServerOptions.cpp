@@ -6,8 +6,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 
 #include "online/protocol/ScoreProtocol.h"
+#include "server/MoreGamesFolder.h"
 
 namespace BrickVolley::Server {
 
@@ -50,6 +53,42 @@ std::optional<std::pair<std::string, int>> ParseListen(const std::string& text) 
     return std::make_pair(text.substr(0, colon), *port);
 }
 
+std::optional<std::string> ParsePublicUrl(const std::string& text) {
+    size_t scheme = 0;
+    if (text.rfind("http://", 0) == 0) scheme = 7;
+    else if (text.rfind("https://", 0) == 0) scheme = 8;
+    else return std::nullopt;
+    std::string url = text;
+    while (url.size() > scheme && url.back() == '/') url.pop_back();
+    const size_t slash = url.find('/', scheme);
+    const std::string host = url.substr(scheme, slash == std::string::npos ? std::string::npos : slash - scheme);
+    if (host.empty() || host.size() > 255 || host[0] == ':') return std::nullopt;
+    for (char c : host) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                        c == '-' || c == ':' || c == '[' || c == ']';
+        if (!ok) return std::nullopt;
+    }
+    for (size_t i = slash == std::string::npos ? url.size() : slash; i < url.size(); ++i) {
+        const char c = url[i];
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                        c == '-' || c == '.' || c == '_' || c == '~';
+        if (!ok) return std::nullopt;
+    }
+    return url;
+}
+
+bool IsKnownTimeZone(const std::string& name) {
+    if (name.empty() || name.size() > 255 || name[0] == '/' || name.find("..") != std::string::npos) return false;
+    const char* tzdir = std::getenv("TZDIR");
+    const std::filesystem::path folder = tzdir && *tzdir ? tzdir : "/usr/share/zoneinfo";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(folder / name, ec)) return false;
+    // A compiled zone starts with this mark (the folder also holds tables and leap seconds).
+    char magic[4] = {};
+    std::ifstream(folder / name, std::ios::binary).read(magic, sizeof magic);
+    return std::string(magic, sizeof magic) == "TZif";
+}
+
 std::string DefaultSqliteFile() {
     std::filesystem::path base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
@@ -76,7 +115,9 @@ std::optional<ServerOptions> ParseServerOptions(int argc, char** argv, int& exit
                     "or unix://[[USER]:PASSWORD@]/PATH");
     app.add_option("--game", games, "a game name to keep boards for (repeatable; default brickvolley)");
     app.add_option("--more-games", moreGames, "folder with games.json and its banner images");
-    app.add_option("--timezone", options.timezone, "time zone of the day, week and month boundaries (default UTC)");
+    app.add_option("--timezone", options.timezone, "time zone of the day, week and month boundaries, such as Europe/Paris (default UTC)");
+    std::string publicUrl;
+    app.add_option("--public-url", publicUrl, "base of the image links the server gives out, such as https://scores.example.com (default: the request's Host, as http://)");
     app.add_option("--board-length", config.boardLength, "lines per board")->capture_default_str()->check(CLI::Range(1, 1000));
     app.add_option("--max-score", config.maxScore, "the highest score accepted")->capture_default_str()->check(CLI::Range(0, 2147483647));
     app.add_option("--rate-device", config.devicePerMinute, "requests per minute per device after a burst; 0: no limit")
@@ -128,6 +169,34 @@ std::optional<ServerOptions> ParseServerOptions(int argc, char** argv, int& exit
         }
     }
     config.trustedProxies = {proxies.begin(), proxies.end()};
+    if (!options.timezone.empty() && !IsKnownTimeZone(options.timezone)) {
+        std::cerr << "--timezone: unknown time zone " << options.timezone
+                  << " (a name of the zoneinfo folder is expected, such as Europe/Paris or UTC)\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
+    if (!moreGames.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(moreGames, ec)) {
+            std::cerr << "--more-games: " << moreGames << " is not a folder\n";
+            exitCode = 2;
+            return std::nullopt;
+        }
+        if (!std::filesystem::is_regular_file(std::filesystem::path(moreGames) / MoreGamesFolder::kListFile, ec)) {
+            std::cerr << "--more-games: " << moreGames << " holds no " << MoreGamesFolder::kListFile << "\n";
+            exitCode = 2;
+            return std::nullopt;
+        }
+    }
+    if (!publicUrl.empty()) {
+        const auto url = ParsePublicUrl(publicUrl);
+        if (!url) {
+            std::cerr << "--public-url: expected http(s)://HOST[:PORT][/PATH], got " << publicUrl << "\n";
+            exitCode = 2;
+            return std::nullopt;
+        }
+        config.publicUrl = *url;
+    }
     config.moreGamesFolder = moreGames;
     config.localTime = !options.timezone.empty();
     return options;

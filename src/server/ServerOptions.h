@@ -30,6 +30,11 @@ std::optional<StoreAddress> ParseStore(const std::string& text);
 std::string RedactedStore(const std::string& text);
 // "ADDR:PORT"; nothing for anything else.
 std::optional<std::pair<std::string, int>> ParseListen(const std::string& text);
+// "http(s)://HOST[:PORT][/PATH]" without a trailing '/', query or user; nothing for anything else.
+std::optional<std::string> ParsePublicUrl(const std::string& text);
+// A time zone the C library knows by name (a file of the zoneinfo folder, $TZDIR or
+// /usr/share/zoneinfo): an unknown name would silently count in UTC.
+bool IsKnownTimeZone(const std::string& name);
 // The default SQLite file: scores.sqlite in $XDG_DATA_HOME/brickvolley-server (or ~/.local/share/...).
 std::string DefaultSqliteFile();
 

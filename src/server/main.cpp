@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // A file size limit makes a write fail (and the store report it) instead of ending the server.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     // Every open connection is a descriptor; the soft limit (often 1024) is raised as far as allowed.
     rlimit files{};
@@ -64,19 +66,19 @@ int main(int argc, char** argv) {
         std::cerr << "brickvolley-server: " << error << std::endl;
         return 1;
     }
-    std::cerr << "brickvolley-server: listening on http://" << options->host << ":" << server.Port() << " ("
-              << kind << ")" << std::endl;
+    WriteLogLine("brickvolley-server: listening on http://" + options->host + ":" + std::to_string(server.Port()) + " (" +
+                 kind + ")");
 
     std::thread watcher([&] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
-        std::cerr << "brickvolley-server: stopping" << std::endl;
+        WriteLogLine("brickvolley-server: stopping");
         server.Stop();
     });
     server.Run();
     // Run also ends when the server fails; wake the watcher so it can be joined.
     kill(getpid(), SIGTERM);
     watcher.join();
-    std::cerr << "brickvolley-server: stopped" << std::endl;
+    WriteLogLine("brickvolley-server: stopped");
     return 0;
 }

@@ -2,6 +2,7 @@
 // a joined emoji is one character), both on the server and in the field.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "online/protocol/ScoreProtocol.h"
@@ -43,6 +44,63 @@ TEST(NicknameRules, SixteenCharactersAreTakenWhateverTheirBytesAndARefusalSaysWh
             EXPECT_FALSE(reason.empty());
         }
     }
+}
+
+TEST(NicknameRules, InvisibleAndBlankNamesAreRefusedByUnicodeCategory) {
+    using P::NicknameRefusal;
+    struct Case {
+        std::string raw;
+        std::optional<std::string> taken;  // the name as kept; nothing when refused
+        NicknameRefusal refusal;
+    };
+    const Case cases[] = {
+        {"\u3164", std::nullopt, NicknameRefusal::BadCharacters},        // Hangul filler: a letter that draws nothing
+        {"\u115F\u1160", std::nullopt, NicknameRefusal::BadCharacters},  // the other fillers
+        {"Ann\u2060", std::nullopt, NicknameRefusal::BadCharacters},     // word joiner
+        {"An\u00ADn", std::nullopt, NicknameRefusal::BadCharacters},     // soft hyphen
+        {"Ann\uE000", std::nullopt, NicknameRefusal::BadCharacters},     // private use
+        {"Ann\u0378", std::nullopt, NicknameRefusal::BadCharacters},     // unassigned
+        {"\u00A0\u00A0", std::nullopt, NicknameRefusal::Empty},          // no-break spaces only
+        {"\u3000 \u2003", std::nullopt, NicknameRefusal::Empty},         // other spaces only
+        {"\u2800\u2800", std::nullopt, NicknameRefusal::Empty},          // blank Braille patterns
+        {"\u0301", std::nullopt, NicknameRefusal::Empty},                // a mark on nothing
+        {"\u00A0Ann\u3000", "Ann", {}},                                  // spaces around are dropped
+        {"Ann\u00A0Lee", "Ann\u00A0Lee", {}},                            // and kept inside
+        {"\u2764\uFE0F", "\u2764\uFE0F", {}},                            // an emoji with its variation selector
+        {"Nguye\u0302\u0303n", "Nguye\u0302\u0303n", {}},
+        {"\uD55C\uAE00", "\uD55C\uAE00", {}},                            // Hangul syllables
+    };
+    for (const Case& c : cases) {
+        std::string reason;
+        NicknameRefusal refusal = NicknameRefusal::TooLong;
+        const auto taken = P::NormalizeNickname(c.raw, &reason, &refusal);
+        EXPECT_EQ(taken, c.taken) << c.raw << ": " << reason;
+        if (!c.taken) {
+            EXPECT_EQ(refusal, c.refusal) << c.raw << ": " << reason;
+        }
+    }
+}
+
+TEST(ScoreAnswer, TheAssembledTextIsTheJsonOfTheBoard) {
+    P::Leaderboard board;
+    board.nickname = "Zo\u00EB \"quoted\"";
+    board.spans[0].entries = {{1, 900, "Bob"}, {2, 500, "Cleo"}, {2, 500, "Ann"}};
+    board.spans[0].userRank = 2;
+    board.spans[0].userScore = 500;
+    board.spans[3].entries = {{1, 7, "\u00A0x\\"}};
+    board.spans[3].userRank = 1;
+    board.spans[3].userScore = 7;
+    std::array<std::string, P::kSpanCount> entries;
+    std::array<std::string_view, P::kSpanCount> views;
+    std::array<int32_t, P::kSpanCount> ranks{};
+    std::array<int32_t, P::kSpanCount> scores{};
+    for (size_t s = 0; s < P::kSpanCount; ++s) {
+        entries[s] = P::EntriesJson(static_cast<P::Span>(s), board.spans[s].entries);
+        views[s] = entries[s];
+        ranks[s] = board.spans[s].userRank;
+        scores[s] = board.spans[s].userScore;
+    }
+    EXPECT_EQ(nlohmann::json::parse(P::AnswerJson(board.nickname, views, ranks, scores)), P::ToJson(board));
 }
 
 }  // namespace

@@ -44,19 +44,19 @@ std::unique_ptr<IScoreStore> Connect(const RedisAddress& address) {
 // The device's own score on the all-time board, or -1 when the fetch fails.
 int32_t OwnScore(IScoreStore& store, const std::string& device, const std::string& game = kGame) {
     std::string error;
-    const auto board = store.Fetch(game, device, Now(), 50, error);
-    if (!board) return -1;
-    return board->spans.back().userScore;
+    const auto standing = store.StandingOf(game, device, Now(), error);
+    if (!standing) return -1;
+    return standing->score.back();
 }
 
 // Each line of the all-time board as "nickname score".
 std::vector<std::string> AllTime(IScoreStore& store, const std::string& game = kGame) {
     std::string error;
-    const auto board = store.Fetch(game, Device(0), Now(), 50, error);
+    const auto board = store.Top(game, Now().back().id, 50, error);
     EXPECT_TRUE(board) << error;
     std::vector<std::string> lines;
     if (board) {
-        for (const auto& entry : board->spans.back().entries) lines.push_back(entry.nickname + " " + std::to_string(entry.score));
+        for (const auto& line : *board) lines.push_back(line.nickname + " " + std::to_string(line.score));
     }
     return lines;
 }

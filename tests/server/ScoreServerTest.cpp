@@ -6,7 +6,10 @@
 #include <sqlite3.h>
 
 #include <ctime>
+#include <algorithm>
 #include <fstream>
+#include <numeric>
+#include <random>
 #include <thread>
 
 #include "server/RedisScoreStore.h"
@@ -254,6 +257,79 @@ TEST_P(ScoreServerStores, RefusesHostileInputAndChangesNothing) {
     EXPECT_EQ(client.Top(Device(1))["DATA"]["USER_SCORE_TODAY"], 50);
 }
 
+TEST_P(ScoreServerStores, RanksManyTiedPlayersExactlyAsACountWould) {
+    TestScoreServer server(Unlimited(), MakeStore());
+    Client client(server.Port());
+    std::mt19937 random(11);
+    std::vector<int> best(300);
+    for (int d = 0; d < 300; ++d) {
+        best[d] = static_cast<int>(random() % 60);  // five players per score, on average
+        ASSERT_EQ(client.PostScore(std::to_string(best[d]), Device(d), "N" + std::to_string(d)), 200);
+    }
+    const auto above = [&](int score) { return std::count_if(best.begin(), best.end(), [score](int b) { return b > score; }); };
+    for (int d = 0; d < 300; d += 7) {
+        const json data = client.Top(Device(d))["DATA"];
+        EXPECT_EQ(data["USER_RANK_ALL_TIME"], above(best[d]) + 1) << d;
+        EXPECT_EQ(data["USER_RANK_TODAY"], above(best[d]) + 1) << d;
+        EXPECT_EQ(data["USER_SCORE_WEEK"], best[d]) << d;
+    }
+    // The board: best first, equal scores by the greater device, each with its shared rank.
+    std::vector<int> order(300);
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return best[a] != best[b] ? best[a] > best[b] : a > b; });
+    const json board = client.Top(Device(0))["DATA"]["TOP_MONTH"];
+    ASSERT_EQ(board.size(), 50u);
+    for (size_t i = 0; i < board.size(); ++i) {
+        EXPECT_EQ(board[i]["NICKNAME"], "N" + std::to_string(order[i])) << i;
+        EXPECT_EQ(board[i]["MONTH"], best[order[i]]) << i;
+        EXPECT_EQ(board[i]["rank"], above(best[order[i]]) + 1) << i;
+    }
+}
+
+// Two servers on one store: the one that keeps its boards for an hour shows another server's
+// new score only once a score of its own enters the board, and its own changes at once.
+TEST_P(ScoreServerStores, BoardsComeFromMemoryUntilAScoreOrNameChangesThem) {
+    TestSupport::TempFolder folder;
+    const auto file = folder.Path() / "scores.sqlite";
+    const auto store = [&] { return GetParam() == "sqlite" ? TestScoreServer::Sqlite(file) : MakeStore(); };
+    ServerConfig keeping = Unlimited();
+    keeping.boardRefresh = std::chrono::hours(1);
+    TestScoreServer cached(keeping, store());
+    TestScoreServer other(Unlimited(), store());
+    Client mine(cached.Port());
+    Client theirs(other.Port());
+
+    ASSERT_EQ(theirs.PostScore("100", Device(1), "Ann"), 200);
+    EXPECT_EQ(mine.Top(Device(1))["DATA"]["TOP_ALL_TIME"].size(), 1u);
+    ASSERT_EQ(theirs.PostScore("200", Device(2), "Bob"), 200);
+    json data = mine.Top(Device(2))["DATA"];
+    EXPECT_EQ(data["TOP_ALL_TIME"].size(), 1u);  // the board as it was read
+    EXPECT_EQ(data["USER_SCORE_ALL_TIME"], 200);  // the player's own line is always read
+    EXPECT_EQ(data["USER_RANK_ALL_TIME"], 1);
+
+    ASSERT_EQ(mine.PostScore("50", Device(3), "Cleo"), 200);
+    data = mine.Top(Device(3))["DATA"];
+    ASSERT_EQ(data["TOP_ALL_TIME"].size(), 3u);
+    EXPECT_EQ(data["TOP_ALL_TIME"][0]["NICKNAME"], "Bob");
+    EXPECT_EQ(data["USER_RANK_ALL_TIME"], 3);
+
+    ASSERT_EQ(theirs.PostNickname(Device(1), "Anna"), 200);
+    EXPECT_EQ(mine.Top(Device(3))["DATA"]["TOP_TODAY"][1]["NICKNAME"], "Ann");
+    ASSERT_EQ(mine.PostNickname(Device(1), "Anne"), 200);
+    EXPECT_EQ(mine.Top(Device(3))["DATA"]["TOP_TODAY"][1]["NICKNAME"], "Anne");
+    EXPECT_EQ(theirs.Top(Device(3))["DATA"]["TOP_TODAY"][1]["NICKNAME"], "Anne");
+
+    // Once its interval has passed a board is read again, whoever changed it.
+    ServerConfig eager = Unlimited();
+    eager.boardRefresh = std::chrono::milliseconds(0);
+    TestScoreServer reading(eager, store());
+    Client fresh(reading.Port());
+    EXPECT_EQ(fresh.Top(Device(3))["DATA"]["TOP_WEEK"].size(), 3u);
+    ASSERT_EQ(theirs.PostScore("10", Device(4), "Dan"), 200);
+    EXPECT_EQ(fresh.Top(Device(3))["DATA"]["TOP_WEEK"].size(), 4u);
+    EXPECT_EQ(mine.Top(Device(3))["DATA"]["TOP_WEEK"].size(), 3u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, ScoreServerStores, ::testing::Values("sqlite", "redis"),
                          [](const auto& info) { return info.param; });
 
@@ -348,6 +424,9 @@ TEST(ScoreServer, ServesTheMoreGamesListAndItsImages) {
     const std::string png = "\x89PNG fake bytes";
     std::ofstream(folder.Path() / "banner.png", std::ios::binary) << png;
     std::ofstream(folder.Path() / "secret.txt") << "not an image";
+    // Links are not followed, inside the folder or out of it.
+    std::filesystem::create_symlink("/etc/passwd", folder.Path() / "passwd.png");
+    std::filesystem::create_symlink(folder.Path() / "banner.png", folder.Path() / "link.png");
     std::ofstream(folder.Path() / "games.json") << R"({"GAMES": [
         {"GAME": "brickvolley", "IMAGE": "self.png", "ANDROID": "self"},
         {"GAME": "other", "IMAGE": "banner.png", "ANDROID": "https://example.com/a", "IOS": "https://example.com/i"},
@@ -372,7 +451,8 @@ TEST(ScoreServer, ServesTheMoreGamesListAndItsImages) {
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
     EXPECT_EQ(res->body, png);
-    for (const char* path : {"/images/secret.txt", "/images/..%2Fgames.json", "/images/.hidden.png", "/images/none.png"}) {
+    for (const char* path : {"/images/secret.txt", "/images/..%2Fgames.json", "/images/.hidden.png", "/images/none.png",
+                             "/images/passwd.png", "/images/link.png"}) {
         SCOPED_TRACE(path);
         res = http.Get(path);
         ASSERT_TRUE(res);
@@ -381,6 +461,15 @@ TEST(ScoreServer, ServesTheMoreGamesListAndItsImages) {
     res = http.Get("/more-games?game=unknown");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 400);
+
+    // Behind a proxy the operator names the public address; the Host header is not copied.
+    config.publicUrl = "https://scores.example.com";
+    TestScoreServer published(config);
+    httplib::Client client("127.0.0.1", published.Port());
+    res = client.Get("/more-games?game=brickvolley", {{"Host", "evil.example.net"}});
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200);
+    EXPECT_EQ(json::parse(res->body)["DATA"]["GAMES"][0]["IMAGE"], "https://scores.example.com/images/banner.png");
 }
 
 TEST(ScoreServer, AnswersHealthAndLogsEveryRequest) {

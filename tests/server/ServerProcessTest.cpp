@@ -7,9 +7,15 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <sys/resource.h>
+#include <fcntl.h>
+
 #include <chrono>
 #include <fstream>
+#include <regex>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "server/RawClient.h"
 #include "support/TestScoreServer.h"
@@ -32,21 +38,41 @@ int WaitExit(pid_t pid, double seconds) {
     return -1;
 }
 
-// The server with these flags; its standard error goes to errorFile when one is given.
-pid_t Spawn(std::vector<std::string> args, const std::filesystem::path& errorFile = {}) {
+// The server with the arguments; its standard error into errFile when given, its files held to
+// maxFileBytes when given (as on a full disk: writes past it fail, even for root).
+pid_t Spawn(std::vector<std::string> args, const std::filesystem::path& errFile = {}, rlim_t maxFileBytes = 0) {
     args.insert(args.begin(), BV_SERVER_BINARY);
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!errorFile.empty()) {
-        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    // In the child only calls that are safe after a fork, up to the exec.
+    if (!errFile.empty()) {
+        const int fd = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) ::dup2(fd, STDERR_FILENO);
     }
-    pid_t pid = -1;
-    posix_spawn(&pid, BV_SERVER_BINARY, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    if (maxFileBytes > 0) {
+        const rlimit limit{maxFileBytes, maxFileBytes};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ::execve(BV_SERVER_BINARY, argv.data(), environ);
+    ::_exit(127);
+}
+
+// Waits (bounded) for the server to answer its health check with any status.
+bool Answers(httplib::Client& http) {
+    for (int i = 0; i < 500; ++i) {
+        if (http.Get("/health")) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+std::string Device(int n) {
+    char text[33];
+    std::snprintf(text, sizeof text, "%032x", n);
+    return text;
 }
 
 // A server on a free port with its boards in folder; it answered /health.
@@ -163,12 +189,93 @@ TEST(ServerProcess, AHeaderFloodDoesNotGrowTheServer) {
 
 TEST(ServerProcess, RefusesBadUsage) {
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--listen", "nowhere"}, {"--store", "mysql://x"}, {"--game", "a{b}"}, {"--trusted-proxy", "nginx"}, {"--unknown"}}) {
-        SCOPED_TRACE(args[0]);
+         {std::vector<std::string>{"--listen", "nowhere"}, {"--store", "mysql://x"}, {"--game", "a{b}"}, {"--trusted-proxy", "nginx"}, {"--unknown"},
+          {"--timezone", "Bogus/Zone"}, {"--timezone", "../../etc/passwd"}, {"--more-games", "/nonexistent/folder"},
+          {"--public-url", "ftp://scores.example.com"}, {"--public-url", "https://x.example.com/?q=1"}}) {
+        SCOPED_TRACE(args[0] + " " + (args.size() > 1 ? args[1] : ""));
         const pid_t pid = Spawn(args);
         ASSERT_GT(pid, 0);
         EXPECT_EQ(WaitExit(pid, 10), 2);
     }
+}
+
+TEST(ServerProcess, LogsOneWholeLinePerRequestFromManyThreads) {
+    TestSupport::TempFolder folder;
+    const int port = TestSupport::FreePort();
+    const auto log = folder.Path() / "server.log";
+    const pid_t pid = Spawn({"--listen", "127.0.0.1:" + std::to_string(port), "--store",
+                             "sqlite:" + (folder.Path() / "scores.sqlite").string(), "--rate-device", "0",
+                             "--rate-address", "0"},
+                            log);
+    ASSERT_GT(pid, 0);
+    httplib::Client first("127.0.0.1", port);
+    ASSERT_TRUE(Answers(first));
+    auto res = first.Get("/health", {{"X-Request-Id", "proxy-7f3a.1"}});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->get_header_value("X-Request-Id"), "proxy-7f3a.1");
+    res = first.Get("/nowhere%0Ainjected%20line");
+    constexpr int kThreads = 8;
+    constexpr int kEach = 40;
+    std::vector<std::thread> clients;
+    for (int t = 0; t < kThreads; ++t) {
+        clients.emplace_back([port, t] {
+            httplib::Client http("127.0.0.1", port);
+            for (int i = 0; i < kEach; ++i) http.Get(("/top?game=brickvolley&device=" + Device(t * 100 + i)).c_str());
+        });
+    }
+    for (std::thread& client : clients) client.join();
+    ::kill(pid, SIGTERM);
+    ASSERT_EQ(WaitExit(pid, 10), 0);
+
+    const std::regex request(R"(\S+Z 127\.0\.0\.1 (GET|POST) /\S* \d{3} \d+ \d+\.\d{3}ms [A-Za-z0-9._-]+)");
+    std::ifstream in(log);
+    int requests = 0;
+    int tops = 0;
+    std::string line;
+    std::string ids;
+    while (std::getline(in, line)) {
+        if (line.rfind("brickvolley-server: ", 0) == 0) continue;
+        ASSERT_TRUE(std::regex_match(line, request)) << "[" << line << "]";
+        ++requests;
+        tops += line.find(" GET /top 200 ") != std::string::npos;
+        if (line.find("/nowhere") != std::string::npos) {
+            EXPECT_NE(line.find("/nowhere%0Ainjected%20line 404"), std::string::npos);
+        }
+        if (line.find(" proxy-7f3a.1") != std::string::npos) ids += "proxy";
+    }
+    EXPECT_EQ(tops, kThreads * kEach);
+    EXPECT_GE(requests, kThreads * kEach + 3);
+    EXPECT_EQ(ids, "proxy");
+}
+
+TEST(ServerProcess, HealthFailsWithTheReasonWhenTheDiskIsFull) {
+    TestSupport::TempFolder folder;
+    const auto file = folder.Path() / "scores.sqlite";
+    TestSupport::TestScoreServer::Sqlite(file);  // created before the limit
+    const int port = TestSupport::FreePort();
+    const pid_t pid = Spawn({"--listen", "127.0.0.1:" + std::to_string(port), "--store", "sqlite:" + file.string(),
+                             "--rate-device", "0", "--rate-address", "0"},
+                            folder.Path() / "server.log", 96 * 1024);
+    ASSERT_GT(pid, 0);
+    httplib::Client http("127.0.0.1", port);
+    ASSERT_TRUE(Answers(http));
+    int refused = 0;
+    for (int i = 0; i < 300 && refused == 0; ++i) {
+        auto res = http.Post("/score", httplib::MultipartFormDataItems{{"score", "10", "", ""},
+                                                                      {"game_name", "brickvolley", "", ""},
+                                                                      {"device_id", Device(i), "", ""}});
+        ASSERT_TRUE(res);
+        refused += res->status == 503;
+    }
+    EXPECT_EQ(refused, 1);  // the file filled up
+    auto res = http.Get("/health");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 503);
+    const auto answer = nlohmann::json::parse(res->body);
+    EXPECT_EQ(answer["status"], "store unavailable");
+    EXPECT_NE(answer["reason"].get<std::string>().find("cannot write"), std::string::npos) << res->body;
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(WaitExit(pid, 10), 0);
 }
 
 }  // namespace

@@ -86,5 +86,10 @@ struct Leaderboard {
 
 // The answer of the board fetch.
 nlohmann::json ToJson(const Leaderboard& board);
+// The same answer assembled from each span's entries already written as JSON (EntriesJson), so
+// that a server keeps its boards as text between requests.
+std::string EntriesJson(Span span, const std::vector<BoardEntry>& entries);
+std::string AnswerJson(const std::string& nickname, const std::array<std::string_view, kSpanCount>& entriesJson,
+                       const std::array<int32_t, kSpanCount>& userRank, const std::array<int32_t, kSpanCount>& userScore);
 
 }  // namespace BrickVolley::ScoreProtocol
