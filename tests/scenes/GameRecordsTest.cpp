@@ -36,6 +36,18 @@ struct GameRecords : ::testing::Test {
         assets.Progression().Analytics().debugBuild = Packs::Analytics::AnalyticController::kDebugBuild;
         Platform::Log::SetEnabled(true);
     }
+    // Level 1 on a one-block board that one shot wins, ready to shoot.
+    void StartOneBlockLevel() {
+        HeadlessGame::Options options;
+        options.dataFolder = data.Path();
+        game = std::make_unique<HeadlessGame>(assets, options);
+        std::string error;
+        ASSERT_TRUE(game->Start(error)) << error;
+        MapData map;
+        map.blockData = {{4, 0, kSquare, 1}};
+        game->Scene().gameView->StartGame(&map, 0);
+        game->Step();
+    }
     // Level levelIndex + 1 on a one-block board, won with one shot.
     void WinLevel(int levelIndex) {
         HeadlessGame::Options options;
@@ -75,15 +87,7 @@ TEST_F(GameRecords, AWonLevelIsRecordedAfterTheAppOpen) {
 }
 
 TEST_F(GameRecords, ATurnTakenBackIsNotRecorded) {
-    HeadlessGame::Options options;
-    options.dataFolder = data.Path();
-    game = std::make_unique<HeadlessGame>(assets, options);
-    std::string error;
-    ASSERT_TRUE(game->Start(error)) << error;
-    MapData map;
-    map.blockData = {{4, 0, kSquare, 1}};
-    game->Scene().gameView->StartGame(&map, 0);
-    game->Step();
+    StartOneBlockLevel();
     const HeadlessGame::Snapshot before = game->TakeSnapshot();
     game->PlayTurn(0.5f);
     ASSERT_EQ(game->Outcome(), GameOutcome::Won);
@@ -106,15 +110,7 @@ std::map<std::string, std::string> FolderContent(const std::filesystem::path& fo
 }
 
 TEST_F(GameRecords, ATrialWinTouchesNoFileAndItsTakeBackEveryCounter) {
-    HeadlessGame::Options options;
-    options.dataFolder = data.Path();
-    game = std::make_unique<HeadlessGame>(assets, options);
-    std::string error;
-    ASSERT_TRUE(game->Start(error)) << error;
-    MapData map;
-    map.blockData = {{4, 0, kSquare, 1}};
-    game->Scene().gameView->StartGame(&map, 0);
-    game->Step();
+    StartOneBlockLevel();
     Platform::Application::OnPause().Invoke(true);  // everything on the disk as it stands
     const ProgressionAssets& progression = assets.Progression();
     const std::vector<MissionType> kinds = {MissionType::enter_the_state, MissionType::play_turn_mode,

@@ -173,14 +173,17 @@ TEST_F(MenuKeyboard, QuestionsThatEndOrDestroySomethingDefaultToTheSafeAnswer) {
     for (const Case& c : {Case{"PopupQuitGame", "Stay"}, Case{"PopupResetProgress", "Keep"}}) {
         SCOPED_TRACE(c.question);
         GameRun& r = Menu(5);
-        if (c.question == "PopupQuitGame") {
-            Key(r, Key::Escape);
-        } else {
+        auto ask = [&r, &c] {
+            if (c.question == "PopupQuitGame") {
+                Key(r, Key::Escape);
+                return;
+            }
             r.Click("Column/ButtonRow/SettingsSlot/Settings");
             r.Step(20);
             r.Click("PopupManager/PopupSetting/Panel/Content/Reset");
             r.Step(20);
-        }
+        };
+        ask();
         auto* popup = r.FindPath("PopupManager/" + c.question)->GetComponent<Packs::Popup::Popup>();
         ASSERT_TRUE(popup->Showing());
         Key(r, Key::Tab);
@@ -188,14 +191,7 @@ TEST_F(MenuKeyboard, QuestionsThatEndOrDestroySomethingDefaultToTheSafeAnswer) {
         EXPECT_EQ(Focus(r).Focused()->Owner().Name(), c.safe) << "the focus starts on the safe answer";
         Key(r, Key::Escape);
         ASSERT_FALSE(popup->Showing());
-        if (c.question == "PopupQuitGame") {
-            Key(r, Key::Escape);
-        } else {
-            r.Click("Column/ButtonRow/SettingsSlot/Settings");
-            r.Step(20);
-            r.Click("PopupManager/PopupSetting/Panel/Content/Reset");
-            r.Step(20);
-        }
+        ask();
         ASSERT_TRUE(popup->Showing());
         Key(r, Key::Enter);  // nothing focused
         r.Step(20);
