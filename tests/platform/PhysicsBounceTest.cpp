@@ -13,22 +13,16 @@
 #include "platform/physics/PhysicsWorld2D.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "support/PhysicsScene.h"
 #include "support/TestWorld.h"
 
 using namespace Platform;
+using TestSupport::kBallLayer;
+using TestSupport::kBallMaterial;
+using TestSupport::kBallRadius;
+using TestSupport::PhysicsScene;
 
 namespace {
-
-constexpr float kBallRadius = 0.12f;
-constexpr int kBallLayer = 1;
-constexpr PhysicsMaterial2D kBallMaterial{0, 1};
-
-struct PhysicsScene {
-    TestSupport::TestWorld world;
-    PhysicsSystem physics;
-    PhysicsScene() { world.Engine().AddSystem(physics); }
-    ~PhysicsScene() { world.Engine().RemoveSystem(physics); }
-};
 
 SceneObject& MakeBox(PhysicsScene& scene, Vector2 center, Vector2 size, SceneObject* parent = nullptr) {
     SceneObject& box = scene.world.Create("box", parent);

@@ -10,23 +10,15 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsWorld2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "support/PhysicsScene.h"
 #include "support/TestWorld.h"
 
 using namespace Platform;
+using TestSupport::kBallMaterial;
+using TestSupport::kBallRadius;
+using TestSupport::PhysicsScene;
 
 namespace {
-
-constexpr float kBallRadius = 0.12f;
-constexpr PhysicsMaterial2D kBallMaterial{0, 1};
-
-// A headless world with the physics phase in its frames.
-struct PhysicsScene {
-    TestSupport::TestWorld world;
-    PhysicsSystem physics;
-    PhysicsScene() { world.Engine().AddSystem(physics); }
-    ~PhysicsScene() { world.Engine().RemoveSystem(physics); }
-    PhysicsWorld2D& World() { return world.Scene().Extension<PhysicsWorld2D>(); }
-};
 
 SceneObject& MakeWall(PhysicsScene& scene, Vector2 center, Vector2 size, SceneObject* parent = nullptr) {
     SceneObject& wall = scene.world.Create("wall", parent);
