@@ -9,11 +9,18 @@
 #include <cstdlib>
 #include <new>
 
+// The sanitizers bring their own operator new; replacing it there would hide their checks.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define BV_COUNT_ALLOCATIONS 1
+#endif
+
 namespace Bench {
 
 namespace {
 std::atomic<uint64_t> g_allocations{0};
 std::atomic<bool> g_tracing{false};
+
+#ifdef BV_COUNT_ALLOCATIONS
 thread_local bool t_inTrace = false;
 
 void TraceAllocation(std::size_t size) {
@@ -27,14 +34,12 @@ void TraceAllocation(std::size_t size) {
     backtrace_symbols_fd(frames, depth, STDERR_FILENO);
     t_inTrace = false;
 }
+#endif
 }  // namespace
 
 }  // namespace Bench
 
-// The sanitizers bring their own operator new; replacing it there would hide their checks.
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-#define BV_COUNT_ALLOCATIONS 1
-
+#ifdef BV_COUNT_ALLOCATIONS
 namespace {
 void* CountedAllocation(std::size_t size) {
     Bench::g_allocations.fetch_add(1, std::memory_order_relaxed);

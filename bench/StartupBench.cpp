@@ -76,12 +76,17 @@ double MedianRun(const std::vector<std::string>& arguments) {
 
 std::vector<BenchFigure> StartupBench() {
     std::error_code error;
+    // The game is built beside this program.
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return {{"startup.unavailable", 1, "(the program's own path is unknown)"}};
+    const std::filesystem::path game = self.parent_path() / "brickvolley";
+    if (!std::filesystem::is_regular_file(game, error)) {
+        return {{"startup.unavailable", 1, "(brickvolley is not built beside brickvolley-bench)"}};
+    }
     std::random_device device;
     const auto data = std::filesystem::temp_directory_path() / ("brickvolley-bench-" + std::to_string(device()));
     std::filesystem::create_directories(data);
-    const std::vector<std::string> common = {self.string(), "--frames", "1", "--log-off", "--data-dir", data.string()};
+    const std::vector<std::string> common = {game.string(), "--frames", "1", "--log-off", "--data-dir", data.string()};
     std::vector<std::string> headless = common;
     headless.push_back("--headless");
     setenv("BRICKVOLLEY_REPORT_FIRST_FRAME", "1", 1);

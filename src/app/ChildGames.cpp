@@ -72,7 +72,8 @@ bool ChildGames::Run(const OnDone& onDone, std::string& error) {
     std::vector<pollfd> waiting;
     while (!_queue.empty() || !running.empty()) {
         while (!_queue.empty() && static_cast<int>(running.size()) < _jobs) {
-            Running child{_queue.front()};
+            Running child;
+            child.request = _queue.front();
             _queue.pop_front();
             if (!Spawn(child)) {
                 error = "cannot start a game";

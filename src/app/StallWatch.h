@@ -24,7 +24,15 @@ public:
 
     // Takes the state after a turn; true once limit turns in a row have changed nothing.
     bool Observe(const TurnState& state) {
+#if __GNUC__ == 12 && !defined(__clang__)
+// GCC 12 false positive: the compared value of a set std::optional "may be used uninitialized".
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
         _unchanged = _last && *_last == state ? _unchanged + 1 : 0;
+#if __GNUC__ == 12 && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         _last = state;
         return _unchanged >= _limit;
     }

@@ -137,7 +137,15 @@ void ProgressionAssets::LoadMissions(const std::filesystem::path& file, Platform
                 continue;
             }
             MissionItem mission;
+#if __GNUC__ == 12 && !defined(__clang__)
+// GCC 12 false positive: the value of a checked std::optional "may be used uninitialized".
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
             mission.type = *type;
+#if __GNUC__ == 12 && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
             mission.title = entry["title"].get<std::string>();
             mission.limitEnd = entry["target"].get<int>();
             mission.reward = entry["reward"].get<int>();

@@ -3,12 +3,15 @@
 
 #include <memory>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
+#include "scenes/GameAssets.h"
 #include "scenes/ProceduralSprites.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -24,6 +27,7 @@
 #include "scenes/UiAssets.h"
 #include "scenes/UiBuilders.h"
 #include "scenes/UiStyle.h"
+#include "services/SoundSet.h"
 #include "ui/TextFormat.h"
 
 namespace BrickVolley {
@@ -43,6 +47,18 @@ public:
 UiAssets& DemoUiAssets() {
     static UiAssets assets(UiStyle::Shipped());
     return assets;
+}
+
+// The game's sound set, read once for the run.
+const Platform::AssetRegistry& DemoSounds() {
+    static const Platform::AssetRegistry sounds = [] {
+        Platform::AssetRegistry registry;
+        std::vector<std::string> errors;
+        Packs::SoundManager::SoundSet::Load(GameAssets::DefaultFolder() / "config" / "sounds.json", registry, errors);
+        for (const std::string& error : errors) Platform::Log::Error("Configuration: " + error);
+        return registry;
+    }();
+    return sounds;
 }
 }  // namespace
 
@@ -158,13 +174,13 @@ void BuildUiDemo(Platform::Scene& scene) {
         img.SetRaycastTarget(false);
     };
 
-    // Every templated button clicks through one sound source of the scene.
-    static const std::unique_ptr<AudioClip> click = AudioClip::Synthesize("Click", SoundRecipes::Click());
+    // Every templated button clicks through one sound source of the scene, with the game's click.
+    const AudioClip* click = DemoSounds().Find<AudioClip>("Click");
     auto& speaker = SceneObject::CreateIn(scene, "Sound").AddComponent<AudioSource>();
     speaker.SetPlayOnAwake(false);
     ui.PressSound().playSoundEvent.UnbindAll();
-    ui.PressSound().playSoundEvent.Bind([source = ObjectPtr<AudioSource>(&speaker)] {
-        if (AudioSource* s = source.Get()) s->PlayOneShot(*click);
+    ui.PressSound().playSoundEvent.Bind([source = ObjectPtr<AudioSource>(&speaker), click] {
+        if (AudioSource* s = source.Get(); s && click) s->PlayOneShot(*click);
     });
 
     auto& topBar = SceneObject::Create("TopBar", &canvasObject);

@@ -1,7 +1,7 @@
 // The game as a desktop program: its version, a quiet standard error (also without ads or a
-// server), usage errors for levels that do not exist, a minimum window size the window manager
-// sees, a window that fits the screen with its frame, and an X server that goes away or a
-// terminate ending the game after a save.
+// server), usage errors for levels that do not exist, the bench command handing over to the
+// benchmarks' program, a minimum window size the window manager sees, a window that fits the
+// screen with its frame, and an X server that goes away or a terminate ending the game after a save.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <fcntl.h>
@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -38,8 +39,23 @@ TEST(DesktopRun, VersionAndLevelRangesAnswerOnTheCommandLine) {
             << level;
         EXPECT_NE(output.find("--level"), std::string::npos) << output;
     }
+}
+
+// The benchmarks are a program of their own: the game's bench command runs the one beside it, and
+// a game without it says how to build it.
+TEST(DesktopRun, BenchRunsTheBenchmarksProgramBesideTheGame) {
+    std::string output;
     EXPECT_EQ(TestSupport::RunBrickVolley("bench bogus", &output), 2);
-    EXPECT_NE(output.find("no benchmark"), std::string::npos);
+    EXPECT_NE(output.find("brickvolley-bench: no benchmark's name contains 'bogus'"), std::string::npos) << output;
+
+    TestSupport::TempFolder folder;
+    const std::filesystem::path alone = folder.Path() / "brickvolley";
+    std::filesystem::copy_file(BV_BINARY, alone);
+    EXPECT_EQ(TestSupport::RunProgram(alone, "bench turn", &output), 1);
+    EXPECT_NE(output.find("the benchmarks are not built: " + (folder.Path() / "brickvolley-bench").string() + " is missing"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("--target brickvolley-bench"), std::string::npos) << output;
 }
 
 // What the game writes on standard error alone.

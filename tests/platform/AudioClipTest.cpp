@@ -10,9 +10,13 @@ using namespace Platform;
 
 namespace {
 
+// Two tones panned apart, the second starting later and sliding down: both channels differ.
+const SoundRecipe kChime = {{{Waveform::Triangle, 0, 0.22f, 523.25f, 0, 0.3f, 0.003f, 0.15f, 4, -0.5f},
+                             {Waveform::Sine, 0.07f, 0.22f, 1318.5f, 660, 0.2f, 0.003f, 0.15f, 6, 0.6f}}};
+
 TEST(AudioClip, ARecipeIsRenderedOnFirstUseToTheSameSamples) {
-    const SoundRecipe recipe = SoundRecipes::Reward();
-    const std::unique_ptr<AudioClip> clip = AudioClip::Synthesize("Reward", recipe);
+    const SoundRecipe recipe = kChime;
+    const std::unique_ptr<AudioClip> clip = AudioClip::Synthesize("Chime", recipe);
     // Length is known before anything is rendered.
     const size_t frames = clip->FrameCount();
     ASSERT_GT(frames, 0u);

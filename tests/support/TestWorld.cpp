@@ -50,7 +50,11 @@ void TestWorld::StepSeconds(float seconds) {
 }
 
 int RunBrickVolley(const std::string& arguments, std::string* output) {
-    const std::string command = std::string(BV_BINARY) + " " + arguments + " 2>&1";
+    return RunProgram(BV_BINARY, arguments, output);
+}
+
+int RunProgram(const std::filesystem::path& program, const std::string& arguments, std::string* output) {
+    const std::string command = program.string() + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;
     std::array<char, 4096> buffer{};

@@ -49,6 +49,8 @@ private:
 // Runs the built brickvolley with the arguments (shell words); its exit status, and what it
 // printed (standard output, then standard error) into output when given.
 int RunBrickVolley(const std::string& arguments, std::string* output = nullptr);
+// The same for any program, such as a copy of the game elsewhere.
+int RunProgram(const std::filesystem::path& program, const std::string& arguments, std::string* output = nullptr);
 
 // The path of a file under tests/testdata (real files made by other programs).
 std::filesystem::path TestDataPath(const std::string& relative);

@@ -1,4 +1,4 @@
-// Short sounds described as tones and noise, and the game's stock recipes.
+// Short sounds described as tones and noise; the game's own come from its sound set.
 #pragma once
 
 #include <vector>
@@ -24,17 +24,6 @@ struct ToneSegment {
 struct SoundRecipe {
     std::vector<ToneSegment> tones;
     float length = 0;  // seconds; 0 ends with the last tone
-};
-
-// Stock sounds of the game.
-class SoundRecipes {
-public:
-    static SoundRecipe Click();       // a button press
-    static SoundRecipe Hit();         // a ball on a block
-    static SoundRecipe Break();       // a block breaking
-    static SoundRecipe Reward();      // diamonds, gifts, a won level
-    static SoundRecipe Lose();        // a lost game
-    static SoundRecipe MusicLoop();   // a calm four-bar loop that repeats seamlessly
 };
 
 }  // namespace Platform
