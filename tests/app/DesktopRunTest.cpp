@@ -83,11 +83,16 @@ TEST(DesktopRun, NoAdToShowAndNoServerAreEverydayConditionsNotErrors) {
     TestSupport::TempFolder data;
     // The ads load a few seconds in and fail for want of fill; the leaderboard asks a server
     // that is not there.
-    const std::string run =
-        "--headless --frames 600 --ad-fill 0 --popup PopupLeaderBoard --data-dir " + data.Path().string();
-    const std::string normal = StandardErrorOf(run);
+    const auto run = [&data](int frames) {
+        return "--headless --frames " + std::to_string(frames) + " --ad-fill 0 --popup PopupLeaderBoard --data-dir " +
+               data.Path().string();
+    };
+    const std::string normal = StandardErrorOf(run(600));
     EXPECT_EQ(normal.find("[error]"), std::string::npos) << normal;
-    const std::string verbose = StandardErrorOf("--verbose " + run);
+    // A load's answer takes real seconds, which a fast build's headless frames may outrun.
+    std::string verbose;
+    for (int frames = 600; frames <= 600 * 64 && verbose.find("[warning] No fill") == std::string::npos; frames *= 4)
+        verbose = StandardErrorOf("--verbose " + run(frames));
     EXPECT_NE(verbose.find("[warning] No fill"), std::string::npos) << verbose;
     EXPECT_NE(verbose.find("[warning] Failed To Download Top Score!"), std::string::npos) << verbose;
     EXPECT_EQ(verbose.find("[error]"), std::string::npos) << verbose;
