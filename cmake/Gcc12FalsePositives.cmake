@@ -31,7 +31,8 @@ set(bv_restrict_false_positives
   tests/scenes/GameModesTest.cpp
   tests/scenes/MoreGamesPopupTest.cpp
   tests/scenes/PlayScreensTest.cpp
-  tests/server/RedisScoreStoreTest.cpp)
+  tests/server/RedisScoreStoreTest.cpp
+  tests/server/ScoreServerTest.cpp)
 list(TRANSFORM bv_restrict_false_positives PREPEND "${CMAKE_SOURCE_DIR}/")
 set_property(SOURCE ${bv_restrict_false_positives} DIRECTORY ${bv_target_dirs}
   APPEND PROPERTY COMPILE_OPTIONS -Wno-restrict)
