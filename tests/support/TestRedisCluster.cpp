@@ -75,10 +75,26 @@ bool ServedWithReplicas(int port) {
 }  // namespace
 
 TestRedisCluster::TestRedisCluster() : _folder(std::make_unique<TempFolder>()) {
+    // A port found free may be taken (by another program's outgoing connection) before its node
+    // binds it: such a start is tried again on other ports.
+    for (int attempt = 0; attempt < 3 && !_running; ++attempt) {
+        StopNodes();
+        _running = Start();
+    }
+}
+
+void TestRedisCluster::StopNodes() {
+    for (int pid : _pids) StopChild(pid);
+    _pids.clear();
+    _ports.clear();
+}
+
+bool TestRedisCluster::Start() {
     std::vector<std::string> create{"redis-cli", "--cluster", "create"};
     for (int i = 0; i < kNodes; ++i) {
         const int port = FreeNodePort(_ports);
         const std::string dir = (_folder->Path() / std::to_string(port)).string();
+        std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         _ports.push_back(port);
         // A short node timeout makes fail-over take about two seconds.
@@ -95,25 +111,23 @@ TestRedisCluster::TestRedisCluster() : _folder(std::make_unique<TempFolder>()) {
             answered = Command(port, {"PING"}) == "PONG";
             if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        if (!answered) return;
+        if (!answered) return false;
     }
     create.insert(create.end(), {"--cluster-replicas", "1", "--cluster-yes"});
     const std::string log = (_folder->Path() / "create.log").string();
     const int cli = Spawn(create, log);
-    if (cli <= 0) return;
+    if (cli <= 0) return false;
     int status = 0;
     ::waitpid(cli, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::ifstream text(log);
         std::cerr << "redis-cli --cluster create failed:\n" << text.rdbuf() << std::endl;
-        return;
+        return false;
     }
-    _running = WaitUntilServed(30);
+    return WaitUntilServed(30);
 }
 
-TestRedisCluster::~TestRedisCluster() {
-    for (int pid : _pids) StopChild(pid);
-}
+TestRedisCluster::~TestRedisCluster() { StopNodes(); }
 
 BrickVolley::Server::RedisAddress TestRedisCluster::Address(int port) const {
     BrickVolley::Server::RedisAddress address;

@@ -30,6 +30,9 @@ public:
     void Kill(int port);
 
 private:
+    // Starts the nodes on free ports and makes them one cluster; false when a step failed.
+    bool Start();
+    void StopNodes();
     // Until every slot is served, the cluster says ok and every replica is in step, within the bound.
     bool WaitUntilServed(double seconds) const;
 
