@@ -1,4 +1,4 @@
-// Orthographic size (or field of view) blended between the reference width and height.
+// The camera's size worked out from the window's aspect: the kept width and height mixed by match.
 #include "ui/CameraFixAspect.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-// Fits a camera to a reference area whatever the screen's aspect ratio.
+// Sizes a camera so that a chosen width or height of the world fills the window at any window shape.
 #pragma once
 
 #include <functional>
@@ -28,7 +28,8 @@ public:
     float Height() const override;
     // Height x the camera's aspect.
     float Width() const override;
-    // match 0 shows exactly referenceTarget.x in width, 1 exactly referenceTarget.y in height.
+    // At match 0 the view is exactly referenceTarget.x wide, at 1 exactly referenceTarget.y tall;
+    // between, the size is blended.
     void UpdateView() override;
     void SetReferenceTarget(Platform::Vector2 v, float newMatch);
 
@@ -36,9 +37,9 @@ public:
 
     Platform::ObjectPtr<Platform::Camera> cam;  // the camera fitted
     Platform::BoundEvent<> onFit;               // raised after OnFit
-    float match = 0;                            // used clamped to 0..1
-    Platform::Vector2 referenceTarget;          // width and height (or fields of view) to show
-    Platform::Event<> OnFit;                    // the camera was fitted
+    float match = 0;                            // 0 keeps the width, 1 the height (clamped)
+    Platform::Vector2 referenceTarget;          // the world width and height (or view angles) to keep
+    Platform::Event<> OnFit;                    // raised each time the camera is resized
 };
 
 }  // namespace Packs
