@@ -81,7 +81,8 @@ void BoardCache::NicknameChanged(const std::string& game, const std::string& dev
 
 void BoardCache::Prune(Clock::time_point now) {
     std::erase_if(_slots, [now](const auto& item) {
-        return item.second.reading == 0 && item.second.board && now - item.second.readAt > kForgetAfter;
+        // A slot whose read failed holds no board and is forgotten too.
+        return item.second.reading == 0 && (!item.second.board || now - item.second.readAt > kForgetAfter);
     });
 }
 

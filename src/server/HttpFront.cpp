@@ -18,6 +18,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -70,14 +71,14 @@ std::pair<std::string, int> PeerOf(const sockaddr_storage& address) {
 
 // What the head of a request says about the rest of it.
 struct Head {
-    enum class Verdict { Incomplete, Ready, TooLarge, BodyTooLarge, BadLength, NeedsLength } verdict;
-    size_t headBytes = 0;  // up to and including the empty line
+    enum class Verdict { Acceptable, TooLarge, BodyTooLarge, BadLength, NeedsLength } verdict;
+    size_t headBytes = 0;  // up to and including the empty line; 0 until it has come
     size_t bodyBytes = 0;
     bool expectsContinue = false;
 };
 
 Head ReadHead(const std::string& in, const FrontLimits& limits) {
-    Head head{Head::Verdict::Incomplete};
+    Head head{Head::Verdict::Acceptable};
     const size_t end = in.find("\r\n\r\n");
     const size_t scanned = end == std::string::npos ? in.size() : end + 2;
     size_t lines = 0;
@@ -113,7 +114,6 @@ Head ReadHead(const std::string& in, const FrontLimits& limits) {
         }
     }
     if (head.bodyBytes > limits.maxBodyBytes) return {Head::Verdict::BodyTooLarge};
-    if (in.size() >= head.headBytes + head.bodyBytes) head.verdict = Head::Verdict::Ready;
     return head;
 }
 
@@ -146,6 +146,7 @@ struct HttpFront::Loop {
         size_t sent = 0;               // of out
         bool closeAfterWrite = false;  // a refusal, or the client asked
         bool continueSent = false;     // 100 Continue went out for this request
+        std::optional<Head> head;      // of the request being read, once its blank line came
         size_t drained = 0;            // bytes dropped after a refusal
         Clock::time_point deadline;    // of the current state
     };
@@ -277,26 +278,34 @@ struct HttpFront::Loop {
     void Parse(uint64_t id) {
         Connection& c = connections.at(id);
         if (c.in.empty()) return;
-        const Head head = ReadHead(c.in, limits);
-        switch (head.verdict) {
-            case Head::Verdict::TooLarge: return RefuseAndClose(id, 431, "Request Header Fields Too Large");
-            case Head::Verdict::BodyTooLarge: return RefuseAndClose(id, 413, "Payload Too Large");
-            case Head::Verdict::BadLength: return RefuseAndClose(id, 400, "Bad Request");
-            case Head::Verdict::NeedsLength: return RefuseAndClose(id, 411, "Length Required");
-            case Head::Verdict::Incomplete:
-                if (head.expectsContinue && !c.continueSent) {
-                    c.continueSent = true;
-                    static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-                    ::send(c.fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
-                }
-                return;
-            case Head::Verdict::Ready: break;
+        // The head is read once: a body arriving in small pieces must not rescan it each time.
+        if (!c.head) {
+            const Head head = ReadHead(c.in, limits);
+            switch (head.verdict) {
+                case Head::Verdict::TooLarge: return RefuseAndClose(id, 431, "Request Header Fields Too Large");
+                case Head::Verdict::BodyTooLarge: return RefuseAndClose(id, 413, "Payload Too Large");
+                case Head::Verdict::BadLength: return RefuseAndClose(id, 400, "Bad Request");
+                case Head::Verdict::NeedsLength: return RefuseAndClose(id, 411, "Length Required");
+                case Head::Verdict::Acceptable: break;
+            }
+            if (head.headBytes == 0) return;  // the blank line has not come yet
+            c.head = head;
+        }
+        const Head head = *c.head;
+        if (c.in.size() < head.headBytes + head.bodyBytes) {
+            if (head.expectsContinue && !c.continueSent) {
+                c.continueSent = true;
+                static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+                ::send(c.fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
+            }
+            return;
         }
         const size_t total = head.headBytes + head.bodyBytes;
         Job job{id, c.fd, head.expectsContinue ? WithoutExpect(std::string_view(c.in).substr(0, total), head.headBytes)
                                          : c.in.substr(0, total),
                 c.peer, c.peerPort, stopping};
         c.in.erase(0, total);
+        c.head.reset();
         c.continueSent = false;
         c.state = State::Working;
         // Out of the epoll set meanwhile: the loop neither reads nor closes it under the request thread.

@@ -24,8 +24,8 @@ namespace P = ScoreProtocol;
 
 namespace {
 constexpr uint64_t kDropEndedEvery = 1000;  // submissions between clean-ups of ended periods
+// Told to clients in Keep-Alive; the front ends connections by their idle time, not by a count.
 constexpr size_t kKeepAliveRequests = 1000;
-constexpr int kKeepAliveSeconds = 10;  // as long as the front keeps an idle connection
 
 void Refuse(httplib::Response& res, int status, const std::string& reason) {
     res.status = status;
@@ -164,7 +164,8 @@ void ScoreServer::Route() {
     // Connections, time-outs and the thread pool are the front's; these shape the answers.
     _http->set_payload_max_length(_config.maxBodyBytes);
     _http->set_keep_alive_max_count(kKeepAliveRequests);
-    _http->set_keep_alive_timeout(kKeepAliveSeconds);
+    // As long as the front keeps an idle connection.
+    _http->set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(LimitsOf(_config).idleTimeout).count());
     _http->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         BeginRequest(req, res);
         return httplib::Server::HandlerResponse::Unhandled;
@@ -234,8 +235,7 @@ void ScoreServer::PostScore(const httplib::Request& req, httplib::Response& res)
     const SpanPeriods periods = PeriodsAt(now, _config.localTime);
     std::string error;
     if (!_store->SubmitScore(*game, *device, *score, nickname, periods, error)) {
-        _log("store error in request " + res.get_header_value(kRequestIdHeader) + ": " + error);
-        return Refuse(res, 503, "store unavailable");
+        return StoreFailed(res, error);
     }
     _boards.ScoreTaken(*game, periods, *score);
     if (++_submissions % kDropEndedEvery == 0) DropEndedAside(SystemClock::to_time_t(now));
@@ -253,8 +253,7 @@ void ScoreServer::PostNickname(const httplib::Request& req, httplib::Response& r
     if (!nickname) return Refuse(res, 400, reason);
     std::string error;
     if (!_store->SetNickname(*game, *device, *nickname, error)) {
-        _log("store error in request " + res.get_header_value(kRequestIdHeader) + ": " + error);
-        return Refuse(res, 503, "store unavailable");
+        return StoreFailed(res, error);
     }
     _boards.NicknameChanged(*game, *device);
     res.set_content("ok\n", "text/plain");
@@ -272,15 +271,13 @@ void ScoreServer::GetTop(const httplib::Request& req, httplib::Response& res) {
     for (size_t s = 0; s < P::kSpanCount; ++s) {
         boards[s] = _boards.Get(*game, periods[s], static_cast<P::Span>(s), error);
         if (!boards[s]) {
-            _log("store error in request " + res.get_header_value(kRequestIdHeader) + ": " + error);
-            return Refuse(res, 503, "store unavailable");
+            return StoreFailed(res, error);
         }
         entries[s] = boards[s]->json;
     }
     const auto standing = _store->StandingOf(*game, *device, periods, error);
     if (!standing) {
-        _log("store error in request " + res.get_header_value(kRequestIdHeader) + ": " + error);
-        return Refuse(res, 503, "store unavailable");
+        return StoreFailed(res, error);
     }
     res.set_content(P::AnswerJson(standing->nickname, entries, standing->rank, standing->score), "application/json");
 }
@@ -310,10 +307,19 @@ void ScoreServer::GetImage(const httplib::Request& req, httplib::Response& res) 
     res.set_content(image->first, image->second.c_str());
 }
 
+void ScoreServer::LogStoreError(const httplib::Response& res, const std::string& error) {
+    _log("store error in request " + res.get_header_value(kRequestIdHeader) + ": " + error);
+}
+
+void ScoreServer::StoreFailed(httplib::Response& res, const std::string& error) {
+    LogStoreError(res, error);
+    Refuse(res, 503, "store unavailable");
+}
+
 void ScoreServer::GetHealth(const httplib::Request&, httplib::Response& res) {
     std::string error;
     if (!_store->IsHealthy(error)) {
-        _log("store error in request " + res.get_header_value(kRequestIdHeader) + ": " + error);
+        LogStoreError(res, error);
         res.status = 503;
         const nlohmann::json answer{{"status", "store unavailable"}, {"store", _store->Kind()}, {"reason", error}};
         res.set_content(answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");

@@ -66,6 +66,9 @@ private:
     // Before routing: the request's id (the proxy's X-Request-Id when it is sane) and its start.
     void BeginRequest(const httplib::Request& req, httplib::Response& res);
     void LogRequest(const httplib::Request& req, const httplib::Response& res);
+    // A store that failed: logged with the request's id, and a 503 unless the caller answers itself.
+    void LogStoreError(const httplib::Response& res, const std::string& error);
+    void StoreFailed(httplib::Response& res, const std::string& error);
     // Ended periods are deleted by a thread of their own, one at a time.
     void DropEndedAside(int64_t nowSeconds);
 

@@ -82,25 +82,28 @@ TEST(NicknameRules, InvisibleAndBlankNamesAreRefusedByUnicodeCategory) {
 }
 
 TEST(ScoreAnswer, TheAssembledTextIsTheJsonOfTheBoard) {
-    P::Leaderboard board;
-    board.nickname = "Zo\u00EB \"quoted\"";
-    board.spans[0].entries = {{1, 900, "Bob"}, {2, 500, "Cleo"}, {2, 500, "Ann"}};
-    board.spans[0].userRank = 2;
-    board.spans[0].userScore = 500;
-    board.spans[3].entries = {{1, 7, "\u00A0x\\"}};
-    board.spans[3].userRank = 1;
-    board.spans[3].userScore = 7;
+    // Shared ranks, quotes, a backslash and a no-break space, and spans without entries.
+    std::array<std::vector<P::BoardEntry>, P::kSpanCount> boards;
+    boards[0] = {{1, 900, "Bob"}, {2, 500, "Cleo"}, {2, 500, "Ann"}};
+    boards[3] = {{1, 7, "\u00A0x\\"}};
+    const std::string nickname = "Zo\u00EB \"quoted\"";
+    const std::array<int32_t, P::kSpanCount> ranks{2, 0, 0, 1};
+    const std::array<int32_t, P::kSpanCount> scores{500, 0, 0, 7};
     std::array<std::string, P::kSpanCount> entries;
     std::array<std::string_view, P::kSpanCount> views;
-    std::array<int32_t, P::kSpanCount> ranks{};
-    std::array<int32_t, P::kSpanCount> scores{};
+    nlohmann::json expected = {{"NICKNAME", nickname}};
     for (size_t s = 0; s < P::kSpanCount; ++s) {
-        entries[s] = P::EntriesJson(static_cast<P::Span>(s), board.spans[s].entries);
+        const P::SpanKeys& keys = P::KeysOf(static_cast<P::Span>(s));
+        entries[s] = P::EntriesJson(static_cast<P::Span>(s), boards[s]);
         views[s] = entries[s];
-        ranks[s] = board.spans[s].userRank;
-        scores[s] = board.spans[s].userScore;
+        nlohmann::json lines = nlohmann::json::array();
+        for (const P::BoardEntry& entry : boards[s])
+            lines.push_back({{"rank", entry.rank}, {"NICKNAME", entry.nickname}, {keys.entryScore, entry.score}});
+        expected[keys.board] = lines;
+        expected[keys.userRank] = ranks[s];
+        expected[keys.userScore] = scores[s];
     }
-    EXPECT_EQ(nlohmann::json::parse(P::AnswerJson(board.nickname, views, ranks, scores)), P::ToJson(board));
+    EXPECT_EQ(nlohmann::json::parse(P::AnswerJson(nickname, views, ranks, scores)), nlohmann::json({{"DATA", expected}}));
 }
 
 }  // namespace

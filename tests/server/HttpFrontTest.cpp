@@ -94,6 +94,8 @@ TEST(HttpFront, AHeaderFloodIsCutOffEarly) {
     }();
     while (sent < 1000000 && client.Send(block)) sent += 1000;
     EXPECT_LT(sent, 1000000u);
+    // Refused, not merely stalled.
+    EXPECT_EQ(Status(client.Read()), "HTTP/1.1 431 Request Header Fields Too Large");
 }
 
 TEST(HttpFront, KeepsAliveAnswersPipelinedRequestsAndExpectContinue) {

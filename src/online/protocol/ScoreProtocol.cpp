@@ -136,23 +136,6 @@ bool IsGameName(std::string_view text) {
     return true;
 }
 
-nlohmann::json ToJson(const Leaderboard& board) {
-    nlohmann::json data = nlohmann::json::object();
-    data[kKeyNickname] = board.nickname;
-    for (size_t s = 0; s < kSpanCount; ++s) {
-        const SpanKeys& keys = KeysOf(static_cast<Span>(s));
-        const SpanBoard& span = board.spans[s];
-        nlohmann::json entries = nlohmann::json::array();
-        for (const BoardEntry& entry : span.entries) {
-            entries.push_back({{kKeyRank, entry.rank}, {kKeyNickname, entry.nickname}, {keys.entryScore, entry.score}});
-        }
-        data[keys.board] = std::move(entries);
-        data[keys.userRank] = span.userRank;
-        data[keys.userScore] = span.userScore;
-    }
-    return {{kKeyData, std::move(data)}};
-}
-
 std::string EntriesJson(Span span, const std::vector<BoardEntry>& entries) {
     const SpanKeys& keys = KeysOf(span);
     nlohmann::json array = nlohmann::json::array();

@@ -74,20 +74,9 @@ struct BoardEntry {
     int32_t score = 0;
     std::string nickname;
 };
-struct SpanBoard {
-    std::vector<BoardEntry> entries;  // best first
-    int32_t userRank = 0;             // 0: the player has no score in the span
-    int32_t userScore = 0;
-};
-struct Leaderboard {
-    std::string nickname;
-    std::array<SpanBoard, kSpanCount> spans;
-};
 
-// The answer of the board fetch.
-nlohmann::json ToJson(const Leaderboard& board);
-// The same answer assembled from each span's entries already written as JSON (EntriesJson), so
-// that a server keeps its boards as text between requests.
+// The answer of the board fetch, assembled from each span's entries already written as JSON
+// (EntriesJson), so that a server keeps its boards as text between requests.
 std::string EntriesJson(Span span, const std::vector<BoardEntry>& entries);
 std::string AnswerJson(const std::string& nickname, const std::array<std::string_view, kSpanCount>& entriesJson,
                        const std::array<int32_t, kSpanCount>& userRank, const std::array<int32_t, kSpanCount>& userScore);
