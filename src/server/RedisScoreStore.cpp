@@ -9,6 +9,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "server/AddressRules.h"
+
 namespace BrickVolley::Server {
 
 namespace {
@@ -80,13 +82,6 @@ std::string Decode(const std::string& text, bool& ok) {
         i += 2;
     }
     return out;
-}
-
-std::optional<int> ParsePort(const std::string& text) {
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-    const int port = std::stoi(text);
-    if (port < 1 || port > 65535) return std::nullopt;
-    return port;
 }
 
 uint16_t Crc16(const std::string& data) {

@@ -1,7 +1,6 @@
 // Routes of the score server. A refusal is a 4xx with a short reason and changes nothing.
 #include "server/ScoreServer.h"
 
-#include <arpa/inet.h>
 #include <httplib.h>
 
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <thread>
 
 #include "online/protocol/ScoreProtocol.h"
+#include "server/AddressRules.h"
 #include "server/HttplibRunner.h"
 
 namespace BrickVolley::Server {
@@ -54,11 +54,6 @@ std::string UtcStamp() {
     const size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &parts);
     std::snprintf(text + length, sizeof text - length, ".%03dZ", static_cast<int>(millis));
     return text;
-}
-
-bool IsIpAddress(const std::string& text) {
-    in6_addr address{};
-    return inet_pton(AF_INET, text.c_str(), &address) == 1 || inet_pton(AF_INET6, text.c_str(), &address) == 1;
 }
 
 FrontLimits LimitsOf(const ServerConfig& config) {

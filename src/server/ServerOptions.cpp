@@ -2,7 +2,6 @@
 #include "server/ServerOptions.h"
 
 #include <CLI/CLI.hpp>
-#include <arpa/inet.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,18 +9,10 @@
 #include <iostream>
 
 #include "online/protocol/ScoreProtocol.h"
+#include "server/AddressRules.h"
 #include "server/MoreGamesFolder.h"
 
 namespace BrickVolley::Server {
-
-namespace {
-std::optional<int> ParsePort(const std::string& text) {
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-    const int port = std::stoi(text);
-    if (port < 1 || port > 65535) return std::nullopt;
-    return port;
-}
-}  // namespace
 
 std::optional<StoreAddress> ParseStore(const std::string& text) {
     StoreAddress address;
@@ -134,9 +125,7 @@ std::optional<ServerOptions> ParseServerOptions(int argc, char** argv, int& exit
     app.add_option("--trusted-proxy", proxies,
                    "a proxy's address (repeatable): its X-Forwarded-For names the client for the rate limits")
         ->check([](const std::string& text) {
-            in6_addr address{};
-            const bool ip = inet_pton(AF_INET, text.c_str(), &address) == 1 || inet_pton(AF_INET6, text.c_str(), &address) == 1;
-            return ip ? std::string() : "an IP address is expected, got " + text;
+            return IsIpAddress(text) ? std::string() : "an IP address is expected, got " + text;
         });
     try {
         app.parse(argc, argv);
