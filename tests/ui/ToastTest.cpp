@@ -193,6 +193,8 @@ TEST_F(ToastFixture, ALongMessageWrapsInsideTheWindow) {
 TEST_F(ToastFixture, AToastKeepsOffTheButtonsThatCanBePressedAtItsPlace) {
     SceneObject& button = ui.Panel("Button", {0, -620}, {900, 150});
     button.AddComponent<Button>();
+    // Under the toasts, as in every scene.
+    button.SetAsFirstSibling();
     ui.Step();
     toastEvent.InvokeEventShowToast("moved away");
     ui.Step();
