@@ -21,7 +21,7 @@ void NicknameField::Update() {
         // As much of the typing as the nickname has room for; an accent typed after the last
         // letter still joins it.
         const std::string kept(Utf8::FirstCharacters(_value + typed, kMaxCharacters));
-        changed = kept.size() > _value.size();
+        changed = kept.size() > _value.size() && kept.size() <= BrickVolley::ScoreProtocol::kNicknameMaxBytes;
         if (changed) _value = kept;
     }
     if (Platform::Input::KeyDownFor(this, Platform::Key::Backspace) && !_value.empty()) {

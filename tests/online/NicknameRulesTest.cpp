@@ -17,7 +17,7 @@ std::string Times(const std::string& text, int count) {
     return out;
 }
 
-TEST(NicknameRules, SixteenCharactersAreTakenWhateverTheirBytesAndARefusalSaysWhy) {
+TEST(NicknameRules, SixteenCharactersAreTakenWithinTheByteLimitAndARefusalSaysWhy) {
     using P::NicknameRefusal;
     struct Case {
         std::string raw;
@@ -30,6 +30,7 @@ TEST(NicknameRules, SixteenCharactersAreTakenWhateverTheirBytesAndARefusalSaysWh
         {"  " + std::string(16, 'x') + "  ", true, {}},
         {std::string(17, 'x'), false, NicknameRefusal::TooLong},
         {Times("e\u0301", 17), false, NicknameRefusal::TooLong},
+        {"e" + Times("\u0301", 100), false, NicknameRefusal::TooLong},  // one character, 201 bytes
         {"   ", false, NicknameRefusal::Empty},
         {"An\x01n", false, NicknameRefusal::BadCharacters},
         {"An\xC3", false, NicknameRefusal::BadCharacters},

@@ -123,6 +123,7 @@ std::optional<std::string> NormalizeNickname(std::string_view raw, std::string* 
     const size_t end = last < points.size() ? points[last].at : raw.size();
     const std::string_view name = raw.substr(points[first].at, end - points[first].at);
     if (Utf8::CharacterCount(name) > kNicknameMaxChars) return Refuse(reason, refusal, TooLong, "nickname is longer than 16 characters");
+    if (name.size() > kNicknameMaxBytes) return Refuse(reason, refusal, TooLong, "nickname is longer than 128 bytes");
     return std::string(name);
 }
 

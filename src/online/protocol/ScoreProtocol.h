@@ -32,6 +32,9 @@ inline constexpr const char* kQueryDevice = "device";
 
 inline constexpr size_t kDeviceIdLength = 32;
 inline constexpr size_t kNicknameMaxChars = 16;
+// Bytes, whatever the characters: one character can carry any number of accents. Room for
+// sixteen flags (eight bytes each).
+inline constexpr size_t kNicknameMaxBytes = 128;
 
 // The four boards, in the order of the answer.
 enum class Span { Today = 0, Week = 1, Month = 2, AllTime = 3 };
