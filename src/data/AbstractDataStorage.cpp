@@ -159,7 +159,12 @@ void AbstractDataStorage::DeleteAllData() {
     Platform::BackgroundWriter::Flush();
     const std::filesystem::path file = Platform::WriteTargetOf(DataPath()).value_or(DataPath());
     std::error_code ignored;
-    std::filesystem::remove(file, ignored);
+    if (file == DataPath()) {
+        std::filesystem::remove(file, ignored);
+    } else if (const std::optional<std::string> empty = Encode(DataDict())) {
+        // Behind a link the target is emptied, not removed: a link to a missing file stops saving.
+        Platform::WriteFileAtomic(file, *empty);
+    }
     std::filesystem::remove(BackupPathOf(file), ignored);
     std::filesystem::remove(NewPathOf(file), ignored);
     _fileIsOurs = false;

@@ -431,6 +431,16 @@ TEST_F(SafetyFixture, ADataFileThatIsALinkIsSavedThroughItsTarget) {
     // The backup and the save's companions live beside the target, not beside the link.
     EXPECT_TRUE(std::filesystem::exists(BackupPathOf(target)));
     EXPECT_FALSE(std::filesystem::exists(BackupPathOf(Path("brickvolley.dat"))));
+    // Deleting everything empties the target, so that the link still leads to a file that saves.
+    reloaded->DeleteAllData();
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("brickvolley.dat")));
+    Fresh<BinaryDataStorage> emptied("brickvolley.dat");
+    EXPECT_EQ(emptied->GetData<int32_t>("level", -1), -1);
+    EXPECT_FALSE(emptied->SavingOff());
+    emptied->SetData("level", int32_t{7});
+    emptied->SaveData(true);
+    EXPECT_TRUE(emptied->SaveProblem().empty()) << emptied->SaveProblem();
+    EXPECT_EQ(Fresh<BinaryDataStorage>("brickvolley.dat")->GetData<int32_t>("level", -1), 7);
 }
 
 TEST_F(SafetyFixture, ADamagedFileBehindALinkIsKeptAsideAndTheNextSaveGoesThroughTheLink) {
