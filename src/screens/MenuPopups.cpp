@@ -2,8 +2,7 @@
 #include "screens/MenuPopups.h"
 
 #include "platform/core/Application.h"
-#include "platform/widgets/CanvasGroup.h"
-#include "platform/widgets/Image.h"
+#include "platform/widgets/Graphic.h"
 
 namespace Tolvaris::GameComponents::Popups {
 
@@ -55,17 +54,17 @@ void PopupHelps::PopupHelp::showBackPage() {
 
 void PopupHelps::PopupHelp::setAlphaColor(Platform::Button* button, bool isActived) {
     if (!button) return;
-    // A dimmed arrow is also inert, and its icon dims with it.
+    // A dimmed arrow is also inert. Its background and icon each take the dimmed alpha once: the
+    // button's own disabled tint is left out, or the two would multiply.
+    Platform::ColorBlock colors = button->Colors();
+    colors.disabled = Platform::Color{1, 1, 1, 1};
+    button->SetColors(colors);
     button->SetInteractable(isActived);
-    Platform::SceneObject& object = button->Owner();
-    auto* look = object.GetComponent<Platform::CanvasGroup>();
-    if (!look) look = &object.AddComponent<Platform::CanvasGroup>();
-    look->SetAlpha(isActived ? 1.0f : 0.4f);
-    auto* image = dynamic_cast<Platform::Image*>(button->TargetGraphic());
-    if (!image) return;
-    Platform::Color color = image->GetColor();
-    color.a = isActived ? 1.0f : 0.4f;
-    image->SetColor(color);
+    for (Platform::Graphic* graphic : button->Owner().GetComponentsInChildren<Platform::Graphic>(true)) {
+        Platform::Color color = graphic->GetColor();
+        color.a = isActived ? 1.0f : 0.4f;
+        graphic->SetColor(color);
+    }
 }
 
 std::string PopupHelps::PopupHelp::descPage() const {

@@ -18,6 +18,7 @@
 #include "screens/LevelItemUi.h"
 #include "screens/LevelsManager.h"
 #include "screens/MenuPopups.h"
+#include "platform/widgets/Graphic.h"
 #include "support/GameRun.h"
 #include "ui/KeyboardFocus.h"
 
@@ -214,10 +215,12 @@ TEST_F(MenuKeyboard, TheHelpArrowsAreDimmedAndInertAtTheEnds) {
     const auto drawnAlpha = [&r](const std::string& path) {
         Platform::SceneObject* object = r.FindPath(path);
         const auto node = object ? Platform::UiTree::Locate(*object) : std::nullopt;
-        return node ? node->alpha : -1.0f;
+        const auto* graphic = object ? object->GetComponent<Platform::Graphic>() : nullptr;
+        return node && graphic ? node->alpha * graphic->GetColor().a : -1.0f;
     };
     EXPECT_FALSE(help->btnBackPage->IsInteractable());
     EXPECT_LT(drawnAlpha(arrows + "Back/Icon"), 0.5f) << "the icon dims with its button";
+    EXPECT_GT(drawnAlpha(arrows + "Back/Icon"), 0.3f) << "once, still seen";
     EXPECT_FLOAT_EQ(drawnAlpha(arrows + "Next/Icon"), 1);
     r.Click(arrows + "Back");
     EXPECT_EQ(help->currPage, 1);
