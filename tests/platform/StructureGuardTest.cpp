@@ -339,6 +339,7 @@ struct Stage {
     CountingSystem removed;
     int removedCallsAtRemoval = -1;
     bool loadAnswer = true;
+    bool changed = false;  // the callback under test made its change
     PhysicsSystem physics;
     std::unique_ptr<UiTests::UiTestWorld> ui = std::make_unique<UiTests::UiTestWorld>();
     SceneObject* actorObject = nullptr;
@@ -389,6 +390,7 @@ struct Stage {
     }
 
     void Change(Op op) {
+        changed = true;
         Engine& engine = Engine::Current();
         switch (op) {
             case Op::LoadSceneNow: loadAnswer = engine.LoadSceneNow("Next"); break;
@@ -462,6 +464,7 @@ TEST(StructureGuard, EveryStructureChangeFromEveryKindOfCallbackIsSafe) {
                     EXPECT_EQ(CountOf(stage.tallies, "born:Awake"), 0) << where << ": made while torn down";
                 }
             }
+            EXPECT_TRUE(stage.changed) << where << ": the callback never ran";
             EXPECT_EQ(CountOf(stage.tallies, "victim:OnDestroy"), 1) << where;
             EXPECT_EQ(CountOf(stage.tallies, "neighbour:OnDestroy"), 1) << where;
             ExpectBalanced(stage.tallies, where);
