@@ -15,18 +15,21 @@ std::string OutOf(const std::string& what, int64_t value, int64_t low, int64_t h
 
 bool Within(int64_t value, int64_t low, int64_t high) { return value >= low && value <= high; }
 
+std::string Where(const BlockData& block) {
+    return "the block at column " + std::to_string(block.positionX) + ", row " + std::to_string(block.positionY);
+}
+
 std::optional<std::string> CheckBlock(const BlockData& block, const GameStageLimits& limits) {
-    const std::string where = "the block at column " + std::to_string(block.positionX) + ", row " + std::to_string(block.positionY);
     if (!Within(block.positionX, 0, limits.columns - 1)) return OutOf("a block's column", block.positionX, 0, limits.columns - 1);
     if (!Within(block.positionY, 0, GameStageLimits::kMaxRow)) return OutOf("a block's row", block.positionY, 0, GameStageLimits::kMaxRow);
     if (!Within(block.health, 0, GameStageLimits::kMaxBlockHealth))
-        return OutOf("the health of " + where, block.health, 0, GameStageLimits::kMaxBlockHealth);
-    if (limits.isKnownType && !limits.isKnownType(block.type)) return where + " is of kind " + std::to_string(block.type) + ", which the game does not have";
+        return OutOf("the health of " + Where(block), block.health, 0, GameStageLimits::kMaxBlockHealth);
+    if (limits.isKnownType && !limits.isKnownType(block.type)) return Where(block) + " is of kind " + std::to_string(block.type) + ", which the game does not have";
     return std::nullopt;
 }
-}  // namespace
 
-std::optional<std::string> CheckGameStageData(const GameStageData& data, const GameStageLimits& limits) {
+// The undo position is resumed just like the game; deeper ones are dropped at load.
+std::optional<std::string> Check(const GameStageData& data, const GameStageLimits& limits, bool withUndo) {
     if (data.levelIndex < 0) return OutOf("the level index", data.levelIndex, 0, INT_MAX);
     constexpr int32_t kMaxBalls = CanonView::CanonView::kMaxBallCount;
     if (!Within(data.ballCountRemain, 1, kMaxBalls)) return OutOf("the ball count", data.ballCountRemain, 1, kMaxBalls);
@@ -45,13 +48,15 @@ std::optional<std::string> CheckGameStageData(const GameStageData& data, const G
         if (!cells.insert(int64_t{block.positionY} * limits.columns + block.positionX).second)
             return "two blocks stand at column " + std::to_string(block.positionX) + ", row " + std::to_string(block.positionY);
     }
-    // The undo position is resumed just like the game; deeper ones are dropped at load.
-    if (data.timeBackStage && data.timeBackStage.get() != &data) {
-        GameStageData undo = *data.timeBackStage;
-        undo.timeBackStage.reset();
-        if (std::optional<std::string> problem = CheckGameStageData(undo, limits)) return "its undo position: " + *problem;
+    if (withUndo && data.timeBackStage) {
+        if (std::optional<std::string> problem = Check(*data.timeBackStage, limits, false)) return "its undo position: " + *problem;
     }
     return std::nullopt;
+}
+}  // namespace
+
+std::optional<std::string> CheckGameStageData(const GameStageData& data, const GameStageLimits& limits) {
+    return Check(data, limits, true);
 }
 
 }  // namespace Tolvaris::GameComponents::GameStageDataObject

@@ -104,11 +104,12 @@ private:
             while (done < text.size()) {
                 const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
                 if (n < 0 && errno == EINTR) continue;
+                if (n < 0) error = std::strerror(errno);
+                if (n == 0) error = "nothing was written";  // errno is not set then
                 if (n <= 0) break;
                 done += static_cast<size_t>(n);
             }
             written = done == text.size();
-            if (!written) error = std::strerror(errno);
         }
         ::close(fd);
         return written;
