@@ -57,6 +57,8 @@ void GameView::OnEnable() {
 }
 
 bool GameView::Wired() {
+    // The usual case says nothing and builds no message (snapshots and bonuses ask often).
+    if (mapGenerator && mapMover && canonView && startBallCountConfig && winChecker && looseChecker) return true;
     const bool board = Require(mapGenerator != nullptr, "a map generator (mapGenerator)");
     const bool mover = Require(mapMover != nullptr, "a map mover (mapMover)");
     const bool canon = Require(canonView != nullptr, "a canon (canonView)");
